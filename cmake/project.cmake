@@ -1,0 +1,38 @@
+# Helpers every folder uses, so a new module is one short CMakeLists.txt.
+
+# Our own code builds with every warning as an error; third-party headers come in as SYSTEM.
+function(mm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# mm_module(<target> [DEPS <targets...>])
+# A static library of every .cpp in the calling folder; headers are reached from the repository
+# root ("engine/core/engine.hpp").
+function(mm_module target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  mm_warnings(${target})
+endfunction()
+
+# mm_test(<target> [DEPS <targets...>])
+# One GoogleTest program of every .cpp in the calling folder, registered with CTest.
+function(mm_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE mm_test_support ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  mm_warnings(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# mm_bench(<target> [DEPS <targets...>])
+function(mm_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  mm_warnings(${target})
+endfunction()

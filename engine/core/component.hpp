@@ -1,0 +1,96 @@
+#pragma once
+// The base of every behaviour: lifecycle hooks the engine calls, routines, delayed calls and
+// operations by name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/operations.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool compareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and on an object that is active in the hierarchy: the condition for per-frame work.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  // --- lifecycle, overridden by behaviours ---
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  // The base versions record that the class has no per-frame work, so the engine stops calling
+  // them: 10,000 components without an update cost nothing per frame.
+  virtual void fixedUpdate() { wantsFixedUpdate_ = false; }
+  virtual void update() { wantsUpdate_ = false; }
+  virtual void lateUpdate() { wantsLateUpdate_ = false; }
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Physics events; delivered during the physics part of the frame.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+
+  // --- operations by name ---
+  // Subclasses return a static table that starts from their base's table.
+  virtual const Operations& operations() const { return Operations::none(); }
+  void invoke(const std::string& operation, float delaySeconds);
+  void invokeRepeating(const std::string& operation, float delaySeconds, float repeatSeconds);
+  void cancelInvoke();
+  void cancelInvoke(const std::string& operation);
+  bool isInvoking() const;
+  bool isInvoking(const std::string& operation) const;
+
+  // --- routines ---
+  // Starts at once and runs to its first wait. Refused (error line, empty handle) on an inactive object.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(const RoutineHandle& routine);
+  void stopAllRoutines();
+
+  bool started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // onEnable ran without its onDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroying_ = false;
+  bool wantsUpdate_ = true;
+  bool wantsFixedUpdate_ = true;
+  bool wantsLateUpdate_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The engine's log: levelled lines to stdout/stderr and to any extra sinks (tests capture here).
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+const char* logLevelName(LogLevel level);
+// "debug", "info", "warning", "error"; false for anything else.
+bool parseLogLevel(std::string_view text, LogLevel& out);
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, const std::string&)>;
+  static void write(LogLevel level, const std::string& text);
+  // Lines below this level reach neither the console nor the sinks.
+  static void setLevel(LogLevel level);
+  static LogLevel level();
+  // The console printer can be muted (tests keep their output quiet unless a line is an error).
+  static void setConsole(bool on);
+  static int addSink(Sink sink);
+  static void removeSink(int id);
+};
+
+namespace detail {
+template <class... A>
+std::string concat(A&&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+}  // namespace detail
+
+template <class... A>
+void logDebug(A&&... parts) { Log::write(LogLevel::Debug, detail::concat(std::forward<A>(parts)...)); }
+template <class... A>
+void log(A&&... parts) { Log::write(LogLevel::Info, detail::concat(std::forward<A>(parts)...)); }
+template <class... A>
+void logWarning(A&&... parts) { Log::write(LogLevel::Warning, detail::concat(std::forward<A>(parts)...)); }
+template <class... A>
+void logError(A&&... parts) { Log::write(LogLevel::Error, detail::concat(std::forward<A>(parts)...)); }
+
+// Records every line written while it lives.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+  bool contains(std::string_view fragment) const;
+  bool contains(LogLevel level, std::string_view fragment) const;
+  int count(LogLevel level) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace engine

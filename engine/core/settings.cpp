@@ -1,0 +1,55 @@
+#include "engine/core/settings.hpp"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+std::map<std::string, std::string>& defaults() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+std::map<std::string, std::string>& overrides() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+}  // namespace
+
+std::string Settings::environmentName(const std::string& key) {
+  std::string name = "METROMORPH_";
+  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+  return name;
+}
+
+void Settings::setDefault(const std::string& key, const std::string& value) { defaults()[key] = value; }
+void Settings::set(const std::string& key, const std::string& value) { overrides()[key] = value; }
+
+bool Settings::setFromArgument(const std::string& kv) {
+  const auto eq = kv.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  set(kv.substr(0, eq), kv.substr(eq + 1));
+  return true;
+}
+
+std::string Settings::get(const std::string& key, const std::string& fallback) {
+  if (auto it = overrides().find(key); it != overrides().end()) return it->second;
+  if (const char* env = std::getenv(environmentName(key).c_str())) return env;
+  if (auto it = defaults().find(key); it != defaults().end()) return it->second;
+  return fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) {
+  const std::string v = get(key);
+  if (v.empty()) return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  return end && *end == '\0' ? static_cast<int>(n) : fallback;
+}
+
+bool Settings::has(const std::string& key) {
+  return overrides().count(key) || std::getenv(environmentName(key).c_str()) || defaults().count(key);
+}
+
+void Settings::clearOverrides() { overrides().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Named string settings: defaults registered in code, overridden by METROMORPH_<KEY> in the
+// environment, overridden again by --set key=value on the command line.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Settings {
+ public:
+  static void setDefault(const std::string& key, const std::string& value);
+  // A command-line override; wins over the environment and the default.
+  static void set(const std::string& key, const std::string& value);
+  // Parses "key=value"; false (and nothing set) when there is no '=' or the key is empty.
+  static bool setFromArgument(const std::string& keyEqualsValue);
+  static std::string get(const std::string& key, const std::string& fallback = "");
+  static int getInt(const std::string& key, int fallback);
+  static bool has(const std::string& key);
+  // Drops the overrides (not the defaults); tests start from a clean slate.
+  static void clearOverrides();
+  static std::string environmentName(const std::string& key);
+};
+
+}  // namespace engine

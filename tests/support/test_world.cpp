@@ -1,0 +1,57 @@
+#include "tests/support/test_world.hpp"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+#include "engine/core/resources.hpp"
+#include "engine/core/settings.hpp"
+
+namespace test {
+
+void resetStatics() {
+  engine::Random::seed(1);
+  engine::Settings::clearOverrides();
+  engine::Resources::reset();
+  engine::Log::setLevel(engine::LogLevel::Info);
+  engine::Log::setConsole(false);
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("mm-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld(uint32_t seed) {
+  resetStatics();
+  engine::EngineConfig config;
+  config.dataDir = dir_.path();
+  config.seed = seed;
+  engine_ = std::make_unique<engine::Engine>(config);
+}
+
+TestWorld::~TestWorld() {
+  engine_.reset();
+  resetStatics();
+}
+
+void TestWorld::step(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) engine_->frame(dt);
+}
+
+engine::Scene& TestWorld::loadEmptyScene(const std::string& name) {
+  if (engine_->sceneIndex(name) < 0) engine_->addScene(name, {});
+  engine_->loadScene(name);
+  engine_->frame(1.0 / 60.0);
+  return engine_->activeScene();
+}
+
+}  // namespace test

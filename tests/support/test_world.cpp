@@ -6,6 +6,10 @@
 
 #include "engine/core/resources.hpp"
 #include "engine/core/settings.hpp"
+#include "frontend/level_selection.hpp"
+#include "frontend/mission_selection.hpp"
+#include "frontend/player_selection.hpp"
+#include "state/constants.hpp"
 
 namespace test {
 
@@ -15,6 +19,10 @@ void resetStatics() {
   engine::Resources::reset();
   engine::Log::setLevel(engine::LogLevel::Info);
   engine::Log::setConsole(false);
+  game::Constants::resetStatics();
+  game::MissionSelection::MissionSelect = 0;
+  game::LevelSelection::LevelSelect = 0;
+  game::PlayerSelection::SelectCount = 0;
 }
 
 TempDir::TempDir() {

@@ -1,0 +1,48 @@
+#pragma once
+// One authored record per global level: where the vehicle starts, where the pickups, passengers
+// and finish are, which cameras show what, and the instruction text. Stored as the JSON resource
+// "LevelDetails/lvl" + number (content/LevelDetails/lvlN.json); read, never changed.
+//
+// A pose is {"position": [x, y, z], "rotation": [x, y, z]} with Euler degrees; rotation may be
+// left out. Example:
+//   {"player": {"position": [0, 94, 0]}, "PickupPoint": [{"position": [0, 94, 60]}],
+//    "FinishPoint": {"position": [0, 94, 400]}, "civillian": [{"position": [6, 94, 60]}],
+//    "isEscapelevel": false, "mainString": "Pick up the passenger",
+//    "InitialCameraPos": {...}, "FinishCamPos": {...}, "PickupCamPos": {...}, "rivals": 0}
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/math.hpp"
+
+namespace game {
+
+struct Pose {
+  engine::Vec3 position{0, 0, 0};
+  engine::Quat rotation{1, 0, 0, 0};
+};
+
+struct levelDetails {
+  Pose player;
+  std::vector<Pose> PickupPoint;
+  Pose FinishPoint;
+  std::vector<Pose> civillian;
+  bool isEscapelevel = false;
+  std::string mainString;
+  Pose InitialCameraPos;
+  Pose FinishCamPos;
+  Pose PickupCamPos;
+  // How many of the scene's rival cars race in this level (0: none, the finish always wins).
+  int rivals = 0;
+
+  // The resource name of a global level.
+  static std::string resourceName(int level) { return "LevelDetails/lvl" + std::to_string(level); }
+  // Loads and checks a record; a missing or malformed one is an error line and no record.
+  static std::optional<levelDetails> load(const std::string& name);
+  // false and a reason when the JSON is not a level details record.
+  static bool fromJson(const nlohmann::json& j, levelDetails& out, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/store/key_value_store.hpp"
+#include "state/game_data.hpp"
+#include "state/miles_counter.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  test::TestWorld world;
+};
+
+TEST_F(GameDataTest, FreshInstallReadsEveryDefault) {
+  EXPECT_EQ(gameData::GetCoins(), 0);
+  EXPECT_EQ(gameData::GetMiles(), 0);
+  EXPECT_EQ(gameData::GetCurrentLevel(), 1);
+  EXPECT_EQ(gameData::GetCurrentMission(), 1);
+  EXPECT_EQ(gameData::GetRewardCoin(), 100);
+  EXPECT_EQ(gameData::GetSoundStatus(), 1);
+  EXPECT_EQ(gameData::GetMusicStatus(), 1);
+  EXPECT_EQ(gameData::GetFirstTimeStatus(), 0);
+  EXPECT_EQ(gameData::GetRifleEnabled(), 0);
+  EXPECT_EQ(gameData::GetPistolEnabled(), 0);
+  EXPECT_EQ(gameData::GetRateUsStatus(), 0);
+  // Reading never creates a key.
+  EXPECT_EQ(world.engine().store().size(), 0u);
+}
+
+TEST_F(GameDataTest, EveryOperationWritesItsOwnKey) {
+  struct Case {
+    std::function<void()> write;
+    const char* key;
+    int stored;
+  };
+  const Case cases[] = {
+      {[] { gameData::SetMiles(7); }, "milesDriven", 7},
+      {[] { gameData::SetFirstTimeStatus(); }, "firstTime", 1},
+      {[] { gameData::SetRewardCoin(350); }, "TotalReward", 350},
+      {[] { gameData::SetRifleEnabled(); }, "rifleStatus", 1},
+      {[] { gameData::SetPistolEnabled(); }, "pistolStatus", 1},
+      {[] { gameData::SetRateUs(); }, "rateUs", 1},
+      {[] { gameData::SetSoundStatus(0); }, "Sound", 0},
+      {[] { gameData::SetMusicStatus(0); }, "Music", 0},
+  };
+  for (const auto& c : cases) {
+    Prefs::deleteAll();
+    c.write();
+    EXPECT_EQ(world.engine().store().size(), 1u) << c.key;
+    EXPECT_EQ(Prefs::getInt(c.key, -99), c.stored) << c.key;
+  }
+  gameData::SetMusicStatus(0);
+  EXPECT_EQ(gameData::GetMusicStatus(), 0);
+  EXPECT_EQ(gameData::GetSoundStatus(), 1);  // erased above, back to its default
+}
+
+TEST_F(GameDataTest, LevelAndMissionLimits) {
+  struct Case {
+    bool mission;
+    int value;
+    int expected;
+  };
+  // Starting from 9 (level) / 3 (mission): only values above the cap are refused.
+  const Case cases[] = {{false, 20, 20}, {false, 21, 9}, {false, -3, -3}, {false, 0, 0},
+                        {true, 4, 4},    {true, 5, 3},   {true, -1, -1}};
+  for (const auto& c : cases) {
+    gameData::SetCurrentLevel(9);
+    gameData::SetCurrentMission(3);
+    if (c.mission) {
+      gameData::SetCurrentMission(c.value);
+      EXPECT_EQ(gameData::GetCurrentMission(), c.expected) << c.value;
+    } else {
+      gameData::SetCurrentLevel(c.value);
+      EXPECT_EQ(gameData::GetCurrentLevel(), c.expected) << c.value;
+    }
+  }
+}
+
+TEST_F(GameDataTest, CoinsAreUnbounded) {
+  gameData::AddCoins(50);
+  EXPECT_EQ(Prefs::getInt("cash"), 50);
+  gameData::AddCoins(-80);
+  EXPECT_EQ(gameData::GetCoins(), -30);
+  EXPECT_EQ(Prefs::getInt("CashPref", 0), 0);  // the other balance is never touched
+}
+
+TEST_F(GameDataTest, ProgressUnlockRule) {
+  struct Case {
+    int levelOpen, missionOpen;  // before; -1 = missing key
+    int level, mission;
+    int expectLevelOpen, expectMissionOpen;  // -1 = still missing
+  };
+  const Case cases[] = {
+      {5, 1, 5, 1, 6, 2},     // last level of mission 1
+      {6, 2, 3, 1, 6, 2},     // replaying an earlier level changes nothing
+      {-1, -1, 1, 1, 2, -1},  // fresh install, first level
+      {20, 4, 20, 4, 21, 5},  // the mission screen corrects 5 back later
+      {3, 1, 10, 2, 11, 3},
+      {15, 4, 10, 2, 15, 4},  // level itself is a mission end, but MissionOpen is already higher
+      {2, 1, 7, 2, 8, 1},     // not a multiple of 5: the mission stays
+  };
+  for (const auto& c : cases) {
+    Prefs::deleteAll();
+    if (c.levelOpen >= 0) Prefs::setInt("LevelOpen", c.levelOpen);
+    if (c.missionOpen >= 0) Prefs::setInt("MissionOpen", c.missionOpen);
+    gameData::UnlockProgress(c.level, c.mission);
+    EXPECT_EQ(Prefs::getInt("LevelOpen", -1), c.expectLevelOpen) << "level " << c.level;
+    EXPECT_EQ(Prefs::getInt("MissionOpen", -1), c.expectMissionOpen) << "level " << c.level;
+  }
+}
+
+TEST_F(GameDataTest, ValuesSurviveAReopenedStore) {
+  gameData::AddCoins(120);
+  gameData::UnlockProgress(5, 1);
+  const auto path = world.engine().store().path();
+  engine::KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.getInt("cash"), 120);
+  EXPECT_EQ(reopened.getInt("LevelOpen"), 6);
+  EXPECT_EQ(reopened.getInt("MissionOpen"), 2);
+}
+
+TEST_F(GameDataTest, MilesCounterPaysOncePerBlock) {
+  // 90 km/h for 0.02 s adds 1 per step (1.8 truncated); 300 steps reach the first block.
+  MilesCounter counter;
+  counter.begin(gameData::GetMiles());
+  int paidAt[3] = {0, 0, 0};
+  int paid = 0;
+  for (int step = 1; step <= 900 && paid < 3; ++step)
+    if (counter.step(90.0f, 0.02f)) paidAt[paid++] = step;
+  EXPECT_EQ(paidAt[0], 300);
+  EXPECT_EQ(paidAt[1], 600);
+  EXPECT_EQ(paidAt[2], 900);
+  EXPECT_EQ(gameData::GetMiles(), 3);
+
+  // Standing still (and creeping below 1 unit a step) pays nothing.
+  for (int i = 0; i < 1000; ++i) counter.step(40.0f, 0.02f);
+  EXPECT_EQ(counter.miles, 900);
+  EXPECT_EQ(gameData::GetMiles(), 3);
+}
+
+TEST_F(GameDataTest, MilesCounterKeepsPayingForALargeBalance) {
+  struct Case {
+    int stored;
+    int stepsToFirstMile;
+  };
+  // The accumulator starts at the stored miles; the first mile is paid at the next block.
+  const Case cases[] = {{0, 300}, {299, 1}, {300, 300}, {650, 250}, {5000, 100}};
+  for (const auto& c : cases) {
+    gameData::SetMiles(c.stored);
+    MilesCounter counter;
+    counter.begin(gameData::GetMiles());
+    int steps = 0;
+    while (steps < 1000 && !counter.step(90.0f, 0.02f)) ++steps;
+    EXPECT_EQ(steps + 1, c.stepsToFirstMile) << c.stored;
+    EXPECT_EQ(gameData::GetMiles(), c.stored + 1) << c.stored;
+  }
+}
+
+}  // namespace
+}  // namespace game

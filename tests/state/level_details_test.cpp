@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/resources.hpp"
+#include "frontend/level_selection.hpp"
+#include "frontend/mission_selection.hpp"
+#include "frontend/player_selection.hpp"
+#include "state/constants.hpp"
+#include "state/level_details.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace game {
+namespace {
+
+nlohmann::json validRecord() {
+  return nlohmann::json::parse(R"({
+    "player": {"position": [1, 94, 2], "rotation": [0, 90, 0]},
+    "PickupPoint": [{"position": [0, 94, 50]}, {"position": [10, 94, 90]}],
+    "FinishPoint": {"position": [0, 94, 300]},
+    "civillian": [{"position": [5, 94, 50]}, {"position": [15, 94, 90]}],
+    "isEscapelevel": true,
+    "mainString": "Pick up two passengers",
+    "InitialCameraPos": {"position": [0, 120, -20], "rotation": [30, 0, 0]},
+    "FinishCamPos": {"position": [0, 110, 280]},
+    "PickupCamPos": {"position": [0, 105, 40]},
+    "rivals": 2
+  })");
+}
+
+TEST(LevelDetailsTest, LoadsARegisteredRecord) {
+  test::TestWorld world;
+  engine::Resources::registerJson("LevelDetails/lvl14", validRecord());
+  auto d = levelDetails::load(levelDetails::resourceName(14));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->player.position, engine::Vec3(1, 94, 2));
+  EXPECT_NEAR(engine::eulerAngles(d->player.rotation).y, 90.0f, 1e-3f);
+  ASSERT_EQ(d->PickupPoint.size(), 2u);
+  EXPECT_EQ(d->PickupPoint[1].position, engine::Vec3(10, 94, 90));
+  EXPECT_EQ(d->civillian[0].position, engine::Vec3(5, 94, 50));
+  EXPECT_TRUE(d->isEscapelevel);
+  EXPECT_EQ(d->mainString, "Pick up two passengers");
+  EXPECT_EQ(d->rivals, 2);
+}
+
+TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
+  test::TestWorld world;
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no player pose", [](nlohmann::json& j) { j.erase("player"); }, "missing player"},
+      {"short vector", [](nlohmann::json& j) { j["FinishPoint"]["position"] = {1, 2}; }, "FinishPoint"},
+      {"text coordinate", [](nlohmann::json& j) { j["player"]["position"][0] = "x"; }, "player"},
+      {"bad rotation", [](nlohmann::json& j) { j["PickupCamPos"]["rotation"] = 5; }, "rotation"},
+      {"pickups not a list", [](nlohmann::json& j) { j["PickupPoint"] = 3; }, "PickupPoint"},
+      {"passenger missing", [](nlohmann::json& j) { j["civillian"].erase(1); }, "passenger"},
+      {"flag as text", [](nlohmann::json& j) { j["isEscapelevel"] = "yes"; }, "isEscapelevel"},
+      {"negative rivals", [](nlohmann::json& j) { j["rivals"] = -1; }, "rivals"},
+      {"array", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "not an object"},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json j = validRecord();
+    c.spoil(j);
+    engine::Resources::registerJson("LevelDetails/lvl3", j);
+    world.log().clear();
+    EXPECT_FALSE(levelDetails::load("LevelDetails/lvl3")) << c.what;
+    EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, c.reason)) << c.what;
+    EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "LevelDetails/lvl3")) << c.what;
+  }
+}
+
+TEST(LevelDetailsTest, OptionalFieldsDefault) {
+  test::TestWorld world;
+  nlohmann::json j = validRecord();
+  for (const char* f : {"PickupPoint", "civillian", "isEscapelevel", "mainString", "rivals"}) j.erase(f);
+  engine::Resources::registerJson("LevelDetails/lvl2", j);
+  auto d = levelDetails::load("LevelDetails/lvl2");
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->PickupPoint.empty());
+  EXPECT_FALSE(d->isEscapelevel);
+  EXPECT_EQ(d->rivals, 0);
+}
+
+TEST(LevelDetailsTest, MissingLevelIsAnErrorNotACrash) {
+  test::TestWorld world;
+  EXPECT_FALSE(levelDetails::load(levelDetails::resourceName(21)));
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "LevelDetails/lvl21"));
+}
+
+TEST(LevelDetailsTest, EveryShippedLevelIsARecord) {
+  test::TestWorld world;
+  for (int level = 1; level <= 20; ++level) {
+    auto d = levelDetails::load(levelDetails::resourceName(level));
+    ASSERT_TRUE(d) << "level " << level;
+    EXPECT_FALSE(d->mainString.empty()) << "level " << level;
+  }
+}
+
+TEST(SelectionStateTest, ProcessStartValuesAndTheStartHook) {
+  test::TestWorld world;
+  EXPECT_EQ(Constants::selectedCharacter, 1);
+  EXPECT_EQ(Constants::selectedLevel, 1);
+  EXPECT_TRUE(Constants::levelComplete);
+  EXPECT_EQ(LevelSelection::LevelSelect, 0);
+  EXPECT_EQ(MissionSelection::MissionSelect, 0);
+  EXPECT_EQ(PlayerSelection::SelectCount, 0);
+  EXPECT_EQ(globalLevel(3, 4), 14);
+  EXPECT_EQ(globalLevel(2, 3), 8);
+
+  world.loadEmptyScene();
+  Constants::pickupCount = 3;
+  Constants::enemiesKilled = 2;
+  engine::GameObject::create("Constants")->addComponent<Constants>();
+  world.step();
+  EXPECT_EQ(Constants::pickupCount, 0);
+  EXPECT_EQ(Constants::enemiesKilled, 2);  // only the pickups are the hook's business
+}
+
+}  // namespace
+}  // namespace game

@@ -61,9 +61,8 @@ class Operations {
  public:
   using Fn = std::function<bool(Component&, const Value&)>;  // false: argument did not fit
 
+  // Start a class's table from a copy of its base's: Operations(Base::operations()).add(...).
   Operations() = default;
-  // A table that starts with everything the base class offers.
-  explicit Operations(const Operations& base) : ops_(base.ops_) {}
 
   template <class C, class R>
   Operations& add(std::string name, R (C::*fn)()) {

@@ -1,0 +1,77 @@
+#include "engine/ui/event_system.hpp"
+
+#include "engine/ui/button.hpp"
+
+namespace engine {
+
+Widget* EventSystem::raycast(const Vec2& point) {
+  const auto widgets = Canvas::allVisibleWidgets();
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+    if ((*it)->raycastTarget && (*it)->screenRect().contains(point)) return *it;
+  return nullptr;
+}
+
+Widget* EventSystem::pointerTargetAt(const Vec2& point) {
+  Widget* hit = raycast(point);
+  if (!hit) return nullptr;
+  // A press on a button's picture or label belongs to the button.
+  for (Transform* t = &hit->transform(); t; t = t->parent()) {
+    for (Widget* w : t->gameObject().getComponents<Widget>())
+      if (w->handlesPointer() && w->isActiveAndEnabled()) return w;
+    if (t->gameObject().getComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+Button* EventSystem::buttonAt(const Vec2& point) {
+  auto* b = dynamic_cast<Button*>(pointerTargetAt(point));
+  return b && b->interactable ? b : nullptr;
+}
+
+void EventSystem::pointerDown(int id, const Vec2& point) {
+  if (pointers_.count(id)) pointerUp(id, point);  // a lost release: end the old press first
+  Widget* w = pointerTargetAt(point);
+  if (!w) return;
+  pointers_[id] = {w, point, point};
+  PointerEvent e{id, point, {0, 0}, point, true};
+  w->onPointerDown(e);
+}
+
+void EventSystem::pointerMove(int id, const Vec2& point) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Widget* w = it->second.widget.get();
+  if (!w || !w->isActiveAndEnabled()) {
+    pointers_.erase(it);
+    return;
+  }
+  const Vec2 delta = point - it->second.last;
+  it->second.last = point;
+  PointerEvent e{id, point, delta, it->second.pressPosition, w->screenRect().contains(point)};
+  w->onPointerDrag(e);
+}
+
+void EventSystem::pointerUp(int id, const Vec2& point) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const Captured c = it->second;
+  pointers_.erase(it);
+  Widget* w = c.widget.get();
+  if (!w) return;
+  // Released over the widget it pressed, and that widget is still the one on top there.
+  const bool inside = w->isActiveAndEnabled() && pointerTargetAt(point) == w;
+  PointerEvent e{id, point, point - c.last, c.pressPosition, inside};
+  w->onPointerUp(e);
+}
+
+bool EventSystem::click(const Vec2& point) {
+  if (!pointerTargetAt(point)) return false;
+  const int id = -1000;  // a synthetic pointer, apart from real ones
+  pointerDown(id, point);
+  pointerUp(id, point);
+  return true;
+}
+
+void EventSystem::beginFrame() {}
+
+}  // namespace engine

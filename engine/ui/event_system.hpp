@@ -1,0 +1,43 @@
+#pragma once
+// Routes pointers to widgets: hit tests on the reference screen, press capture, drags, release.
+// The desktop client (through Input) and tests feed it; created by the first canvas.
+#include <map>
+
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+class Button;
+
+class EventSystem : public System {
+ public:
+  // The topmost shown widget under the point that catches pointers, or null.
+  Widget* raycast(const Vec2& point);
+  // The widget that would take a press at the point: the topmost catcher, or the nearest widget
+  // above it in the hierarchy that acts on pointers. Null when the point hits nothing that acts.
+  Widget* pointerTargetAt(const Vec2& point);
+  // The interactable button a press at the point would click, or null (also when something
+  // drawn over the button catches the pointer first).
+  Button* buttonAt(const Vec2& point);
+
+  // Pointer events in reference-screen units. A press captures its widget until release, as
+  // touch screens do: a drag that leaves a joystick keeps steering it.
+  void pointerDown(int pointerId, const Vec2& point);
+  void pointerMove(int pointerId, const Vec2& point);
+  void pointerUp(int pointerId, const Vec2& point);
+  // A press and release at one point. True when a widget took it.
+  bool click(const Vec2& point);
+  bool pointerCaptured(int pointerId) const { return pointers_.count(pointerId) != 0; }
+
+  void beginFrame() override;
+
+ private:
+  struct Captured {
+    Ref<Widget> widget;
+    Vec2 pressPosition;
+    Vec2 last;
+  };
+  std::map<int, Captured> pointers_;
+};
+
+}  // namespace engine

@@ -1,8 +1,10 @@
 # Helpers every folder uses, so a new module is one short CMakeLists.txt.
 
 # Our own code builds with every warning as an error; third-party headers come in as SYSTEM.
+# GCC 12 reports -Wrestrict falsely on ordinary std::string concatenation at -O2 (GCC bug 105329),
+# so that one warning is off.
 function(mm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
 endfunction()
 
 # mm_module(<target> [DEPS <targets...>])

@@ -38,10 +38,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestWorld::TestWorld(uint32_t seed) {
+TestWorld::TestWorld(uint32_t seed, std::filesystem::path contentDir) {
   resetStatics();
   engine::EngineConfig config;
   config.dataDir = dir_.path();
+  config.contentDir = std::move(contentDir);
   config.seed = seed;
   engine_ = std::make_unique<engine::Engine>(config);
 }

@@ -26,7 +26,8 @@ class TempDir {
 
 class TestWorld {
  public:
-  explicit TestWorld(uint32_t seed = 1);
+  // contentDir: read resources from another folder than the game's content/.
+  explicit TestWorld(uint32_t seed = 1, std::filesystem::path contentDir = {});
   ~TestWorld();
 
   engine::Engine& engine() { return *engine_; }

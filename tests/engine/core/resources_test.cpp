@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/resources.hpp"
+#include "engine/core/settings.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+TEST(Resources, RecordsTemplatesAndMissingNames) {
+  // A content folder of our own for this test.
+  test::TempDir content;
+  std::filesystem::create_directories(content.path() / "LevelDetails");
+  std::ofstream(content.path() / "LevelDetails" / "lvl1.json") << R"({"mainString": "Pick up 1 passenger"})";
+  std::ofstream(content.path() / "broken.json") << "{ not json";
+  test::TestWorld w(1, content.path());
+
+  auto rec = Resources::loadJson("LevelDetails/lvl1");
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_EQ((*rec)["mainString"], "Pick up 1 passenger");
+
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  for (const Case& c : {Case{"LevelDetails/lvl99", "not found"}, Case{"broken", "not valid JSON"},
+                        Case{"../outside", "not found"}}) {
+    w.log().clear();
+    EXPECT_FALSE(Resources::loadJson(c.name).has_value()) << c.name;
+    EXPECT_TRUE(w.log().contains(LogLevel::Error, c.error)) << c.name;
+  }
+
+  Resources::registerJson("inline", {{"a", 1}});
+  EXPECT_EQ((*Resources::loadJson("inline"))["a"], 1);
+
+  Resources::registerTemplate("crate", [] { return GameObject::create("crate"); });
+  EXPECT_TRUE(static_cast<bool>(Resources::loadTemplate("crate")));
+  EXPECT_FALSE(static_cast<bool>(Resources::loadTemplate("missing")));
+  EXPECT_TRUE(w.log().contains(LogLevel::Error, "Template \"missing\" not found"));
+  EXPECT_EQ(Resources::load<int>("anything"), nullptr) << "no loader for the type: empty, not a crash";
+}
+
+TEST(Settings, CommandLineBeatsEnvironmentBeatsDefault) {
+  test::resetStatics();
+  Settings::setDefault("feedUrl", "default");
+  EXPECT_EQ(Settings::get("feedUrl"), "default");
+  setenv("METROMORPH_FEEDURL", "from-env", 1);
+  EXPECT_EQ(Settings::get("feedUrl"), "from-env");
+  EXPECT_TRUE(Settings::setFromArgument("feedUrl=from=args"));
+  EXPECT_EQ(Settings::get("feedUrl"), "from=args");
+  EXPECT_FALSE(Settings::setFromArgument("novalue"));
+  unsetenv("METROMORPH_FEEDURL");
+  Settings::clearOverrides();
+  EXPECT_EQ(Settings::get("feedUrl"), "default");
+  EXPECT_EQ(Settings::getInt("feedUrl", 7), 7) << "not a number: the fallback";
+}

@@ -1,8 +1,11 @@
 #include "engine/ui/event_system.hpp"
 
+#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 
 namespace engine {
+
+EventSystem::EventSystem() { Engine::current().system<InputSystem>(); }
 
 Widget* EventSystem::raycast(const Vec2& point) {
   const auto widgets = Canvas::allVisibleWidgets();
@@ -72,6 +75,17 @@ bool EventSystem::click(const Vec2& point) {
   return true;
 }
 
-void EventSystem::beginFrame() {}
+void EventSystem::beginFrame() {
+  InputSystem* input = Engine::current().findSystem<InputSystem>();
+  if (!input) return;
+  for (const PointerInput& p : input->pointerEvents()) {
+    const Vec2 at = Canvas::windowToReference(p.position, input->screenSize());
+    switch (p.kind) {
+      case PointerInput::Kind::Down: pointerDown(p.pointerId, at); break;
+      case PointerInput::Kind::Move: pointerMove(p.pointerId, at); break;
+      case PointerInput::Kind::Up: pointerUp(p.pointerId, at); break;
+    }
+  }
+}
 
 }  // namespace engine

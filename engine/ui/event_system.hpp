@@ -11,6 +11,9 @@ class Button;
 
 class EventSystem : public System {
  public:
+  // Input latches before this system routes what it latched.
+  EventSystem();
+
   // The topmost shown widget under the point that catches pointers, or null.
   Widget* raycast(const Vec2& point);
   // The widget that would take a press at the point: the topmost catcher, or the nearest widget
@@ -29,6 +32,7 @@ class EventSystem : public System {
   bool click(const Vec2& point);
   bool pointerCaptured(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
+  // Replays the pointer changes Input latched this frame, scaled onto the reference screen.
   void beginFrame() override;
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/input/input.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -171,4 +172,24 @@ TEST(CanvasScaling, ReferenceScreenFitsWindowUniformly) {
   EXPECT_EQ(Canvas::windowToReference({1280, 800}, window), (Vec2{640, 360}));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(UiTest, PointerFromInputClicksButtonInTheInputPhase) {
+  Button* b = button("Play", {600, 300}, {100, 100});
+  int clicks = 0;
+  b->onClick.addListener([&] { ++clicks; });
+  // A 2560 x 1440 window: twice the reference screen.
+  auto& input = world.engine().system<InputSystem>();
+  input.setScreenSize({2560, 1440});
+  input.pointerDown(0, {1300, 700});
+  input.pointerUp(0, {1300, 700});
+  EXPECT_EQ(clicks, 0);
+  world.step();
+  EXPECT_EQ(clicks, 1);
+  input.pointerDown(0, {100, 100});  // reference (50, 50): nothing there
+  input.pointerUp(0, {100, 100});
+  world.step();
+  EXPECT_EQ(clicks, 1);
+}
 }  // namespace

@@ -9,6 +9,9 @@
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
 #include "frontend/player_selection.hpp"
+#include "level/game_play.hpp"
+#include "level/game_setup.hpp"
+#include "player/robot_transformation.hpp"
 #include "state/constants.hpp"
 
 namespace test {
@@ -23,6 +26,9 @@ void resetStatics() {
   game::MissionSelection::MissionSelect = 0;
   game::LevelSelection::LevelSelect = 0;
   game::PlayerSelection::SelectCount = 0;
+  game::GameSetup::resetStatics();
+  game::GamePlay::resetStatics();
+  game::RobotTransformation::resetStatics();
 }
 
 TempDir::TempDir() {

@@ -1,0 +1,19 @@
+#include "level/game_play.hpp"
+
+#include "level/game_setup.hpp"
+
+namespace game {
+
+void GamePlay::update() {
+  if (targetCount != maxTarget) return;
+  // Repeats while the tally holds; GameSetup pays only the first completion.
+  engine::GameObject* camera = engine::GameObject::find("MainCamera");
+  GameSetup* setup = camera ? camera->getComponent<GameSetup>() : nullptr;
+  if (!setup) {
+    engine::logError("GamePlay: no GameSetup on an object named \"MainCamera\"");
+    return;
+  }
+  setup->LevelFinish(3);
+}
+
+}  // namespace game

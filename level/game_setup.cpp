@@ -1,0 +1,235 @@
+#include "level/game_setup.hpp"
+
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/text.hpp"
+#include "frontend/level_selection.hpp"
+#include "frontend/mission_selection.hpp"
+#include "level/game_play.hpp"
+#include "level/level_rules.hpp"
+#include "player/robot_transformation.hpp"
+#include "state/game_data.hpp"
+
+namespace game {
+
+using engine::Time;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+bool showing(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+void place(engine::GameObject& what, const engine::GameObject& where) {
+  what.transform().setPositionAndRotation(where.transform().position(), where.transform().rotation());
+}
+}  // namespace
+
+void GameSetup::awake() {
+  const int level = LevelSelection::LevelSelect;
+  // Lists shorter than the level's position are skipped: nothing matches.
+  for (size_t i = 0; i < PlayerSpawnPoints.size(); ++i) {
+    if (!matchesLevel(static_cast<int>(i), level)) continue;
+    if (player && PlayerSpawnPoints[i]) place(*player, *PlayerSpawnPoints[i]);
+    GamePlay::maxTarget = static_cast<int>(i) + 1;
+  }
+  for (size_t i = 0; i < enemyRobots.size(); ++i) {
+    if (!matchesLevel(static_cast<int>(i), level)) continue;
+    for (size_t k = 0; k <= i; ++k) show(enemyRobots[k], true);  // level k of a mission brings k robots
+  }
+}
+
+void GameSetup::start() {
+  Time::setTimeScale(0);
+  bulletCount = static_cast<float>(maxBullet);
+  timePassed = 0;
+  maxTarget = GamePlay::maxTarget;
+  if (levelNoText) levelNoText->text = "Level " + std::to_string(LevelSelection::LevelSelect);
+  if (missionStatement) missionStatement->text = "Eliminate all the enemy robots from the city";
+  maxTime = levelClockFor(levelNo, maxTime);
+  show(missionStatementDialogue, true);
+  adShow = true;
+  rewardedCash = 20;
+  MissionStart = false;
+  Time::setTimeScale(1);
+  timePassed = maxTime;
+  pauseActive = true;
+  timeUp = false;
+  isCrashed = isLevelFinish = gameOver = false;
+  isDead = false;
+  show(timeBar, isTimeCount);
+  play("gamePlay");
+}
+
+void GameSetup::update() {
+  if (gameOver) show(missionStatementDialogue, false);
+  if (targetText) targetText->text = std::to_string(maxTarget - GamePlay::targetCount);
+  if (isTimeCount) {
+    timePassed -= Time::deltaTime();
+    if (timeText) timeText->text = clockText(timePassed, maxTime);
+  }
+  if (cashText) cashText->text = std::to_string(engine::Prefs::getInt(keys::cashPref, 0));
+
+  if (adShow && (isCrashed || gameOver || (timePassed <= 0 && !timeUp))) {
+    timeUp = true;
+    adShow = false;
+    play("levelFailed");
+    show(pauseButton, false);
+    if (isCrashed) show(crashDialogue, true);
+    else if (gameOver) show(gameOverDialogue, true);
+    else if (timePassed <= 0) show(timeUpDialogue, true);
+    HideUI();
+  }
+  if (isLevelFinish && adShow) {
+    adShow = false;
+    engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) + rewardedCash);
+    play("levelComplete");
+    pauseActive = true;
+    show(successDialogue, true);
+    levelNo = LevelSelection::LevelSelect;
+    gameData::UnlockProgress(levelNo, MissionSelection::MissionSelect);
+    HideUI();
+  }
+}
+
+void GameSetup::btn_Play() {
+  click();
+  show(swipeSprite, true);
+  Time::setTimeScale(1);
+  MissionStart = true;
+  pauseActive = false;
+  timePassed = maxTime;
+  ShowUI();
+  show(missionStatementDialogue, false);
+}
+
+void GameSetup::Pause() {
+  click();
+  HideUI();
+  pauseActive = true;
+  show(pauseDialogue, true);
+  isTimeCount = false;
+  Time::setTimeScale(0);
+}
+
+void GameSetup::Resume() {
+  Time::setTimeScale(1);
+  engine::log("Resume");
+  click();
+  if (showing(howToPlay)) {
+    show(howToPlay, false);
+  } else {
+    ShowUI();
+    pauseActive = false;
+    show(pauseDialogue, false);
+  }
+  // The clock is not restarted: a paused level plays on untimed.
+}
+
+void GameSetup::HowToPlay() {
+  click();
+  isTimeCount = false;
+  HideUI();
+  show(howToPlay, true);
+  Time::setTimeScale(0);
+}
+
+void GameSetup::HideUI() {
+  for (auto& o : GamePlayObjects) show(o, false);
+  for (auto* set : {&robotControls, &bikeControls, &carControls, &heliControls}) show(*set, false);
+}
+
+void GameSetup::ShowUI() {
+  for (auto& o : GamePlayObjects) show(o, true);
+  if (!RobotTransformation::isTransformed) {
+    show(robotControls, true);
+    show(bikeControls, false);
+    show(carControls, false);
+    show(heliControls, false);
+    return;
+  }
+  show(robotControls, false);
+  const std::string& mode = RobotTransformation::transformationMode;
+  show(bikeControls, mode == "bike");
+  show(carControls, mode == "car");
+  show(heliControls, mode == "heli");
+}
+
+void GameSetup::LevelFinish(float timeDelay) {
+  HideUI();
+  startRoutine(levelFinishRoutine(timeDelay));
+}
+
+engine::Routine GameSetup::levelFinishRoutine(float timeDelay) {
+  engine::log("Finish");
+  co_await engine::seconds(timeDelay);
+  isLevelFinish = true;
+}
+
+void GameSetup::GameOver(float timeDelay) {
+  HideUI();
+  startRoutine(gameOverRoutine(timeDelay));
+}
+
+engine::Routine GameSetup::gameOverRoutine(float timeDelay) {
+  co_await engine::seconds(timeDelay);
+  isDead = true;
+  gameOver = true;
+}
+
+void GameSetup::btn_main() {
+  click();
+  engine::SceneManager::loadSceneAsync(0);
+}
+
+void GameSetup::btn_next() {
+  Time::setTimeScale(1);
+  click();
+  LevelSelection::LevelSelect += 1;
+  engine::SceneManager::loadSceneAsync("levels");
+}
+
+void GameSetup::btn_restart() {
+  Time::setTimeScale(1);
+  click();
+  engine::SceneManager::loadSceneAsync(engine::SceneManager::activeSceneIndex());
+}
+
+void GameSetup::ChangeScene(int sceneNo) {
+  click();
+  engine::SceneManager::loadSceneAsync(sceneNo);
+}
+
+void GameSetup::CoinsDeduction(int coinsDeduction) {
+  engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) - coinsDeduction);
+}
+
+void GameSetup::HealthIncrement(int health) {
+  currentHealth += static_cast<float>(health);
+}
+
+void GameSetup::ButtonCheck() { engine::log("Button Pressed"); }
+
+void GameSetup::click() { play("button"); }
+
+void GameSetup::play(const char*) {}
+
+const engine::Operations& GameSetup::operations() const {
+  static const engine::Operations t = engine::Operations(engine::Component::operations())
+                                          .add("btn_Play", &GameSetup::btn_Play)
+                                          .add("Pause", &GameSetup::Pause)
+                                          .add("Resume", &GameSetup::Resume)
+                                          .add("HowToPlay", &GameSetup::HowToPlay)
+                                          .add("HideUI", &GameSetup::HideUI)
+                                          .add("ShowUI", &GameSetup::ShowUI)
+                                          .add("LevelFinish", &GameSetup::LevelFinish)
+                                          .add("GameOver", &GameSetup::GameOver)
+                                          .add("btn_main", &GameSetup::btn_main)
+                                          .add("btn_next", &GameSetup::btn_next)
+                                          .add("btn_restart", &GameSetup::btn_restart)
+                                          .add("ChangeScene", &GameSetup::ChangeScene)
+                                          .add("CoinsDeduction", &GameSetup::CoinsDeduction)
+                                          .add("HealthIncrement", &GameSetup::HealthIncrement)
+                                          .add("ButtonCheck", &GameSetup::ButtonCheck);
+  return t;
+}
+
+}  // namespace game

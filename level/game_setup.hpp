@@ -1,0 +1,86 @@
+#pragma once
+// The controller of the robot-elimination levels (scene "levels"): mission statement, level
+// clock, pause and how-to-play, cash label and its own outcome dialogs. It sits on the object
+// named "MainCamera" beside GamePlay.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+class Text;
+class AudioSource;
+struct AudioClip;
+}  // namespace engine
+
+namespace game {
+
+class GameSetup : public engine::Component {
+ public:
+  // Process-wide; the start step sets every one again except levelNo.
+  static inline float timePassed = 0;  // seconds left on the level clock
+  static inline bool isLevelFinish = false;
+  static inline bool isCrashed = false;
+  static inline bool gameOver = false;
+  static inline bool pauseActive = false;
+  static inline bool adShow = false;  // the outcome has not been shown yet
+  static inline bool MissionStart = false;
+  static inline int levelNo = 0;  // the level most recently completed in this process
+  static inline float bulletCount = 0;
+  static void resetStatics() {
+    timePassed = 0;
+    isLevelFinish = isCrashed = gameOver = pauseActive = adShow = MissionStart = false;
+    levelNo = 0;
+    bulletCount = 0;
+  }
+
+  engine::Ref<engine::GameObject> timeBar, howToPlay, successDialogue, timeUpDialogue, missionStatementDialogue,
+      pauseButton, pauseDialogue, crashDialogue, gameOverDialogue;
+  std::vector<engine::Ref<engine::GameObject>> GamePlayObjects;
+  engine::Ref<engine::GameObject> robotControls, bikeControls, carControls, heliControls;
+  engine::Ref<engine::Text> cashText, timeText, targetText, levelNoText, missionStatement;
+  engine::Ref<engine::GameObject> swipeSprite;
+  float maxTime = 150;
+  int maxBullet = 0;
+  std::vector<engine::Ref<engine::GameObject>> PlayerSpawnPoints;
+  std::vector<engine::Ref<engine::GameObject>> enemyRobots;
+  engine::Ref<engine::GameObject> player;
+  bool isTimeCount = false;
+  float currentHealth = 0;
+  bool showMissionStatement = true;
+
+  int maxTarget = 0;
+  int rewardedCash = 20;
+  bool timeUp = false;
+  bool isDead = false;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void btn_Play();
+  void Pause();
+  void Resume();
+  void HowToPlay();
+  void HideUI();
+  void ShowUI();
+  void LevelFinish(float timeDelay);
+  void GameOver(float timeDelay);
+  void btn_main();
+  void btn_next();
+  void btn_restart();
+  void ChangeScene(int sceneNo);
+  void CoinsDeduction(int coinsDeduction);
+  void HealthIncrement(int health);
+  void ButtonCheck();
+
+  const engine::Operations& operations() const override;
+
+ private:
+  void click();
+  void play(const char* clip);
+  engine::Routine levelFinishRoutine(float timeDelay);
+  engine::Routine gameOverRoutine(float timeDelay);
+};
+
+}  // namespace game

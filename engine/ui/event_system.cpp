@@ -2,6 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/joystick.hpp"
 
 namespace engine {
 
@@ -86,6 +87,14 @@ void EventSystem::beginFrame() {
       case PointerInput::Kind::Up: pointerUp(p.pointerId, at); break;
     }
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void EventSystem::draw() {
+  for (TouchPad* pad : findObjectsOfType<TouchPad>(true)) pad->endFrame();
 }
 
 }  // namespace engine

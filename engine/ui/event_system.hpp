@@ -34,6 +34,8 @@ class EventSystem : public System {
 
   // Replays the pointer changes Input latched this frame, scaled onto the reference screen.
   void beginFrame() override;
+  // After the frame's last readers: touch pads go back to rest.
+  void draw() override;
 
  private:
   struct Captured {

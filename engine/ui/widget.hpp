@@ -27,7 +27,8 @@ class Widget : public Component {
   virtual void onPointerDrag(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
 
-  void awake() override { rectTransformOf(gameObject()); }
+  // Makes sure of the RectTransform and of the system that routes pointers and ends frames.
+  void awake() override;
 };
 
 // A widget that paints something with a colour (images, texts).

@@ -1,0 +1,12 @@
+#include "engine/ui/widget.hpp"
+
+#include "engine/ui/event_system.hpp"
+
+namespace engine {
+
+void Widget::awake() {
+  rectTransformOf(gameObject());
+  gameObject().engine().system<EventSystem>();
+}
+
+}  // namespace engine

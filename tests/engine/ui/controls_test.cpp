@@ -5,7 +5,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
-#include "tests/support/test_world.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
@@ -23,23 +23,7 @@ class Lever : public Component {
   }
 };
 
-class ControlsTest : public ::testing::Test {
- protected:
-  test::TestWorld world;
-  Canvas* canvas = nullptr;
-  void SetUp() override {
-    world.loadEmptyScene();
-    canvas = GameObject::create("Canvas")->addComponent<Canvas>();
-  }
-  template <class W>
-  W* make(const char* name, Vec2 pos, Vec2 size) {
-    GameObject* g = GameObject::create(name);
-    g->transform().setParent(&canvas->transform(), false);
-    rectTransformOf(*g).place({0, 0}, pos, size);
-    return g->addComponent<W>();
-  }
-  EventSystem& events() { return world.engine().system<EventSystem>(); }
-};
+using ControlsTest = test::UiFixture;
 
 TEST_F(ControlsTest, JoystickEventsReachSubscribersWithNameAndAxes) {
   auto* stick = make<Joystick>("LeftJoyStick", {0, 0}, {200, 200});

@@ -6,7 +6,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/input/input.hpp"
-#include "tests/support/test_world.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
@@ -23,25 +23,11 @@ class Counter : public Component {
   }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public test::UiFixture {
  protected:
-  test::TestWorld world;
-  Canvas* canvas = nullptr;
-
-  void SetUp() override {
-    world.loadEmptyScene();
-    canvas = GameObject::create("Canvas")->addComponent<Canvas>();
-  }
-  GameObject* widgetObject(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = GameObject::create(name);
-    g->transform().setParent(parent ? parent : &canvas->transform(), false);
-    rectTransformOf(*g).place(anchor, pos, size);
-    return g;
-  }
   Button* button(const char* name, Vec2 pos, Vec2 size, Transform* parent = nullptr) {
-    return widgetObject(name, parent, {0, 0}, pos, size)->addComponent<Button>();
+    return make<Button>(name, pos, size, parent);
   }
-  EventSystem& events() { return world.engine().system<EventSystem>(); }
 };
 
 TEST_F(UiTest, LayoutFollowsAnchorsPivotParentAndScale) {

@@ -1,5 +1,6 @@
 #include "level/game_setup.hpp"
 
+#include "engine/input/input.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/level_selection.hpp"
@@ -67,6 +68,10 @@ void GameSetup::update() {
     if (timeText) timeText->text = clockText(timePassed, maxTime);
   }
   if (cashText) cashText->text = std::to_string(engine::Prefs::getInt(keys::cashPref, 0));
+  if (engine::Input::backKeyDown()) {
+    if (showing(howToPlay)) Resume();
+    else if (!pauseActive) Pause();
+  }
 
   if (adShow && (isCrashed || gameOver || (timePassed <= 0 && !timeUp))) {
     timeUp = true;

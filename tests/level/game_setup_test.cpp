@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/level_selection.hpp"
@@ -218,6 +219,25 @@ TEST_F(GameSetupTest, NextAndDeductionButtons) {
   EXPECT_EQ(LevelSelection::LevelSelect, 5);
   world.step(3);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "levels");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(GameSetupTest, BackKeyPausesAPlayingLevelOnly) {
+  load(2, false, false);
+  auto& input = world.engine().system<engine::InputSystem>();
+  input.tapKey(engine::KeyCode::Escape);  // still on the mission statement: pauseActive
+  world.step();
+  EXPECT_FALSE(level.pause->activeSelf());
+  level.setup->btn_Play();
+  input.tapKey(engine::KeyCode::Escape);
+  world.step();
+  EXPECT_TRUE(level.pause->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
 }
 
 }  // namespace

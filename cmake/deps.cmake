@@ -31,6 +31,8 @@ set_target_properties(stb::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${STB_IN
 if(MM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The loopback web server the tests of web requests talk to.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(MM_BENCH)
   find_package(benchmark REQUIRED)

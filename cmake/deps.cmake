@@ -13,6 +13,9 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+# OpenGL for the desktop client (Mesa's libGL; GLVND where present).
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL)
 
 # Recast/Detour ship plain libraries and headers under recastnavigation/.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

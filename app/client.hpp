@@ -1,0 +1,44 @@
+#pragma once
+// The desktop client: the game's engine shown in a window, fed by the keyboard and the mouse.
+// Without a window the same frames run headless.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+struct WindowConfig;
+}
+
+namespace app {
+
+class Client {
+ public:
+  explicit Client(engine::Engine& engine);
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Opens the window and hooks drawing into the engine's frame. False, with the reason, when no
+  // window can be opened (no display, no OpenGL 3.3); the client then stays headless.
+  bool openWindow(const engine::WindowConfig& config, std::string& error);
+  bool windowed() const;
+
+  // Window events, then one engine frame (which draws into the back buffer when windowed).
+  void frame(double deltaTime);
+  // Shows the frame just drawn.
+  void present();
+  // Writes the frame just drawn (before present) as PNG.
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+
+  engine::Engine& engine() { return engine_; }
+
+ private:
+  struct Desktop;
+  void handleEvents();
+  engine::Engine& engine_;
+  std::unique_ptr<Desktop> desktop_;
+};
+
+}  // namespace app

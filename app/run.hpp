@@ -1,0 +1,10 @@
+#pragma once
+// The game's frame loop: in a window when one opens, headless otherwise.
+namespace app {
+
+struct Options;
+
+// The whole program after the command line was read: returns the process exit code.
+int run(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "engine/render/render_system.hpp"
+
+namespace engine {
+
+namespace {
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+RenderSystem::~RenderSystem() { detach(); }
+
+bool RenderSystem::attach(Window& window) {
+  detach();
+  if (!window.isOpen()) return false;
+  auto scene = std::make_unique<SceneRenderer>();
+  auto ui = std::make_unique<UiRenderer>();
+  if (!scene->init() || !ui->init(kFont, kBoldFont)) return false;
+  window_ = &window;
+  scene_ = std::move(scene);
+  ui_ = std::move(ui);
+  return true;
+}
+
+void RenderSystem::detach() {
+  ui_.reset();
+  scene_.reset();
+  window_ = nullptr;
+}
+
+void RenderSystem::draw() {
+  if (!window_ || !window_->isOpen()) return;
+  const Vec2 pixels = window_->drawableSize();
+  scene_->draw(Camera::viewing(), pixels);
+  const Vec2 scale = window_->pixelsPerPoint();
+  ui_->beginFrame({pixels.x / scale.x, pixels.y / scale.y}, scale, Engine::current().unscaledDeltaTime());
+  for (const Layer& layer : layers_) layer(*ui_);
+  ui_->endFrame();
+  ++framesDrawn_;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/window.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/log.hpp"
+#include "engine/render/gl.hpp"
+
+namespace engine {
+
+Window::~Window() { close(); }
+
+bool Window::open(const WindowConfig& config, std::string& error) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display (") + SDL_GetError() + ")";
+    return false;
+  }
+  sdlVideo_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config.width, config.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  log("Window ", config.width, " x ", config.height, ", OpenGL ",
+      reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+void Window::close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlVideo_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last subsystem out also shuts SDL's helpers down (its D-Bus connection among them).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
+  sdlVideo_ = false;
+}
+
+Vec2 Window::drawableSize() const {
+  if (!window_) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::pixelsPerPoint() const {
+  if (!window_) return {1, 1};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Vec2 d = drawableSize();
+  return {w > 0 ? d.x / w : 1.0f, h > 0 ? d.y / h : 1.0f};
+}
+
+void Window::present() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -38,6 +38,17 @@ class Resources {
   static void registerLoader(std::function<std::shared_ptr<T>(const std::string&)> loader) {
     loaders()[typeid(T)] = [loader](const std::string& n) -> std::shared_ptr<void> { return loader(n); };
   }
+  // A typed resource made in code (a generated clip, a sprite cut at run time), served by load
+  // under this name before any loader is asked. Dropped by reset like every cached resource.
+  template <class T>
+  static void add(const std::string& name, std::shared_ptr<T> resource) {
+    cache()[std::make_pair(std::type_index(typeid(T)), name)] = std::move(resource);
+  }
+  // Whether load would find the name without asking a loader (made in code or loaded before).
+  template <class T>
+  static bool cached(const std::string& name) {
+    return cache().count(std::make_pair(std::type_index(typeid(T)), name)) != 0;
+  }
   template <class T>
   static std::shared_ptr<T> load(const std::string& name) {
     auto key = std::make_pair(std::type_index(typeid(T)), name);

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour: lifecycle hooks the engine calls, routines, delayed calls and
 // operations by name.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +53,21 @@ class Component : public Object {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
-  // Physics events; delivered during the physics part of the frame.
-  virtual void onTriggerEnter(Collider&) {}
-  virtual void onTriggerStay(Collider&) {}
-  virtual void onTriggerExit(Collider&) {}
-  virtual void onCollisionEnter(const Collision&) {}
-  virtual void onCollisionStay(const Collision&) {}
-  virtual void onCollisionExit(const Collision&) {}
+  // Physics events; delivered during the physics part of the frame. As with the per-frame hooks,
+  // the base versions record that the class ignores the event, so the physics world can skip it:
+  // thousands of resting bodies cost no calls per step.
+  enum PhysicsHook : uint8_t {
+    TriggerEnterHook = 1, TriggerStayHook = 2, TriggerExitHook = 4,
+    CollisionEnterHook = 8, CollisionStayHook = 16, CollisionExitHook = 32,
+  };
+  virtual void onTriggerEnter(Collider&) { unusedHooks_ |= TriggerEnterHook; }
+  virtual void onTriggerStay(Collider&) { unusedHooks_ |= TriggerStayHook; }
+  virtual void onTriggerExit(Collider&) { unusedHooks_ |= TriggerExitHook; }
+  virtual void onCollisionEnter(const Collision&) { unusedHooks_ |= CollisionEnterHook; }
+  virtual void onCollisionStay(const Collision&) { unusedHooks_ |= CollisionStayHook; }
+  virtual void onCollisionExit(const Collision&) { unusedHooks_ |= CollisionExitHook; }
+  // False once the hook has been called and turned out to be the empty base version.
+  bool wantsPhysicsHook(PhysicsHook hook) const { return (unusedHooks_ & hook) == 0; }
 
   // --- operations by name ---
   // Subclasses return a static table that starts from their base's table.
@@ -91,6 +100,7 @@ class Component : public Object {
   bool wantsUpdate_ = true;
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
+  uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace engine

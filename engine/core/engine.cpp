@@ -340,10 +340,12 @@ void Engine::runRemovals(bool everything) {
 }
 
 void Engine::unloadScene(Scene& scene) {
+  scene.unloading_ = true;
   for (GameObject* root : scene.rootObjects()) removeNow(*root);
   // Anything left (objects whose parent lives elsewhere cannot exist, but be safe).
   while (!scene.objects_.empty()) removeNow(*scene.objects_.back());
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading(scene);
+  scene.unloading_ = false;
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](auto& r) { return !r; }),
                     startQueue_.end());
 }

@@ -23,6 +23,10 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   Engine& engine() const { return *engine_; }
 
+  // True while the scene is being torn down (a load replacing it, or the engine ending): its
+  // objects go all at once, so modules skip the goodbyes they would send for a single removal.
+  bool isUnloading() const { return unloading_; }
+
   GameObject* createObject(std::string name);
   std::vector<GameObject*> rootObjects() const;
   size_t objectCount() const { return objects_.size(); }
@@ -62,6 +66,7 @@ class Scene {
   Engine* engine_;
   std::string name_;
   int buildIndex_;
+  bool unloading_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   IndexList<GameObject> roots_;
   std::unordered_map<std::string, Bucket> byName_;

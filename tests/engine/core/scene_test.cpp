@@ -162,3 +162,28 @@ TEST_F(ScenesFixture, InstantiateAtAPoseUnderAParent) {
   EXPECT_EQ(instantiate(Template{}), nullptr);
   EXPECT_TRUE(w.log().contains(LogLevel::Error, "empty template"));
 }
+
+namespace {
+// Notes, as it goes, whether its scene was being torn down as a whole.
+struct UnloadWitness : Component {
+  explicit UnloadWitness(std::vector<bool>* out) : out_(out) {}
+  void onDestroy() override { out_->push_back(gameObject().scene().isUnloading()); }
+  std::vector<bool>* out_;
+};
+}  // namespace
+
+TEST_F(ScenesFixture, ASceneReportsUnloadingOnlyWhileItIsTornDownAsAWhole) {
+  std::vector<bool> seen;
+  w.engine().loadScene("Menu");
+  w.step();
+  GameObject* single = GameObject::create("single");
+  single->addComponent<UnloadWitness>(&seen);
+  GameObject::create("rest")->addComponent<UnloadWitness>(&seen);
+  destroy(single);
+  w.step();
+  EXPECT_EQ(seen, (std::vector<bool>{false}));
+  w.engine().loadScene("Level");
+  w.step();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(w.engine().activeScene().isUnloading());
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The physics world: one Bullet dynamics world per loaded scene (kept objects carried over),
+// stepped once per physics step of the frame. Engine modules built on Bullet include this; game
+// code uses physics.hpp.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+
+namespace engine {
+
+namespace detail {
+
+enum class OwnerKind { Collider = 1, Body = 2 };
+
+struct ColliderState {
+  Collider* owner = nullptr;
+  bool registered = false;
+  Rigidbody* body = nullptr;  // attached body, null when static
+  // Static and trigger colliders are collision objects of their own; solid colliders of a body
+  // are children of the body's shape.
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  // Mesh colliders keep their triangles alive for Bullet.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  Collider::ShapeKey key{};
+  bool keyTrigger = false;
+  Vec3 scale{1, 1, 1};
+  uint64_t stamp = 0;     // chain stamp (to the root for static colliders, to the body otherwise)
+  btTransform local;      // pose relative to the body (attached solid colliders)
+  size_t listIndex = 0;   // in PhysicsWorld::colliders_
+  int pairCount = 0;      // touching pairs it is part of
+};
+
+struct BodyState {
+  Rigidbody* owner = nullptr;
+  bool registered = false;
+  bool inWorld = false;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<Collider*> solids;   // child shape i of the body's shape
+  std::vector<Collider*> triggers;  // triggers riding on this body
+  bool compoundShape = false;      // false: the single solid's shape is the body's shape
+  uint64_t stamp = 0;
+  // What was last applied to Bullet, to spot field changes.
+  float mass = -1;
+  bool kinematic = false;
+  bool gravity = true;
+  int constraints = -1;
+  size_t listIndex = 0;
+  // Set before the body exists.
+  Vec3 pendingVelocity{0, 0, 0};
+  Vec3 pendingAngular{0, 0, 0};
+  // Velocity going into the step: what an impact is measured by, before the solver stops it.
+  Vec3 preStepVelocity{0, 0, 0};
+};
+
+}  // namespace detail
+
+class PhysicsWorld : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void fixedStep(float dt) override;
+  void sceneUnloading(Scene& scene) override;
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(const Vec3& g);
+
+  // Bullet actions (vehicles) that live as long as their owner, carried across world changes.
+  void addAction(btActionInterface* action);
+  void removeAction(btActionInterface* action);
+
+  // Queries (see Physics). ignore: a body to see through (a vehicle's own chassis).
+  bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit* hit,
+               const btCollisionObject* ignore = nullptr);
+  std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask);
+  std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask);
+  // The collider behind a hit on a collision object and child shape index.
+  Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
+
+  // Every collider and body in the world, as the physics step sees them.
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+  // Brings colliders and bodies up to date with their transforms and fields now, as the step does.
+  void synchronize();
+  void synchronizeCollider(Collider& c);
+
+  // Called by the components.
+  void registerCollider(Collider& c);
+  void unregisterCollider(Collider& c, bool destroying);
+  void registerBody(Rigidbody& b);
+  void unregisterBody(Rigidbody& b);
+  void colliderDestroyed(Collider& c);
+
+ private:
+  struct PairKey {
+    uint64_t a, b;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  };
+  struct Pair {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    uint64_t step = 0;  // last step in which the pair touched
+    bool entered = false;
+    std::vector<ContactPoint> contacts;  // from a's side
+    Vec3 relativeVelocity{0, 0, 0};      // b's minus a's
+  };
+  enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;
+    Vec3 relativeVelocity{0, 0, 0};
+  };
+
+  void createWorld();
+  void destroyWorld();
+  static Rigidbody* nearestBody(Collider& c);
+  void attachCollider(Collider& c);
+  void detachCollider(Collider& c);
+  void rebuildBodyShape(detail::BodyState& s);
+  void addBodyToWorld(detail::BodyState& s);
+  void removeBodyFromWorld(detail::BodyState& s);
+  void applyBodyFields(detail::BodyState& s);
+  void syncBodyFromTransform(detail::BodyState& s, bool force);
+  void syncCollider(detail::ColliderState& s);
+  void placeCollisionObject(detail::ColliderState& s);
+  void writeBackBodies(float dt);
+  void collectEvents();
+  void endPairsOf(Collider& c, bool deliverNow);
+  void deliver(std::vector<Event>& events);
+  void deliverOne(const Event& e);
+
+  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<detail::ColliderState*> colliders_;
+  std::vector<detail::BodyState*> bodies_;
+  std::vector<btActionInterface*> actions_;
+  std::unordered_map<PairKey, Pair, PairHash> pairs_;
+  std::vector<Event> pending_;  // exits of colliders switched off between steps
+  uint64_t stepCount_ = 0;
+  bool delivering_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+// The physics world against real Bullet: bodies falling and resting, triggers and collisions
+// reported in order, queries, constraints and forces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Writes every physics event it receives as "<event>:<other object>".
+class EventLog : public Component {
+ public:
+  explicit EventLog(std::vector<std::string>* out) : out_(out) {}
+  void onTriggerEnter(Collider& c) override { out_->push_back("triggerEnter:" + c.gameObject().name()); }
+  void onTriggerStay(Collider& c) override { out_->push_back("triggerStay:" + c.gameObject().name()); }
+  void onTriggerExit(Collider& c) override { out_->push_back("triggerExit:" + c.gameObject().name()); }
+  void onCollisionEnter(const Collision& c) override {
+    out_->push_back("collisionEnter:" + c.gameObject->name());
+    entered.push_back(c);
+  }
+  void onCollisionExit(const Collision& c) override { out_->push_back("collisionExit:" + c.gameObject->name()); }
+  std::vector<Collision> entered;
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+template <class C>
+C* addCollider(GameObject* g, const Vec3& position) {
+  g->transform().setPosition(position);
+  return g->addComponent<C>();
+}
+
+BoxCollider* box(const std::string& name, const Vec3& position, const Vec3& size, bool trigger = false) {
+  GameObject* g = GameObject::create(name);
+  auto* c = addCollider<BoxCollider>(g, position);
+  c->size = size;
+  c->isTrigger = trigger;
+  return c;
+}
+
+BoxCollider* ground() { return box("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
+
+Rigidbody* dynamicBox(const std::string& name, const Vec3& position, float mass = 1) {
+  BoxCollider* c = box(name, position, {1, 1, 1});
+  auto* rb = c->gameObject().addComponent<Rigidbody>();
+  rb->mass = mass;
+  return rb;
+}
+
+// Drops everything but the distinct events, in order ("stay" repeats every step).
+std::vector<std::string> squeezed(const std::vector<std::string>& in) {
+  std::vector<std::string> out;
+  for (const auto& s : in)
+    if (out.empty() || out.back() != s) out.push_back(s);
+  return out;
+}
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { world.loadEmptyScene(); }
+  test::TestWorld world;
+};
+
+TEST_F(PhysicsTest, BoxDroppedFromFiveMetresComesToRestOnTheGroundAndFollowsATeleport) {
+  ground();
+  Rigidbody* rb = dynamicBox("Box", {0, 5, 0});
+  world.step(60 * 4);
+  const Vec3 p = rb->transform().position();
+  EXPECT_NEAR(p.y, 0.5f, 0.05f);
+  EXPECT_NEAR(p.x, 0.0f, 0.05f);
+  EXPECT_NEAR(p.z, 0.0f, 0.05f);
+  EXPECT_LT(magnitude(rb->velocity()), 0.05f);
+  EXPECT_LT(angle(rb->transform().rotation(), identity()), 2.0f);
+
+  // Moving the transform moves the body, which then falls from there.
+  rb->transform().setPosition({10, 5, 0});
+  world.step(1);
+  EXPECT_NEAR(rb->position().x, 10.0f, 1e-3f);
+  EXPECT_GT(rb->position().y, 4.8f);
+  world.step(60 * 3);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyPassingThroughAVolumeGetsEnterStayExitOnBothSides) {
+  std::vector<std::string> volumeLog, moverLog;
+  BoxCollider* volume = box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+  volume->gameObject().addComponent<EventLog>(&volumeLog);
+  GameObject* mover = GameObject::create("Mover");
+  mover->transform().setPosition({-4, 0, 0});
+  mover->addComponent<SphereCollider>()->radius = 0.5f;
+  mover->addComponent<Rigidbody>()->isKinematic = true;
+  mover->addComponent<EventLog>(&moverLog);
+
+  for (int i = 0; i < 160; ++i) {
+    mover->transform().translate({0.05f, 0, 0}, Space::World);
+    world.step(1);
+  }
+  EXPECT_EQ(squeezed(volumeLog),
+            (std::vector<std::string>{"triggerEnter:Mover", "triggerStay:Mover", "triggerExit:Mover"}));
+  EXPECT_EQ(squeezed(moverLog),
+            (std::vector<std::string>{"triggerEnter:Volume", "triggerStay:Volume", "triggerExit:Volume"}));
+  // Inside for about 3 m at 3 m/s: a stay for every physics step in between.
+  const auto stays = std::count(volumeLog.begin(), volumeLog.end(), "triggerStay:Mover");
+  EXPECT_GT(stays, 40);
+  EXPECT_LT(stays, 60);
+}
+
+// One world per case, so no fixture.
+TEST(PhysicsEvents, AVolumeSwitchedOffOrRemovedEndsItsPairWithAnExit) {
+  enum class How { DisableCollider, DeactivateObject, DestroyObject };
+  for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    test::TestWorld w;
+    w.loadEmptyScene();
+    std::vector<std::string> moverLog;
+    BoxCollider* volume = box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* mover = GameObject::create("Mover");
+    mover->addComponent<SphereCollider>();
+    mover->addComponent<Rigidbody>()->isKinematic = true;
+    mover->addComponent<EventLog>(&moverLog);
+    w.step(3);
+    ASSERT_EQ(squeezed(moverLog), (std::vector<std::string>{"triggerEnter:Volume", "triggerStay:Volume"}));
+    moverLog.clear();
+    if (how == How::DisableCollider) volume->setEnabled(false);
+    if (how == How::DeactivateObject) volume->gameObject().setActive(false);
+    if (how == How::DestroyObject) destroy(&volume->gameObject());
+    w.step(3);
+    // A removal waits for the end of the frame, so one more stay may come before the exit.
+    ASSERT_FALSE(moverLog.empty());
+    EXPECT_EQ(moverLog.back(), "triggerExit:Volume");
+    EXPECT_EQ(std::count(moverLog.begin(), moverLog.end(), "triggerExit:Volume"), 1);
+    EXPECT_EQ(std::count(moverLog.begin(), moverLog.end(), "triggerEnter:Volume"), 0);
+  }
+}
+
+TEST_F(PhysicsTest, CollisionEnterReportsTheOtherColliderAndAContactPointOnBothSides) {
+  std::vector<std::string> ballLog, groundLog;
+  BoxCollider* floor = ground();
+  floor->gameObject().addComponent<EventLog>(&groundLog);
+  GameObject* ball = GameObject::create("Ball");
+  ball->transform().setPosition({2, 3, 1});
+  ball->addComponent<SphereCollider>()->radius = 0.5f;
+  ball->addComponent<Rigidbody>();
+  auto* log = ball->addComponent<EventLog>(&ballLog);
+  world.step(120);
+
+  ASSERT_FALSE(ballLog.empty());
+  EXPECT_EQ(ballLog.front(), "collisionEnter:Ground");
+  ASSERT_EQ(log->entered.size(), 1u);
+  const Collision& c = log->entered.front();
+  EXPECT_EQ(c.collider, floor);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  ASSERT_FALSE(c.contacts.empty());
+  EXPECT_NEAR(c.contacts[0].point.x, 2.0f, 0.1f);
+  EXPECT_NEAR(c.contacts[0].point.y, 0.0f, 0.1f);
+  EXPECT_NEAR(c.contacts[0].point.z, 1.0f, 0.1f);
+  EXPECT_GT(c.contacts[0].normal.y, 0.99f);  // from the ground toward the ball
+  EXPECT_EQ(c.contacts[0].otherCollider, floor);
+  EXPECT_GT(c.relativeVelocity.y, 5.0f);  // seen from the falling ball, the ground rushes up
+
+  auto* groundSide = floor->gameObject().getComponent<EventLog>();
+  ASSERT_EQ(groundSide->entered.size(), 1u);
+  EXPECT_EQ(groundSide->entered[0].gameObject, ball);
+  ASSERT_FALSE(groundSide->entered[0].contacts.empty());
+  EXPECT_LT(groundSide->entered[0].contacts[0].normal.y, -0.99f);
+}
+
+TEST_F(PhysicsTest, RayCastReturnsTheNearestSolidColliderAndSeesThroughTriggers) {
+  box("Trigger", {0, 0, 2}, {4, 4, 1}, true);
+  BoxCollider* nearWall = box("Near", {0, 0, 5}, {4, 4, 1});
+  BoxCollider* farWall = box("Far", {0, 0, 10}, {4, 4, 1});
+  world.step(1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, nearWall);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(&hit.gameObject(), &nearWall->gameObject());
+
+  EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.0f));
+  EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, -1}));
+
+  auto all = Physics::raycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider, nearWall);
+  EXPECT_EQ(all[1].collider, farWall);
+
+  nearWall->setEnabled(false);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, farWall);
+}
+
+TEST_F(PhysicsTest, QueriesNameTheChildColliderOfABodyMadeOfSeveralShapes) {
+  GameObject* car = GameObject::create("Car");
+  auto* rb = car->addComponent<Rigidbody>();
+  rb->useGravity = false;
+  GameObject* front = GameObject::create("Front");
+  front->transform().setParent(&car->transform());
+  front->transform().setLocalPosition({0, 0, 2});
+  auto* frontBox = front->addComponent<BoxCollider>();
+  GameObject* back = GameObject::create("Back");
+  back->transform().setParent(&car->transform());
+  back->transform().setLocalPosition({0, 0, -2});
+  auto* backBox = back->addComponent<BoxCollider>();
+  box("Sensor", {0, 0, -2}, {3, 3, 3}, true);
+  world.step(1);
+
+  EXPECT_EQ(frontBox->attachedRigidbody(), rb);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, 2}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, frontBox);
+  EXPECT_EQ(hit.rigidbody, rb);
+  ASSERT_TRUE(Physics::raycast({0, 5, -2}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, backBox);
+
+  auto near = Physics::overlapSphere({0, 0, -3}, 0.8f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0], backBox);
+  EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 3.0f).size(), 2u);
+}
+
+TEST_F(PhysicsTest, FreezingEveryAxisHoldsABodyStillUnderGravity) {
+  ground();
+  Rigidbody* rb = dynamicBox("Held", {0, 5, 0});
+  rb->constraints = RigidbodyConstraints::FreezeAll;
+  rb->transform().setRotation(euler(0, 30, 0));
+  world.step(120);
+  EXPECT_NEAR(rb->transform().position().y, 5.0f, 1e-4f);
+  EXPECT_LT(angle(rb->transform().rotation(), euler(0, 30, 0)), 0.01f);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+
+  // Released, it falls.
+  rb->constraints = RigidbodyConstraints::None;
+  world.step(30);
+  EXPECT_LT(rb->transform().position().y, 4.0f);
+}
+
+TEST(PhysicsForces, ForceModesGiveTheExpectedVelocityForATwoKilogramBody) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // m/s after one 0.02 s step of a push of 10 along +Z
+  } cases[] = {
+      {ForceMode::Force, 10.0f / 2 * 0.02f},
+      {ForceMode::Acceleration, 10.0f * 0.02f},
+      {ForceMode::Impulse, 10.0f / 2},
+      {ForceMode::VelocityChange, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    test::TestWorld w;
+    w.loadEmptyScene();
+    Rigidbody* rb = dynamicBox("Body", {0, 0, 0}, 2.0f);
+    rb->useGravity = false;
+    w.step(1);
+    rb->addForce({0, 0, 10}, c.mode);
+    w.engine().frame(0.02);
+    EXPECT_NEAR(rb->velocity().z, c.expected, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-6f);
+    // A continuous force lasts one step only; the speed then holds.
+    w.engine().frame(0.02);
+    EXPECT_NEAR(rb->velocity().z, c.expected, 1e-4f);
+  }
+
+  // A relative force pushes along the body's own axes: turned right, forward is +X.
+  test::TestWorld world;
+  world.loadEmptyScene();
+  Rigidbody* turned = dynamicBox("Turned", {5, 0, 0}, 2.0f);
+  turned->useGravity = false;
+  turned->transform().setRotation(euler(0, 90, 0));
+  world.step(1);
+  turned->addRelativeForce({0, 0, 10}, ForceMode::VelocityChange);
+  world.engine().frame(0.02);
+  EXPECT_NEAR(turned->velocity().x, 10.0f, 1e-3f);
+  EXPECT_NEAR(turned->velocity().z, 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+// Listens to trigger entries only.
+class EnterOnly : public Component {
+ public:
+  void onTriggerEnter(Collider&) override { ++enters; }
+  int enters = 0;
+};
+}  // namespace
+
+TEST_F(PhysicsTest, HooksAClassLeavesEmptyAreSkippedAfterTheFirstCallAndTheOthersKeepComing) {
+  box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject* mover = GameObject::create("Mover");
+  mover->transform().setPosition({-3, 0, 0});
+  mover->addComponent<SphereCollider>();
+  mover->addComponent<Rigidbody>()->isKinematic = true;
+  auto* listener = mover->addComponent<EnterOnly>();
+  EXPECT_TRUE(listener->wantsPhysicsHook(Component::TriggerStayHook));  // unknown until called
+  for (int pass = 0; pass < 2; ++pass) {
+    mover->transform().setPosition({-3, 0, 0});
+    world.step(2);
+    mover->transform().setPosition({0, 0, 0});
+    world.step(4);
+  }
+  EXPECT_EQ(listener->enters, 2);
+  EXPECT_TRUE(listener->wantsPhysicsHook(Component::TriggerEnterHook));
+  EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerStayHook));
+  EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerExitHook));
+}

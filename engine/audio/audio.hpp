@@ -1,0 +1,118 @@
+#pragma once
+// Sound playback: a small backend interface (a recorder for headless runs and tests; the
+// desktop client puts a real one behind it), the per-engine audio system, and audio sources.
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+// What plays sounds. Voices are ids > 0; 0 means the backend refused.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // position: where in the world the sound comes from; none for a sound without a place (UI, music).
+  virtual int play(const AudioClipPtr& clip, float volume, bool loop, std::optional<Vec3> position) = 0;
+  virtual void stop(int voice) = 0;
+  virtual bool isPlaying(int voice) const = 0;
+  virtual void setVolume(int /*voice*/, float /*volume*/) {}
+  // Real seconds since the last call, once a frame, for backends that keep time themselves.
+  virtual void advance(float /*seconds*/) {}
+};
+
+// Plays nothing and remembers everything: each voice lasts its clip's length (or until stopped,
+// for loops). Headless runs use it; tests read it.
+class RecorderBackend : public AudioBackend {
+ public:
+  struct Played {
+    int voice = 0;
+    std::string clip;
+    float volume = 1;
+    bool loop = false;
+    std::optional<Vec3> position;
+  };
+  int play(const AudioClipPtr& clip, float volume, bool loop, std::optional<Vec3> position) override;
+  void stop(int voice) override;
+  bool isPlaying(int voice) const override;
+  void setVolume(int voice, float volume) override;
+  void advance(float seconds) override;
+
+  const std::vector<Played>& played() const { return played_; }
+  int count(const std::string& clip) const;
+  std::vector<std::string> playingClips() const;
+  void clear() { played_.clear(); }
+
+ private:
+  struct Voice {
+    int id;
+    std::string clip;
+    float left;  // seconds; ignored for loops
+    bool loop;
+  };
+  std::vector<Played> played_;
+  std::vector<Voice> voices_;
+  int next_ = 1;
+};
+
+class AudioSystem : public System {
+ public:
+  AudioSystem();
+  AudioBackend& backend() { return *backend_; }
+  // The recorder, when it is the backend (headless, tests); null otherwise.
+  RecorderBackend* recorder() { return dynamic_cast<RecorderBackend*>(backend_.get()); }
+  // The client swaps in a real backend at start-up; voices of the old one are dropped.
+  void setBackend(std::unique_ptr<AudioBackend> backend);
+
+  // Master volume for every voice started after the change, 0..1.
+  float volume = 1.0f;
+
+  // Starts a sound with no source: a one-shot at a point or without one.
+  int playOneShot(const AudioClipPtr& clip, float volume, std::optional<Vec3> position);
+
+  void poll() override;
+  // True the first time a key is seen in this engine (keeps warnings to one line per name).
+  static bool warnOnce(const std::string& key);
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  std::set<std::string> warned_;
+};
+
+// A sound emitter on an object.
+class AudioSource : public Component {
+ public:
+  AudioClipPtr clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool playOnAwake = false;
+  bool mute = false;
+  // 0: a flat sound (UI, music); 1: heard from the object's position.
+  float spatialBlend = 0.0f;
+
+  // Starts the clip from the beginning (stopping this source's last play). A missing clip or a
+  // disabled source is one warning and no sound.
+  void play();
+  // Plays a clip over whatever this source plays; stop() ends these too.
+  void playOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+  void stop();
+  bool isPlaying() const;
+
+  // A sound at a point with no source of its own.
+  static void playClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1.0f);
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  bool usable(const AudioClipPtr& c, const char* what);
+  std::optional<Vec3> where() const;
+  int voice_ = 0;
+  std::vector<int> oneShots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/audio/audio.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+// A 16-bit PCM WAVE file of `frames` frames of silence.
+std::vector<uint8_t> wav(int channels, int rate, int frames) {
+  std::vector<uint8_t> b;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  const uint32_t dataSize = static_cast<uint32_t>(frames * channels * 2);
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  put32(36 + dataSize);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put32(16);
+  put16(1);
+  put16(static_cast<uint16_t>(channels));
+  put32(static_cast<uint32_t>(rate));
+  put32(static_cast<uint32_t>(rate * channels * 2));
+  put16(static_cast<uint16_t>(channels * 2));
+  put16(16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  put32(dataSize);
+  b.resize(b.size() + dataSize, 0);
+  return b;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  test::TempDir content;
+  test::TestWorld world{1, content.path()};
+  RecorderBackend* recorder = nullptr;
+  void SetUp() override {
+    world.loadEmptyScene();
+    recorder = world.engine().system<AudioSystem>().recorder();
+    ASSERT_NE(recorder, nullptr);
+  }
+};
+
+TEST_F(AudioTest, PlayIsRecordedWithItsClipAndEndsAfterItsLength) {
+  auto* source = GameObject::create("Hud")->addComponent<AudioSource>();
+  source->clip = AudioClip::silent("levelFailed", 0.5f);
+  source->volume = 0.8f;
+  source->play();
+  ASSERT_EQ(recorder->played().size(), 1u);
+  EXPECT_EQ(recorder->played()[0].clip, "levelFailed");
+  EXPECT_FLOAT_EQ(recorder->played()[0].volume, 0.8f);
+  EXPECT_FALSE(recorder->played()[0].position.has_value());  // a flat sound
+  EXPECT_TRUE(source->isPlaying());
+  world.step(20);  // 0.33 s
+  EXPECT_TRUE(source->isPlaying());
+  // Real time: the sound finishes even while the game is paused.
+  world.engine().setTimeScale(0);
+  world.step(12);
+  EXPECT_FALSE(source->isPlaying());
+
+  // A loop plays on until stopped; hiding the object stops it.
+  source->loop = true;
+  source->play();
+  world.step(120);
+  EXPECT_TRUE(source->isPlaying());
+  source->gameObject().setActive(false);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(recorder->playingClips().empty());
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndSoundsAtAPointKeepTheirPlace) {
+  GameObject* car = GameObject::create("Car");
+  car->transform().setPosition({5, 0, 2});
+  auto* source = car->addComponent<AudioSource>();
+  source->spatialBlend = 1;
+  source->clip = AudioClip::silent("engine", 2.0f);
+  source->play();
+  source->playOneShot(AudioClip::silent("horn", 0.3f), 0.5f);
+  source->playOneShot(AudioClip::silent("horn", 0.3f), 0.5f);
+  EXPECT_EQ(recorder->count("horn"), 2);
+  EXPECT_EQ(recorder->played()[1].position, (Vec3{5, 0, 2}));
+  EXPECT_FLOAT_EQ(recorder->played()[1].volume, 0.5f);
+  EXPECT_TRUE(source->isPlaying());  // one-shots do not replace the clip
+
+  AudioSource::playClipAtPoint(AudioClip::silent("explosion", 1.0f), {1, 2, 3}, 0.7f);
+  EXPECT_EQ(recorder->played().back().clip, "explosion");
+  EXPECT_EQ(recorder->played().back().position, (Vec3{1, 2, 3}));
+  EXPECT_EQ(recorder->playingClips().size(), 4u);
+  source->stop();
+  EXPECT_EQ(recorder->playingClips(), std::vector<std::string>{"explosion"});
+}
+
+TEST_F(AudioTest, MissingClipsAndDisabledSourcesWarnOnceAndPlayNothing) {
+  auto* source = GameObject::create("Hud")->addComponent<AudioSource>();
+  for (int i = 0; i < 3; ++i) {
+    source->clip = AudioClip::load("gamePlay");
+    source->play();
+  }
+  EXPECT_EQ(source->clip, nullptr);
+  source->clip = AudioClip::silent("click", 0.1f);
+  source->setEnabled(false);
+  source->play();
+  source->play();
+  EXPECT_TRUE(recorder->played().empty());
+  EXPECT_EQ(world.log().count(LogLevel::Warning), 3);  // the name, the empty source, the disabled one
+  EXPECT_EQ(world.log().count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioTest, ClipsLoadByNameFromFilesOrFromCode) {
+  std::filesystem::create_directories(content.path() / "Sounds");
+  {
+    const auto bytes = wav(2, 8000, 4000);  // half a second of stereo
+    std::ofstream(content.path() / "Sounds/click.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  AudioClipPtr click = AudioClip::load("Sounds/click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->name, "Sounds/click");
+  EXPECT_FLOAT_EQ(click->length, 0.5f);
+  EXPECT_EQ(click->channels, 2);
+  EXPECT_EQ(click->samples->size(), 8000u);
+  EXPECT_EQ(AudioClip::load("Sounds/click"), click);  // cached
+
+  AudioClip::add(AudioClip::silent("levelComplete", 3.0f));
+  ASSERT_NE(AudioClip::load("levelComplete"), nullptr);
+  EXPECT_FLOAT_EQ(AudioClip::load("levelComplete")->length, 3.0f);
+
+  // Damaged files are refused, not read past their end.
+  auto bad = wav(1, 8000, 100);
+  bad[40] = 0xff;  // data chunk claims more bytes than there are
+  EXPECT_EQ(AudioClip::fromWav("bad", bad), nullptr);
+  EXPECT_EQ(AudioClip::fromWav("tiny", {'R', 'I', 'F', 'F'}), nullptr);
+}
+
+}  // namespace

@@ -6,6 +6,10 @@
 
 #include "engine/core/resources.hpp"
 #include "engine/core/settings.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/analytics.hpp"
+#include "engine/platform/android_bridge.hpp"
+#include "engine/platform/application.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
 #include "frontend/player_selection.hpp"
@@ -22,6 +26,12 @@ void resetStatics() {
   engine::Resources::reset();
   engine::Log::setLevel(engine::LogLevel::Info);
   engine::Log::setConsole(false);
+  engine::Application::resetStatics();
+  engine::Application::setLaunchAddresses(false);  // tests read openedURLs, never start a browser
+  engine::AdMediation::resetStatics();
+  engine::Analytics::resetStatics();
+  engine::AndroidJavaClass::resetStatics();
+  engine::NativeDialogs::resetStatics();
   game::Constants::resetStatics();
   game::MissionSelection::MissionSelect = 0;
   game::LevelSelection::LevelSelect = 0;

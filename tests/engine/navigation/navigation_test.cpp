@@ -1,0 +1,140 @@
+// Nav mesh baked by Recast from the scene's colliders, agents moved by Detour's crowd.
+#include <gtest/gtest.h>
+
+#include "engine/navigation/navigation.hpp"
+#include "engine/physics/physics.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+BoxCollider* block(const std::string& name, const Vec3& center, const Vec3& size, bool walkable) {
+  GameObject* g = GameObject::create(name);
+  g->transform().setPosition(center);
+  auto* c = g->addComponent<BoxCollider>();
+  c->size = size;
+  c->walkable = walkable;
+  return c;
+}
+
+// A 40 x 40 floor with its top at y = 0, and a wall across the middle from x = -8 to 8.
+void buildCourtyard(Scene&) {
+  block("Floor", {0, -0.5f, 0}, {40, 1, 40}, true);
+  block("Wall", {0, 1.5f, 0}, {16, 3, 1}, false);
+}
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.engine().addScene("Courtyard", buildCourtyard);
+    world.engine().loadScene("Courtyard");
+    world.step(1);
+  }
+  NavMeshAgent* agentAt(const Vec3& p) {
+    GameObject* g = GameObject::create("Agent");
+    g->transform().setPosition(p);
+    return g->addComponent<NavMeshAgent>();
+  }
+  test::TestWorld world;
+};
+
+TEST_F(NavigationTest, TheMeshIsBakedAtLoadAroundTheObstacles) {
+  auto& nav = world.engine().system<NavigationSystem>();
+  ASSERT_TRUE(nav.hasMesh());
+  EXPECT_TRUE(world.log().contains("Nav mesh baked"));
+  Vec3 hit;
+  EXPECT_TRUE(NavMesh::samplePosition({5, 0.3f, 5}, hit, 1.0f));
+  EXPECT_NEAR(hit.y, 0.0f, 0.25f);
+  EXPECT_FALSE(NavMesh::samplePosition({0, 3, 0}, hit, 1.0f)) << "the wall's top is not walkable";
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, corners));
+  ASSERT_GE(corners.size(), 3u) << "the path bends around the wall";
+  for (const Vec3& c : corners) EXPECT_TRUE(std::fabs(c.x) > 8.0f || std::fabs(c.z) > 0.5f);
+}
+
+TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance) {
+  NavMeshAgent* agent = agentAt({0, 0, -5});
+  agent->stoppingDistance = 1.0f;
+  agent->speed = 4;
+  world.step(1);
+  const Vec3 goal(0, 0, 5);
+  ASSERT_TRUE(agent->setDestination(goal));
+  world.step(1);
+  EXPECT_GT(agent->remainingDistance(), 14.0f);
+
+  float travelled = 0;
+  Vec3 last = agent->transform().position();
+  for (int i = 0; i < 60 * 15; ++i) {
+    world.step(1);
+    const Vec3 now = agent->transform().position();
+    travelled += distance(now, last);
+    last = now;
+    EXPECT_FALSE(std::fabs(now.x) < 8.0f && std::fabs(now.z) < 0.5f) << "walked through the wall at frame " << i;
+  }
+  const Vec3 end = agent->transform().position();
+  EXPECT_LE(distance(end, goal), 1.0f + 0.05f);
+  EXPECT_GT(distance(end, goal), 0.1f) << "it stopped short, not at the point itself";
+  EXPECT_GT(travelled, 1.4f * distance(Vec3(0, 0, -5), goal));
+  EXPECT_LT(magnitude(agent->velocity()), 0.05f);
+  EXPECT_LE(agent->remainingDistance(), 1.05f);
+}
+
+TEST_F(NavigationTest, ABaseOffsetKeepsTheObjectThatHighAboveTheMesh) {
+  NavMeshAgent* heli = agentAt({-10, 20, -10});
+  heli->baseOffset = 20;
+  world.step(1);
+  EXPECT_NEAR(heli->transform().position().y, 20.0f, 0.3f);
+  heli->destination = Vec3(10, 0, 10);  // written as a field, as game code does
+  for (int i = 0; i < 60 * 10; ++i) {
+    world.step(1);
+    ASSERT_NEAR(heli->transform().position().y, 20.0f, 0.3f) << "frame " << i;
+  }
+  const Vec3 p = heli->transform().position();
+  EXPECT_NEAR(p.x, 10.0f, 0.3f);
+  EXPECT_NEAR(p.z, 10.0f, 0.3f);
+}
+
+TEST_F(NavigationTest, ADestinationOffTheMeshSendsTheAgentToTheNearestPointOnIt) {
+  NavMeshAgent* agent = agentAt({0, 0, 10});
+  agent->speed = 8;
+  agent->acceleration = 20;
+  world.step(1);
+  EXPECT_TRUE(agent->setDestination({100, 0, 10}));
+  world.step(60 * 6);
+  const Vec3 p = agent->transform().position();
+  EXPECT_GT(p.x, 18.0f);
+  EXPECT_LT(p.x, 20.0f);
+  EXPECT_NEAR(p.z, 10.0f, 0.3f);
+}
+
+TEST_F(NavigationTest, AStoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
+  NavMeshAgent* agent = agentAt({-15, 0, 10});
+  world.step(1);
+  agent->setDestination({15, 0, 10});
+  world.step(60);
+  agent->isStopped = true;
+  world.step(60);  // time to brake
+  const Vec3 held = agent->transform().position();
+  world.step(60);
+  EXPECT_LT(distance(agent->transform().position(), held), 0.01f);
+  agent->isStopped = false;
+  world.step(60 * 12);
+  EXPECT_NEAR(agent->transform().position().x, 15.0f, 0.3f);
+}
+
+TEST(NavigationWithoutFloor, AgentsOffAnyMeshAreReportedAndLeftStanding) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* g = GameObject::create("Lost");
+  g->transform().setPosition({3, 0, 3});
+  auto* agent = g->addComponent<NavMeshAgent>();
+  world.step(10);
+  EXPECT_TRUE(world.log().contains("no nav mesh baked"));
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->setDestination({0, 0, 0}));
+  world.step(10);
+  EXPECT_EQ(g->transform().position(), Vec3(3, 0, 3));
+}
+
+}  // namespace

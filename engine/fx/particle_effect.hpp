@@ -1,0 +1,50 @@
+#pragma once
+// A burst or stream of puffs (smoke, sparks, explosions). Visual only: nothing in the simulation
+// reads it. The puffs are a pure function of the effect's time and seed, so a screenshot of a
+// given frame is always the same.
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+class ParticleEffect : public Component {
+ public:
+  struct Puff {
+    Vec3 position;  // world
+    float size;
+    Color color;
+  };
+
+  float duration = 1.0f;       // seconds of emission
+  bool loop = false;
+  bool playOnAwake = true;
+  float lifetime = 1.0f;       // seconds each puff lives
+  float emissionRate = 20.0f;  // puffs per second
+  float startSpeed = 3.0f;     // units per second, outward
+  float startSize = 0.5f;
+  float gravity = 0.0f;        // units per second squared, downward
+  Color startColor{1.0f, 0.6f, 0.2f, 1.0f};
+  Color endColor{0.3f, 0.3f, 0.3f, 0.0f};
+  uint32_t seed = 1;
+
+  void play();
+  void stop();  // no new puffs; the living ones run out
+  void clear();  // everything gone at once
+  // Emitting, or puffs still alive.
+  bool isAlive() const;
+  bool isEmitting() const;
+  float time() const { return time_; }
+
+  std::vector<Puff> puffs() const;
+
+  void onEnable() override;
+  void update() override;
+
+ private:
+  float time_ = 0;
+  float stoppedAt_ = -1;  // time emission ended early, or -1
+  bool playing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/free_look_cam.hpp"
+#include "engine/fx/minimap_marker.hpp"
+#include "engine/fx/particle_effect.hpp"
+#include "engine/fx/screen_fader.hpp"
+#include "engine/fx/third_person_user_control.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/joystick.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+class FxTest : public ::testing::Test {
+ protected:
+  test::TestWorld world;
+  void SetUp() override { world.loadEmptyScene(); }
+};
+
+TEST_F(FxTest, MinimapMarkerRemovalHidesOrDestroys) {
+  auto* a = GameObject::create("pickup")->addComponent<MinimapMarker>();
+  auto* b = GameObject::create("EnemyTank")->addComponent<MinimapMarker>();
+  EXPECT_EQ(MinimapMarker::shown().size(), 2u);
+  a->remove(false);
+  EXPECT_EQ(MinimapMarker::shown(), std::vector<MinimapMarker*>{b});
+  EXPECT_NE(a->gameObject().getComponent<MinimapMarker>(), nullptr);  // kept, hidden
+
+  GameObject* tank = &b->gameObject();
+  tank->sendMessage("RemoveMarker", true);  // by name, with the destroy flag
+  EXPECT_TRUE(MinimapMarker::shown().empty());
+  world.step();
+  EXPECT_EQ(tank->getComponent<MinimapMarker>(), nullptr);
+  EXPECT_NE(GameObject::find("EnemyTank"), nullptr);  // only the marker goes
+}
+
+TEST_F(FxTest, ScreenFaderFadesWhileItsBehaviourRunsAndRestartsWhenSwitchedOn) {
+  auto* fader = GameObject::create("imgFader")->addComponent<ScreenFader>();
+  fader->duration = 1.0f;
+  world.step();  // Start, then the first frame of fading
+  world.step(30);
+  EXPECT_NEAR(fader->alpha(), 0.5f, 0.03f);
+  world.step(40);
+  EXPECT_EQ(fader->alpha(), 0.0f);
+  EXPECT_TRUE(fader->finished());
+
+  // The image and the behaviour switch apart.
+  fader->setEnabled(false);
+  fader->image()->setEnabled(false);
+  EXPECT_FALSE(fader->image()->enabled());
+  fader->image()->setEnabled(true);
+  fader->setEnabled(true);
+  EXPECT_EQ(fader->alpha(), 1.0f);
+  EXPECT_FALSE(fader->finished());
+  EXPECT_FALSE(fader->image()->raycastTarget);
+}
+
+TEST_F(FxTest, ParticleEffectLivesForEmissionPlusLifetime) {
+  auto* fx = GameObject::create("explosion")->addComponent<ParticleEffect>();
+  fx->duration = 0.5f;
+  fx->lifetime = 1.0f;
+  fx->emissionRate = 10;
+  world.step(30);  // 0.5 s
+  const auto puffs = fx->puffs();
+  EXPECT_GE(puffs.size(), 4u);
+  EXPECT_LE(puffs.size(), 6u);
+  EXPECT_EQ(fx->puffs().size(), puffs.size());  // a pure function of time
+  EXPECT_EQ(fx->puffs()[0].position, puffs[0].position);
+  world.step(30);  // 1.0 s: no longer emitting, puffs still alive
+  EXPECT_FALSE(fx->isEmitting());
+  EXPECT_TRUE(fx->isAlive());
+  world.step(35);  // past 1.5 s
+  EXPECT_FALSE(fx->isAlive());
+  EXPECT_TRUE(fx->puffs().empty());
+}
+
+// A body that records what the control hands it each physics step.
+class Body : public Component, public ThirdPersonMoveTarget {
+ public:
+  std::vector<Vec3> moves;
+  int jumps = 0, crouches = 0;
+  void Move(Vec3 move, bool crouch, bool jump) override {
+    moves.push_back(move);
+    jumps += jump;
+    crouches += crouch;
+  }
+};
+
+TEST_F(FxTest, ThirdPersonControlMovesRelativeToTheMainCameraOncePerStep) {
+  GameObject* camObject = GameObject::create("Main Camera");
+  camObject->setTag("MainCamera");
+  camObject->addComponent<Camera>();
+  // Looking along +X and down at the hero: its flattened forward is +X, its right is -Z.
+  camObject->transform().setRotation(euler(30, 90, 0));
+  GameObject* hero = GameObject::create("hero");
+  auto* body = hero->addComponent<Body>();
+  hero->addComponent<ThirdPersonUserControl>();
+  auto& input = world.engine().system<InputSystem>();
+
+  input.keyDown(KeyCode::W);
+  input.keyDown(KeyCode::C);
+  world.step(5, 0.02);  // one physics step a frame
+  ASSERT_GE(body->moves.size(), 4u);
+  EXPECT_NEAR(body->moves.back().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(body->moves.back().y, 0.0f, 1e-5f);
+  EXPECT_NEAR(body->moves.back().z, 0.0f, 1e-5f);
+  EXPECT_GE(body->crouches, 4);
+  input.keyUp(KeyCode::W);
+  input.keyUp(KeyCode::C);
+  input.keyDown(KeyCode::D);
+  world.step(2, 0.02);
+  EXPECT_NEAR(body->moves.back().z, -1.0f, 1e-5f);
+  input.keyUp(KeyCode::D);
+
+  // Frames shorter than the physics step: a jump tapped in a frame without a step is kept for
+  // the next step, and used once.
+  body->moves.clear();
+  input.tapKey(KeyCode::Space);
+  world.step(8, 0.005);
+  EXPECT_EQ(body->moves.size(), 2u);
+  EXPECT_EQ(body->jumps, 1);
+}
+
+TEST_F(FxTest, FreeLookRigFollowsAndTurnsWithTheTouchPadUntilSwitchedOff) {
+  GameObject* player = GameObject::create("Player");
+  player->setTag("Player");
+  player->transform().setPosition({10, 0, 0});
+  GameObject* padObject = GameObject::create("lookAroundTouchPad");
+  auto* pad = padObject->addComponent<TouchPad>();
+  GameObject* rig = GameObject::create("FreeLookCameraRig");
+  GameObject* pivot = GameObject::create("Pivot");
+  pivot->transform().setParent(&rig->transform(), false);
+  auto* cam = rig->addComponent<FreeLookCam>();
+  cam->touchPad = padObject;
+  cam->moveSpeed = 1000;  // snap to the target
+
+  world.step();
+  EXPECT_NEAR(rig->transform().position().x, 10.0f, 1e-4f);  // found the player by tag
+  pad->drag({20, 0});
+  world.step();
+  EXPECT_NEAR(cam->lookAngle(), 30.0f, 1e-4f);
+  EXPECT_NEAR(rig->transform().forward().x, 0.5f, 1e-4f);
+  pad->drag({0, -100});
+  world.step();
+  EXPECT_EQ(cam->tiltAngle(), cam->tiltMax);  // clamped
+
+  cam->setEnabled(false);
+  pad->drag({20, 0});
+  world.step();
+  EXPECT_NEAR(cam->lookAngle(), 30.0f, 1e-4f);
+}
+
+}  // namespace

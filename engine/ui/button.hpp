@@ -1,5 +1,6 @@
 #pragma once
 // A pressable widget. press() is the one call behind a click: pointer, key and test alike.
+#include "engine/input/input.hpp"
 #include "engine/ui/widget.hpp"
 
 namespace engine {
@@ -9,6 +10,8 @@ class Button : public Widget {
   bool interactable = true;
   // Bound to operations by name (onClick.addCall(target, "OnPause")) or to functions.
   Event onClick;
+  // A key that presses the button while it is shown (the back key on a pause button); None for none.
+  KeyCode shortcut = KeyCode::None;
 
   // Clicks the button: runs onClick when the button is shown, enabled and interactable.
   // Returns whether it clicked.

@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
+
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
@@ -86,6 +88,17 @@ void EventSystem::beginFrame() {
       case PointerInput::Kind::Move: pointerMove(p.pointerId, at); break;
       case PointerInput::Kind::Up: pointerUp(p.pointerId, at); break;
     }
+  }
+  if (!input->anyKeyDown()) return;
+  // Buttons with a key: the topmost shown one for each key takes it, as a press there would.
+  std::vector<KeyCode> taken;
+  const auto widgets = Canvas::allVisibleWidgets();
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+    auto* b = dynamic_cast<Button*>(*it);
+    if (!b || b->shortcut == KeyCode::None || !b->interactable || !input->getKeyDown(b->shortcut)) continue;
+    if (std::find(taken.begin(), taken.end(), b->shortcut) != taken.end()) continue;
+    taken.push_back(b->shortcut);
+    b->press();
   }
 }
 

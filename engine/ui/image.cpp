@@ -1,11 +1,14 @@
 #include "engine/ui/image.hpp"
 
+#include <utility>
+
 namespace engine {
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : clamp01(amount); }
 
 void Image::setNativeSize() {
   if (!sprite) {
+    if (std::exchange(warnedNoSprite_, true)) return;
     logWarning("Image on ", gameObject().name(), " has no sprite to take its native size from");
     return;
   }

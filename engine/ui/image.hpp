@@ -28,6 +28,7 @@ class Image : public Graphic {
 
  private:
   float fillAmount_ = 1.0f;
+  bool warnedNoSprite_ = false;
 };
 
 }  // namespace engine

@@ -140,6 +140,7 @@ TEST_F(UiTest, FillAmountClampsAndNativeSizeUsesSprite) {
   }
 
   image->setNativeSize();  // no sprite: one warning, size unchanged
+  image->setNativeSize();
   EXPECT_EQ(world.log().count(LogLevel::Warning), 1);
   EXPECT_EQ(image->rectTransform().sizeDelta, (Vec2{10, 10}));
 
@@ -177,5 +178,15 @@ TEST_F(UiTest, PointerFromInputClicksButtonInTheInputPhase) {
   input.pointerUp(0, {100, 100});
   world.step();
   EXPECT_EQ(clicks, 1);
+
+  // A key bound to the button presses it through the same call; hidden, it does not.
+  b->shortcut = KeyCode::Escape;
+  input.tapKey(KeyCode::Escape);
+  world.step();
+  EXPECT_EQ(clicks, 2);
+  b->gameObject().setActive(false);
+  input.tapKey(KeyCode::Escape);
+  world.step();
+  EXPECT_EQ(clicks, 2);
 }
 }  // namespace

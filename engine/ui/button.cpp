@@ -9,4 +9,17 @@ bool Button::press() {
   return true;
 }
 
+bool Button::hold() {
+  if (held_ || !interactable || !isActiveAndEnabled()) return false;
+  held_ = true;
+  onDown.invoke();
+  return true;
+}
+
+void Button::letGo() {
+  if (!held_) return;
+  held_ = false;
+  onUp.invoke();
+}
+
 }  // namespace engine

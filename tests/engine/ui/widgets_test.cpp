@@ -119,6 +119,25 @@ TEST_F(UiTest, HitTestFindsTopmostInteractableButton) {
   EXPECT_EQ(events().buttonAt({50, 50}), back);
 }
 
+TEST_F(UiTest, HeldButtonReportsDownAndUpOnce) {
+  Button* fwd = button("FwdBtn", {0, 0}, {100, 100});
+  std::vector<std::string> seen;
+  fwd->onDown.addListener([&] { seen.push_back("down"); });
+  fwd->onUp.addListener([&] { seen.push_back("up"); });
+  fwd->onClick.addListener([&] { seen.push_back("click"); });
+  events().pointerDown(0, {50, 50});
+  EXPECT_TRUE(fwd->isHeld());
+  events().pointerMove(0, {60, 50});
+  events().pointerUp(0, {60, 50});
+  EXPECT_FALSE(fwd->isHeld());
+  // Hiding a held button lets it go, so a pedal never sticks down.
+  EXPECT_TRUE(fwd->hold());
+  EXPECT_FALSE(fwd->hold());
+  fwd->gameObject().setActive(false);
+  EXPECT_FALSE(fwd->isHeld());
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "click", "down", "up"}));
+}
+
 TEST_F(UiTest, ClickNeedsReleaseOverThePressedButton) {
   Button* b = button("B", {0, 0}, {100, 100});
   int clicks = 0;

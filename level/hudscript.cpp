@@ -1,0 +1,444 @@
+#include "level/hudscript.hpp"
+
+#include "engine/animation/animator.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "frontend/level_selection.hpp"
+#include "frontend/mission_selection.hpp"
+#include "level/level_rules.hpp"
+#include "level/level_spawner.hpp"
+#include "player/flying_bus_script.hpp"
+#include "player/race_handler.hpp"
+#include "player/robot_transformation.hpp"
+#include "state/constants.hpp"
+#include "state/game_data.hpp"
+
+namespace game {
+
+using engine::Time;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+bool showing(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+void setText(const engine::Ref<engine::Text>& t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- opening and controls
+
+void hudscript::awake() {
+  levelSpawner* spawner = engine::findObjectOfType<levelSpawner>(true);
+  player = spawner ? spawner->selectedPlayer() : nullptr;
+  if (!player) engine::logError("hudscript: no player vehicle (levelSpawner missing or selection outside its list)");
+}
+
+void hudscript::onEnable() {
+  // The banner is hidden and the rewarded-video subscription made here once the services land.
+}
+
+void hudscript::onDisable() {}
+
+void hudscript::start() {
+  RaceHandler* race = player ? player->getComponent<RaceHandler>() : nullptr;
+  if (race) {
+    wings = race->wings;
+    if (!ranceHandler) ranceHandler = race;
+  }
+  punchBtnPressedCount = 0;
+  startRoutine(intro());
+  show(lookText, true);
+  show(moveText, true);
+  RobotTransformation::isTransformed = false;
+  Time::setTimeScale(1);
+  show(robotControls, true);
+  show(bikeControls, false);
+  show(carControls, false);
+  show(heliControls, false);
+  if (!imgFader) imgFader = engine::GameObject::find("ScreenFader");
+  missionDetailCamera = engine::GameObject::find("MissionDetailsCamera");
+  mCamera = engine::GameObject::findWithTag("MainCamera");
+  if (player)
+    if (engine::Transform* c = player->transform().find("FlyingCanvas")) CarFlyingCanvas = &c->gameObject();
+  setText(milesText, "Miles: " + std::to_string(gameData::GetMiles()));
+}
+
+engine::Routine hudscript::intro() {
+  co_await engine::seconds(3);
+  setCamera(missionDetailCamera, false);
+  setCamera(mCamera, true);
+  setFader(true);
+  show(missionDetails, false);
+  startRoutine(countDown());
+}
+
+engine::Routine hudscript::countDown() {
+  co_await engine::seconds(3);
+  setFader(false);
+  setDrivingCanvas(true);
+  setText(countdown, "3");
+  co_await engine::seconds(1);
+  setText(countdown, "2");
+  co_await engine::seconds(1);
+  setText(countdown, "1");
+  co_await engine::seconds(1);
+  setText(countdown, "GO!");
+  co_await engine::seconds(1);
+  setText(countdown, "");
+  if (countdown) countdown->gameObject().setActive(false);
+  releasePlayer();
+  setRivalsDriving(true);
+}
+
+void hudscript::releasePlayer() {
+  if (!player) return;
+  if (auto* body = player->getComponent<engine::Rigidbody>()) body->constraints = engine::RigidbodyConstraints::None;
+}
+
+void hudscript::OnDonePressed() {
+  setCamera(missionDetailCamera, false);
+  setCamera(mCamera, true);
+  setDrivingCanvas(true);
+  show(missionDetails, false);
+  show(miniMap, true);
+  setRivalsDriving(true);
+}
+
+void hudscript::update() {
+  const std::string total = "Total Score: " + std::to_string(gameData::GetCoins());
+  for (auto& label : CashWallet) setText(label, total);
+}
+
+void hudscript::HideUI() {
+  for (auto& o : GamePlayObjects) show(o, false);
+  for (auto* set : {&robotControls, &bikeControls, &carControls, &heliControls}) show(*set, false);
+}
+
+void hudscript::ShowUI() {
+  for (auto& o : GamePlayObjects) show(o, true);
+  if (!RobotTransformation::isTransformed) {
+    show(robotControls, true);
+    show(bikeControls, false);
+    show(carControls, false);
+    show(heliControls, false);
+    return;
+  }
+  show(robotControls, false);
+  const std::string& mode = RobotTransformation::transformationMode;
+  show(bikeControls, mode == "bike");
+  show(carControls, mode == "car");
+  show(heliControls, mode == "heli");
+}
+
+void hudscript::OnFlyBtnPressed() {
+  tweenWings(1);
+  show(CarFlyingCanvas, true);
+  if (player)
+    if (auto* fly = player->getComponent<FlyingBusScript>()) fly->setEnabled(true);
+  setCamera(engine::GameObject::find("FlyingCamera"), true);
+  setCamera(mCamera, false);
+  setDrivingCanvas(false);
+  if (player)
+    if (engine::Transform* t = player->transform().find("Trails")) t->gameObject().setActive(true);
+}
+
+void hudscript::OnDrivingModePressed() {
+  tweenWings(0.2f);
+  show(CarFlyingCanvas, false);
+  FlyingBusScript* fly = player ? player->getComponent<FlyingBusScript>() : nullptr;
+  if (fly) fly->setEnabled(false);
+  setCamera(engine::GameObject::find("FlyingCamera"), false);
+  setCamera(mCamera, true);
+  setDrivingCanvas(true);
+  if (fly && fly->liftControls) fly->liftControls->setValue(0.5f);
+  if (player)
+    if (engine::Transform* t = player->transform().find("Trails")) t->gameObject().setActive(false);
+}
+
+void hudscript::PauseGame() {
+  click();
+  Time::setTimeScale(0);
+  show(pauseScreen, true);
+  setDrivingCanvas(false);
+}
+
+void hudscript::ResumeGame() {
+  click();
+  Time::setTimeScale(1);
+  show(pauseScreen, false);
+  setDrivingCanvas(true);
+}
+
+void hudscript::CarOnePressed() {
+  Time::setTimeScale(0);
+  show(panelcar1, true);
+  setDrivingCanvas(false);
+}
+void hudscript::CarTwoPressed() {
+  Time::setTimeScale(0);
+  show(panelcar2, true);
+  setDrivingCanvas(false);
+}
+void hudscript::CarThreePressed() {
+  Time::setTimeScale(0);
+  show(panelcar3, true);
+  setDrivingCanvas(false);
+}
+void hudscript::CarPanelBack() {
+  Time::setTimeScale(1);
+  show(panelcar2, false);
+  show(panelcar1, false);
+  show(panelcar3, false);
+  setDrivingCanvas(true);
+}
+
+void hudscript::onZoomPressed() {
+  click();
+  show(crosshair, true);
+  if (engine::GameObject* pad = engine::GameObject::find("lookAroundTouchPad")) pad->setActive(false);
+  setCamera(zoomCam, true);
+}
+
+void hudscript::PickUpBtnPressed() {
+  pickBtnIsPressed = true;
+  show(ObjThrowBtn, true);
+  show(ObjPickBtn, false);
+}
+
+void hudscript::OnThrowPressed() {
+  show(ObjThrowBtn, false);
+  ThrowBtnPressed = true;
+}
+
+engine::Animator* hudscript::playerAnimator() const {
+  return player ? player->getComponentInChildren<engine::Animator>() : nullptr;
+}
+
+void hudscript::PunchBtnPressed() {
+  engine::Animator* anim = playerAnimator();
+  if (!anim) return;
+  const std::string state = anim->currentStateName(0);
+  if (state == "Punch" || state == "Kick" || state == "DoublePunch") return;  // let the blow land first
+  if (++punchBtnPressedCount == 4) punchBtnPressedCount = 1;
+  static const char* const combo[] = {"punch", "kick", "DoublePunch"};
+  anim->setTrigger(combo[punchBtnPressedCount - 1]);
+}
+
+void hudscript::KickBtnPressed() {
+  if (auto* anim = playerAnimator()) anim->setTrigger("kick");
+}
+
+void hudscript::BatbtnPressed() {
+  if (auto* anim = playerAnimator()) anim->setTrigger("throw");
+}
+
+void hudscript::ShootBtnPressed(bool value) {
+  if (auto* anim = playerAnimator()) anim->setBool("isShooting", value);
+}
+
+void hudscript::DoFire() {
+  if (!mainCamera || !crossHair || !bulletPrefab) {
+    engine::logError("hudscript: DoFire needs mainCamera, crossHair and bulletPrefab");
+    return;
+  }
+  const engine::Vec2 aim = engine::rectTransformOf(*crossHair).screenPoint();
+  const engine::Ray ray = mainCamera->screenPointToRay(aim, engine::kReferenceScreen);
+  for (auto& point : bulletSpawnPoints) {
+    if (!point) continue;
+    const engine::Transform& p = point->transform();
+    engine::GameObject* shot = engine::instantiate(bulletPrefab, p.position(), p.rotation());
+    if (!shot) continue;
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(ray.origin, ray.direction, hit, 10000)) {
+      shot->transform().lookAt(hit.point);
+      if (auto* body = shot->getComponent<engine::Rigidbody>())
+        body->setVelocity(shot->transform().forward() * 5000.0f * Time::fixedDeltaTime());
+    }
+    engine::destroy(shot, 5);
+  }
+}
+
+// ---------------------------------------------------------------- outcome
+
+void hudscript::DisplayLevelComplete() {
+  levelcompleted = true;
+  Time::setTimeScale(1);  // the last kill may have slowed the game
+  if (!showing(levelComplete)) {
+    // Interstitial placement 2 once the services facade lands.
+  }
+  playSound(completeSound);
+  show(miniMap, false);
+  setText(ScoreText, "Score Earned: 50");
+  gameData::AddCoins(50);
+  show(levelComplete, true);
+  show(gameScreen, false);
+  if (auto m = motivationFor(gameData::GetCoins())) setText(motivationText, *m);
+  gameData::UnlockProgress(LevelSelection::LevelSelect, MissionSelection::MissionSelect);
+  engine::log("LevelOpen", engine::Prefs::getInt(keys::levelOpen, 0));
+  engine::log("MissionOpen", engine::Prefs::getInt(keys::missionOpen, 0));
+}
+
+void hudscript::DisplayLevelFailed() {
+  if (levelcompleted || levelFailOnce) return;
+  for (auto& c : canvasList) show(c, false);
+  levelFailOnce = true;
+  playSound(failedSound);
+  show(levelFailed, true);
+  setRivalsDriving(false);
+}
+
+void hudscript::TimeUpFailed() {
+  if (levelcompleted || timeupOnce) return;
+  for (auto& c : canvasList) show(c, false);
+  timeupOnce = true;
+  playSound(failedSound);
+  show(gameScreen, false);
+  show(timesUp, true);
+  show(miniMap, false);
+}
+
+engine::Routine hudscript::displayCompleteWait() {
+  co_await engine::seconds(2);
+  DisplayLevelComplete();
+}
+
+engine::Routine hudscript::enemyGap() {
+  co_await engine::seconds(2);
+  if (Constants::enemiesKilled == Constants::totalEnemies &&
+      Constants::enemyCoptersKilled == Constants::totalEnemyCopters && !Constants::isEscapeLevel &&
+      Constants::enemyTanksKilled == Constants::totalEnemyTanks) {
+    Constants::levelComplete = true;
+    DisplayLevelComplete();
+  }
+}
+
+engine::Routine hudscript::playerGap() {
+  co_await engine::seconds(2);
+  DisplayLevelFailed();
+}
+
+engine::Routine hudscript::levelClock() {
+  remTime = totalTime;
+  while (remTime > 0) {
+    co_await engine::seconds(1);
+    remTime -= 1;
+    if (timeBar) timeBar->setFillAmount(remTime / totalTime);
+  }
+  if (gameData::GetSoundStatus() == 1) {
+    co_await engine::seconds(2);
+    TimeUpFailed();
+  }
+}
+
+void hudscript::enemyGapCall() { startRoutine(enemyGap()); }
+void hudscript::playerGapCall() { startRoutine(playerGap()); }
+
+void hudscript::showRewardedVideo() {
+  // Asks the services facade for a rewarded video once it lands.
+}
+
+void hudscript::RestartGameAfterRewarded() {
+  if (ranceHandler) ranceHandler->currentHealth = 10;
+  if (healthBarImg) healthBarImg->setFillAmount(0.2f);
+  for (auto& c : canvasList) show(c, false);
+  for (size_t i = 0; i < 2 && i < canvasList.size(); ++i) show(canvasList[i], true);
+  levelFailOnce = false;
+  show(levelFailed, false);
+  setRivalsDriving(true);
+}
+
+void hudscript::onNextPressed() {
+  click();
+  LevelSelection::LevelSelect += 1;
+  engine::SceneManager::loadSceneAsync("LoadingScene");
+}
+
+void hudscript::onRetryPressed() {
+  click();
+  engine::SceneManager::loadSceneAsync("LoadingScene");
+}
+
+void hudscript::onMenuPressed() {
+  click();
+  Time::setTimeScale(1);
+  engine::SceneManager::loadSceneAsync("MainMenu");
+}
+
+void hudscript::UpdateScore() { setText(hudtext, std::to_string(reward)); }
+
+void hudscript::UpdateCompleteScore() {
+  setText(completeReward, std::to_string(reward));
+  gameData::SetRewardCoin(gameData::GetRewardCoin() + reward);
+}
+
+// ---------------------------------------------------------------- platform switches
+
+void hudscript::setDrivingCanvas(bool on) {
+  if (!CarKitCanvas) return;
+  if (auto* canvas = CarKitCanvas->getComponent<engine::Canvas>()) canvas->setEnabled(on);
+}
+
+void hudscript::setRivalsDriving(bool) {}
+
+void hudscript::setCamera(const engine::Ref<engine::GameObject>& object, bool on) {
+  if (!object) return;
+  if (auto* cam = object->getComponent<engine::Camera>()) cam->setEnabled(on);
+}
+
+void hudscript::setFader(bool on) {
+  if (!imgFader) return;
+  if (auto* img = imgFader->getComponent<engine::Image>()) img->setEnabled(on);
+}
+
+void hudscript::tweenWings(float scale) {
+  if (wings) wings->transform().setLocalScale(engine::Vec3(scale));
+}
+
+void hudscript::playSound(const engine::Ref<engine::GameObject>&) {}
+
+const engine::Operations& hudscript::operations() const {
+  static const engine::Operations t = engine::Operations(engine::Component::operations())
+                                          .add("HideUI", &hudscript::HideUI)
+                                          .add("ShowUI", &hudscript::ShowUI)
+                                          .add("OnFlyBtnPressed", &hudscript::OnFlyBtnPressed)
+                                          .add("OnDrivingModePressed", &hudscript::OnDrivingModePressed)
+                                          .add("PauseGame", &hudscript::PauseGame)
+                                          .add("ResumeGame", &hudscript::ResumeGame)
+                                          .add("CarOnePressed", &hudscript::CarOnePressed)
+                                          .add("CarTwoPressed", &hudscript::CarTwoPressed)
+                                          .add("CarThreePressed", &hudscript::CarThreePressed)
+                                          .add("CarPanelBack", &hudscript::CarPanelBack)
+                                          .add("OnDonePressed", &hudscript::OnDonePressed)
+                                          .add("onZoomPressed", &hudscript::onZoomPressed)
+                                          .add("PickUpBtnPressed", &hudscript::PickUpBtnPressed)
+                                          .add("OnThrowPressed", &hudscript::OnThrowPressed)
+                                          .add("PunchBtnPressed", &hudscript::PunchBtnPressed)
+                                          .add("KickBtnPressed", &hudscript::KickBtnPressed)
+                                          .add("BatbtnPressed", &hudscript::BatbtnPressed)
+                                          .add("ShootBtnPressed", &hudscript::ShootBtnPressed)
+                                          .add("DoFire", &hudscript::DoFire)
+                                          .add("DisplayLevelComplete", &hudscript::DisplayLevelComplete)
+                                          .add("DisplayLevelFailed", &hudscript::DisplayLevelFailed)
+                                          .add("TimeUpFailed", &hudscript::TimeUpFailed)
+                                          .add("enemyGapCall", &hudscript::enemyGapCall)
+                                          .add("playerGapCall", &hudscript::playerGapCall)
+                                          .add("showRewardedVideo", &hudscript::showRewardedVideo)
+                                          .add("RestartGameAfterRewarded", &hudscript::RestartGameAfterRewarded)
+                                          .add("onNextPressed", &hudscript::onNextPressed)
+                                          .add("onRetryPressed", &hudscript::onRetryPressed)
+                                          .add("onMenuPressed", &hudscript::onMenuPressed)
+                                          .add("UpdateScore", &hudscript::UpdateScore)
+                                          .add("UpdateCompleteScore", &hudscript::UpdateCompleteScore);
+  return t;
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#pragma once
+// The hub of a "Gameplay" level: the opening (mission details, fade, count-down), the control
+// set of the player's form, the HUD buttons, and the end of the level (complete, failed, time
+// up, rewarded revive, next / retry / menu). It does not judge the level: the components that
+// know the goal call DisplayLevelComplete / DisplayLevelFailed / TimeUpFailed.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+class Text;
+class Image;
+class Camera;
+class Animator;
+}  // namespace engine
+
+namespace game {
+
+class RaceHandler;
+
+class hudscript : public engine::Component {
+ public:
+  // Panels.
+  engine::Ref<engine::GameObject> gameScreen, pauseScreen, missionDetails, levelFailed, timesUp, levelComplete;
+  engine::Ref<engine::GameObject> panelcar1, panelcar2, panelcar3;
+  // Control sets.
+  engine::Ref<engine::GameObject> robotControls, bikeControls, carControls, heliControls;
+  std::vector<engine::Ref<engine::GameObject>> GamePlayObjects;
+  std::vector<engine::Ref<engine::GameObject>> canvasList;  // hidden at failure; 0 and 1 come back on revive
+  // Buttons, hints and markers.
+  engine::Ref<engine::GameObject> CarFlyBtn, ObjPickBtn, ObjThrowBtn, lookText, moveText, crosshair, zoomCam, miniMap;
+  engine::Ref<engine::GameObject> pizzaPickText, moveToNextPointText, ParkingBarBG, parkingBar;
+  engine::Template hitEffect;
+  engine::Ref<engine::GameObject> CarKitCanvas;  // carries the driving canvas (pedals, steering)
+  // Texts.
+  engine::Ref<engine::Text> countdown, milesText, ScoreText, motivationText, completeReward, hudtext;
+  std::vector<engine::Ref<engine::Text>> CashWallet;
+  // Images.
+  engine::Ref<engine::Image> timeBar, healthBarImg;
+  // The HUD's gun.
+  engine::Ref<engine::GameObject> crossHair;
+  engine::Ref<engine::Camera> mainCamera;
+  std::vector<engine::Ref<engine::GameObject>> bulletSpawnPoints;
+  engine::Template bulletPrefab;
+  // Sound sources (button click, outcome stings, explosion): objects carrying an audio source.
+  engine::Ref<engine::GameObject> btnClicked, completeSound, failedSound, explosion;
+  int reward = 0;
+  float totalTime = 10;
+  engine::Ref<RaceHandler> ranceHandler;
+
+  // Found when created or started.
+  engine::Ref<engine::GameObject> player, wings, imgFader, missionDetailCamera, mCamera, CarFlyingCanvas;
+
+  int punchBtnPressedCount = 0;
+  bool pickBtnIsPressed = false;
+  bool ThrowBtnPressed = false;
+  bool levelcompleted = false;
+  bool timeupOnce = false;
+  bool levelFailOnce = false;
+  float remTime = 0;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+  void update() override;
+
+  // --- opening and controls ---
+  void HideUI();
+  void ShowUI();
+  void OnFlyBtnPressed();
+  void OnDrivingModePressed();
+  void PauseGame();
+  void ResumeGame();
+  void CarOnePressed();
+  void CarTwoPressed();
+  void CarThreePressed();
+  void CarPanelBack();
+  void OnDonePressed();
+  void onZoomPressed();
+  void PickUpBtnPressed();
+  void OnThrowPressed();
+  void PunchBtnPressed();
+  void KickBtnPressed();
+  void BatbtnPressed();
+  void ShootBtnPressed(bool value);
+  void DoFire();
+
+  // --- outcome ---
+  void DisplayLevelComplete();
+  void DisplayLevelFailed();
+  void TimeUpFailed();
+  engine::Routine displayCompleteWait();
+  engine::Routine enemyGap();
+  engine::Routine playerGap();
+  engine::Routine levelClock();
+  void enemyGapCall();
+  void playerGapCall();
+  void showRewardedVideo();
+  void RestartGameAfterRewarded();
+  void onNextPressed();
+  void onRetryPressed();
+  void onMenuPressed();
+  void UpdateScore();
+  void UpdateCompleteScore();
+
+  const engine::Operations& operations() const override;
+
+ private:
+  engine::Routine intro();
+  engine::Routine countDown();
+  void setDrivingCanvas(bool on);
+  void setRivalsDriving(bool on);
+  void setCamera(const engine::Ref<engine::GameObject>& object, bool on);
+  void setFader(bool on);
+  void tweenWings(float scale);
+  void playSound(const engine::Ref<engine::GameObject>& source);
+  void click() { playSound(btnClicked); }
+  engine::Animator* playerAnimator() const;
+  void releasePlayer();
+};
+
+}  // namespace game

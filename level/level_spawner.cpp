@@ -1,0 +1,85 @@
+#include "level/level_spawner.hpp"
+
+#include "engine/ui/text.hpp"
+#include "frontend/level_selection.hpp"
+#include "player/smooth_follow.hpp"
+#include "state/constants.hpp"
+
+namespace game {
+
+namespace {
+void place(const engine::Ref<engine::GameObject>& o, const Pose& p) {
+  if (o) o->transform().setPositionAndRotation(p.position, p.rotation);
+}
+void follow(const char* cameraName, engine::GameObject* target) {
+  engine::GameObject* cam = engine::GameObject::find(cameraName);
+  SmoothFollow* f = cam ? cam->getComponent<SmoothFollow>() : nullptr;
+  if (!f) {
+    engine::logError("levelSpawner: no follow camera named \"", cameraName, "\"");
+    return;
+  }
+  f->target = target;
+}
+}  // namespace
+
+engine::GameObject* levelSpawner::selectedPlayer() const {
+  const int i = Constants::selectedCharacter;
+  if (i < 0 || i >= static_cast<int>(Players.size())) return nullptr;
+  return Players[static_cast<size_t>(i)].get();
+}
+
+void levelSpawner::awake() {
+  Constants::enemiesKilled = Constants::enemyCoptersKilled = Constants::enemyTanksKilled = 0;
+  engine::log("Selected Level", Constants::selectedLevel);
+  Constants::selectedLevel = LevelSelection::LevelSelect;
+  Constants::pickupCount = 0;
+
+  const std::string name = levelDetails::resourceName(Constants::selectedLevel);
+  levelDef = levelDetails::load(name);
+  if (!levelDef) {
+    // Past the last level, or no level chosen: nothing can be placed, so back to the menu.
+    engine::logError("Level ", Constants::selectedLevel, " has no level details (\"", name,
+                     "\"); returning to \"MainMenu\"");
+    engine::SceneManager::loadScene("MainMenu");
+    return;
+  }
+
+  if (!selectedPlayer()) {
+    engine::logError("Selected vehicle ", Constants::selectedCharacter, " is not in the player list of ",
+                     Players.size(), "; using the first vehicle");
+    Constants::selectedCharacter = 0;
+  }
+  engine::GameObject* p = selectedPlayer();
+  if (!p) {
+    engine::logError("levelSpawner: the scene has no player vehicles");
+    return;
+  }
+  p->setActive(true);
+  p->transform().setPositionAndRotation(levelDef->player.position, levelDef->player.rotation);
+
+  follow("MissionDetailsCamera", p);
+  follow("FlyingCamera", p);
+  if (engine::GameObject* carCam = engine::GameObject::find("CarKit_Car Camera"))
+    carCam->sendMessage("SetTarget", engine::Ref<engine::GameObject>(p), engine::SendMessageOptions::DontRequireReceiver);
+
+  Constants::isEscapeLevel = levelDef->isEscapelevel;
+  place(missionDetailCam, levelDef->InitialCameraPos);
+  engine::log("PickUp Count", Constants::pickupCount);
+
+  const auto k = static_cast<size_t>(Constants::pickupCount);
+  if (k < levelDef->PickupPoint.size()) place(pickupPoint, levelDef->PickupPoint[k]);
+  else if (pickupPoint) pickupPoint->setActive(false);  // a level without pickups: the finish decides
+  place(PickupCam, levelDef->PickupCamPos);
+  place(finishPos, levelDef->FinishPoint);
+  // One scene serves every level: the finish shows at once only when there is nobody to pick up.
+  if (finishPos) finishPos->setActive(levelDef->PickupPoint.empty());
+  place(FinishCamera, levelDef->FinishCamPos);
+  if (k < levelDef->civillian.size() && k < civillian.size()) place(civillian[k], levelDef->civillian[k]);
+  if (instructions) instructions->text = levelDef->mainString;
+
+  // Only the level's share of the scene's rivals races.
+  for (size_t i = 0; i < rivals.size(); ++i)
+    if (rivals[i]) rivals[i]->setActive(static_cast<int>(i) < levelDef->rivals);
+}
+
+}  // namespace game

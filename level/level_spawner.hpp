@@ -1,0 +1,42 @@
+#pragma once
+// The setup of a "Gameplay" level: turns the selection into a playable situation once, when the
+// scene is created. The chosen vehicle goes to its start pose, the cameras follow it, the pickup
+// marker, first passenger and finish take their places, and the instruction text is filled in.
+#include <optional>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "state/level_details.hpp"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class hudscript;
+
+class levelSpawner : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::GameObject>> Players;  // indexed by Constants.selectedCharacter
+  engine::Ref<engine::GameObject> missionDetailCam, FinishCamera, PickupCam;
+  engine::Ref<engine::GameObject> finishPos, pickupPoint;
+  std::vector<engine::Ref<engine::GameObject>> civillian;  // indexed by Constants.pickupCount
+  engine::Ref<engine::Text> instructions;
+  // Carried for other components.
+  engine::Ref<hudscript> hud;
+  float civillianPanicThreshold = 0;
+  int currentLvl = 0;
+  int currentFinishPointIndex = 0;
+  // The rival cars of the scene, in the order a level's "rivals" count takes them.
+  std::vector<engine::Ref<engine::GameObject>> rivals;
+
+  std::optional<levelDetails> levelDef;
+
+  void awake() override;
+
+  // The chosen vehicle, or null when the selection is outside the list.
+  engine::GameObject* selectedPlayer() const;
+};
+
+}  // namespace game

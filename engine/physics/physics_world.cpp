@@ -388,13 +388,20 @@ void PhysicsWorld::registerBody(Rigidbody& r) {
   b.listIndex = bodies_.size();
   bodies_.push_back(&b);
   const btTransform pose = toBt(r.transform().position(), r.transform().rotation());
-  b.motion = std::make_unique<btDefaultMotionState>(pose);
-  btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), &b.empty);
-  b.body = std::make_unique<btRigidBody>(info);
-  b.body->setUserPointer(&b);
-  b.body->setUserIndex(int(OwnerKind::Body));
-  b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.body->setDamping(0, 0);
+  if (!b.body) {
+    // Made once and kept for the component's life, so modules holding it (vehicles) stay valid
+    // while the body is switched off and on.
+    b.motion = std::make_unique<btDefaultMotionState>(pose);
+    btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), &b.empty);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(int(OwnerKind::Body));
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setDamping(0, 0);
+  }
+  b.motion->setWorldTransform(pose);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
   b.mass = -1;
   b.constraints = -1;
   b.kinematic = r.isKinematic;

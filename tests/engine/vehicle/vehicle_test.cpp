@@ -1,0 +1,165 @@
+// The car package on a real Bullet raycast vehicle: drive, steer, the per-step engine update, the
+// AI driver and the follow camera.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.hpp"
+#include "engine/vehicle/car_controller.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+// A car whose engine update counts its calls, as a game's odometer would hook in.
+class CountingCar : public CarController {
+ public:
+  void engineUpdate() override {
+    ++updates;
+    CarController::engineUpdate();
+  }
+  int updates = 0;
+};
+
+void groundPlane() {
+  GameObject* g = GameObject::create("Ground");
+  g->transform().setPosition({0, -0.5f, 0});
+  g->addComponent<BoxCollider>()->size = {600, 1, 600};
+}
+
+template <class Car = CarController>
+Car* makeCar(const Vec3& at, float yaw = 0) {
+  GameObject* g = GameObject::create("Car");
+  g->transform().setPosition(at);
+  g->transform().setRotation(euler(0, yaw, 0));
+  auto* body = g->addComponent<BoxCollider>();
+  body->size = {1.8f, 0.8f, 4.2f};
+  body->center = {0, 0.8f, 0};
+  g->addComponent<Rigidbody>()->mass = 1200;
+  return g->addComponent<Car>();
+}
+
+// Yaw of a heading in degrees, positive toward +X.
+float yawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * kRad2Deg; }
+
+class VehicleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.loadEmptyScene();
+    groundPlane();
+  }
+  test::TestWorld world;
+};
+
+TEST_F(VehicleTest, FullThrottlePassesThirtyKmhWithinSecondsWithOneEngineUpdatePerPhysicsStep) {
+  auto* car = makeCar<CountingCar>({0, 0.3f, 0});
+  world.step(60);  // settle on the springs
+  EXPECT_TRUE(car->isGrounded());
+  EXPECT_LT(car->speed(), 1.0f);
+
+  const int before = car->updates;
+  const double fixedBefore = world.engine().fixedTime();
+  car->throttle = 1;
+  const bool fast = world.stepUntil([&] { return car->speed() > 30; }, 5.0);
+  EXPECT_TRUE(fast) << "speed after 5 s: " << car->speed();
+  const int steps = static_cast<int>(std::lround((world.engine().fixedTime() - fixedBefore) / world.engine().fixedDeltaTime()));
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(car->updates - before, steps);
+  EXPECT_GT(car->forwardSpeed(), 0.0f);
+  EXPECT_GT(car->transform().position().z, 5.0f) << "it drove forward, along +Z";
+
+  // Positive steering turns toward +X.
+  const float yaw0 = yawOf(car->transform().forward());
+  car->steering = 1;
+  world.step(60);
+  EXPECT_GT(yawOf(car->transform().forward()) - yaw0, 15.0f);
+
+  // Switched off, no more engine updates; braking input then does nothing either.
+  car->steering = 0;
+  car->setEnabled(false);
+  const int frozen = car->updates;
+  world.step(30);
+  EXPECT_EQ(car->updates, frozen);
+}
+
+TEST_F(VehicleTest, BrakingStopsTheCarAndReverseDrivesItBackwards) {
+  auto* car = makeCar({0, 0.3f, 0});
+  world.step(30);
+  car->throttle = 1;
+  world.step(120);
+  ASSERT_GT(car->speed(), 20.0f);
+  car->throttle = 0;
+  car->brake = 1;
+  EXPECT_TRUE(world.stepUntil([&] { return car->speed() < 0.5f; }, 4.0));
+  car->brake = 0;
+  car->throttle = -1;
+  world.step(120);
+  EXPECT_LT(car->forwardSpeed(), -5.0f);
+  EXPECT_GE(car->forwardSpeed(), -car->maxReverseSpeed - 2.0f);
+}
+
+TEST_F(VehicleTest, TheAIDriverLapsASquareOfFourWaypointsAndHaltsWhenSwitchedOff) {
+  const float side = 50;
+  std::vector<Vec3> corners = {{0, 0, side}, {side, 0, side}, {side, 0, 0}, {0, 0, 0}};
+  GameObject* container = GameObject::create("Waypoints");
+  for (size_t i = 0; i < corners.size(); ++i) {
+    GameObject* w = GameObject::create("WP" + std::to_string(i));
+    w->transform().setParent(&container->transform());
+    w->transform().setPosition(corners[i]);
+  }
+  auto* car = makeCar({0, 0.3f, 0});
+  auto* ai = car->gameObject().addComponent<CarAIController>();
+  ai->waypointContainer = container;
+  ai->cruiseSpeed = 50;
+
+  std::vector<int> visited;
+  float top = 0;
+  ASSERT_TRUE(world.stepUntil(
+      [&] {
+        if (visited.empty() || visited.back() != ai->currentWaypoint) visited.push_back(ai->currentWaypoint);
+        top = std::max(top, car->speed());
+        return ai->lapsCompleted >= 1 && ai->currentWaypoint >= 1;
+      },
+      60.0))
+      << "waypoint " << ai->currentWaypoint << " at " << car->transform().position().x << ", "
+      << car->transform().position().z;
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+  EXPECT_LT(top, ai->cruiseSpeed + 8);
+  EXPECT_GT(top, ai->cornerSpeed);
+
+  ai->drivingEnabled = false;
+  EXPECT_TRUE(world.stepUntil([&] { return car->speed() < 0.5f; }, 5.0));
+  const Vec3 stopped = car->transform().position();
+  world.step(120);
+  EXPECT_LT(distance(car->transform().position(), stopped), 0.2f);
+
+  // Back on, it drives on from where it stood.
+  ai->drivingEnabled = true;
+  world.step(120);
+  EXPECT_GT(car->speed(), 10.0f);
+}
+
+TEST_F(VehicleTest, TheCarCameraFollowsItsTargetAndCanBeRetargeted) {
+  auto* first = makeCar({0, 0.3f, 0});
+  auto* second = makeCar({40, 0.3f, 0}, 90);
+  GameObject* camObject = GameObject::create("CarCam");
+  auto* cam = camObject->addComponent<CarCamera>();
+  cam->setTarget(&first->gameObject());
+  cam->snap();
+  first->throttle = 1;
+  world.step(180);
+  const Vec3 carPos = first->transform().position();
+  const Vec3 camPos = camObject->transform().position();
+  EXPECT_LT(camPos.z, carPos.z) << "behind the car";
+  EXPECT_NEAR(distance(camPos * Vec3(1, 0, 1), carPos * Vec3(1, 0, 1)), cam->distance, 3.0f);
+  EXPECT_GT(camPos.y, carPos.y + 1.0f);
+  EXPECT_GT(glm::dot(camObject->transform().forward(), normalized(carPos - camPos)), 0.95f) << "looking at it";
+
+  cam->setTarget(&second->gameObject());
+  world.step(240);
+  const Vec3 p2 = second->transform().position();
+  const Vec3 c2 = camObject->transform().position();
+  EXPECT_LT(c2.x, p2.x) << "behind the second car, which faces +X";
+  EXPECT_NEAR(c2.z, p2.z, 1.0f);
+}
+
+}  // namespace

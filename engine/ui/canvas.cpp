@@ -7,6 +7,9 @@
 namespace engine {
 
 void Canvas::awake() {
+  // A canvas spans its parent box (the whole screen at the top), so anything laid out under it,
+  // or put on its own object, is placed against that box and not against a default 100 x 100.
+  if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>()->stretch();
   // Any scene with widgets can take pointers.
   gameObject().engine().system<EventSystem>();
 }

@@ -34,6 +34,9 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotParentAndScale) {
   // A panel pinned to the top-right corner, 200 x 100, pivot at its own top-right.
   GameObject* panel = widgetObject("Panel", nullptr, {1, 1}, {-10, -20}, {200, 100});
   EXPECT_EQ(rectTransformOf(*panel).screenRect(), (Rect{1070, 600, 200, 100}));
+  // A picture on the canvas object itself covers the screen.
+  canvas->gameObject().addComponent<Image>();
+  EXPECT_EQ(canvas->gameObject().getComponent<Image>()->screenRect(), (Rect{0, 0, 1280, 720}));
   // A child stretched over the panel with a 10-unit margin.
   GameObject* fill = widgetObject("Fill", &panel->transform(), {0, 0}, {0, 0}, {0, 0});
   auto& fr = rectTransformOf(*fill);

@@ -52,11 +52,6 @@ std::string tooLarge(const WebRequest& r) {
 
 // --- the request ---
 
-WebRequestLimits& WebRequest::defaultLimits() {
-  static WebRequestLimits limits;
-  return limits;
-}
-
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebRequestLimits& limits) {
   auto request = std::make_shared<WebRequest>(url, limits);
   Engine::current().system<WebRequests>().add(request);

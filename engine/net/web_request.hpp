@@ -34,7 +34,7 @@ class WebRequest {
   // folder (the shipped demo data); anything else fails with an error. Needs a live Engine.
   static std::shared_ptr<WebRequest> get(const std::string& url, const WebRequestLimits& limits = defaultLimits());
   // What get() uses when not told; tests shrink the timeouts.
-  static WebRequestLimits& defaultLimits();
+  static WebRequestLimits& defaultLimits() { return defaultLimits_; }
 
   const std::string& url() const { return url_; }
   bool isDone() const { return result_ != Result::InProgress; }
@@ -57,6 +57,7 @@ class WebRequest {
   WebRequest(std::string url, WebRequestLimits limits) : url_(std::move(url)), limits_(limits) {}
 
  private:
+  inline static WebRequestLimits defaultLimits_;
   std::string url_;
   WebRequestLimits limits_;
   Result result_ = Result::InProgress;

@@ -10,12 +10,19 @@
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/android_bridge.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/net/web_request.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
 #include "frontend/player_selection.hpp"
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "player/robot_transformation.hpp"
+#include "services/custom_cross_promo.hpp"
+#include "services/image_container.hpp"
+#include "services/json_d.hpp"
+#include "services/json_interstitials.hpp"
+#include "services/local_interstitial_call.hpp"
+#include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 
 namespace test {
@@ -32,6 +39,14 @@ void resetStatics() {
   engine::Analytics::resetStatics();
   engine::AndroidJavaClass::resetStatics();
   engine::NativeDialogs::resetStatics();
+  engine::WebRequest::defaultLimits() = engine::WebRequestLimits{};
+  game::MediataOrvikUtills::resetStatics();
+  game::LocalInterstitialCall::resetStatics();
+  game::OrvikCrossPromoSystem::CustomCrossPromo::resetStatics();
+  game::imageContainer::resetStatics();
+  game::imageContainerExit::resetStatics();
+  game::JSON_D::resetStatics();
+  game::JSON_Interstitials::resetStatics();
   game::Constants::resetStatics();
   game::MissionSelection::MissionSelect = 0;
   game::LevelSelection::LevelSelect = 0;

@@ -1,0 +1,63 @@
+#pragma once
+// Cross-promotion tiles: an image button on the menus that cycles through the icons of the
+// maker's other games, reports impressions and clicks, and opens the clicked game's store page.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/image/texture.hpp"
+
+namespace game::OrvikCrossPromoSystem {
+
+struct CustomSprite {
+  CustomSprite(const engine::TexturePtr& texture, std::string package)
+      : _sprite(texture->wholeSprite(engine::Vec2(0.5f, 0.5f))), _package(std::move(package)) {}
+  engine::SpritePtr _sprite;
+  std::string _package;
+};
+
+class CustomCrossPromo : public engine::Component {
+ public:
+  bool is3DGame = true;
+  std::string ApplicationPackage;
+  int currentPromotionIndex = -1;
+  std::vector<std::string> packageCheck;
+  std::string url;
+
+  // Shared by every tile for the whole run.
+  inline static std::string platform;
+  inline static std::vector<std::string> packages;
+  inline static std::optional<std::vector<CustomSprite>> promotionalSprites;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onClick();
+  void verifyTextures();
+  void log(std::string) {}
+
+  // The promotion base address for this tile (3D or 2D folder).
+  std::string baseUrl() const;
+  // Splits a settings text into package identifiers: on CR and LF, empty pieces dropped, and
+  // anything that is not a package identifier refused with an error line.
+  static std::vector<std::string> splitPackages(const std::string& text);
+  static bool isPackageId(const std::string& text);
+
+  const engine::Operations& operations() const override;
+
+  static void resetStatics() {
+    platform.clear();
+    packages.clear();
+    promotionalSprites.reset();
+  }
+
+ private:
+  engine::Routine startUp();
+  engine::Routine fetchIcons();
+  engine::Routine reportImpression(std::string package);
+  engine::Routine reportClick(std::string package);
+  static std::string statsUrl(const std::string& package, bool click);
+};
+
+}  // namespace game::OrvikCrossPromoSystem

@@ -1,0 +1,52 @@
+#pragma once
+// What the more-games feed shares: the record of one entry and the fetching of its picture
+// (once per device: downloaded, then read from the cache file in the data folder).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/image/texture.hpp"
+#include "engine/ui/button.hpp"
+
+namespace game {
+
+// One entry of a feed document, as built.
+struct parseJSON {
+  std::string name;  // not filled
+  std::string link;
+  engine::TexturePtr image;
+  engine::Ref<engine::Button> assingedButton;
+};
+using parseAds = parseJSON;
+
+struct FeedEntry {
+  std::string image, filename, link;
+};
+// The entries under key, in order; false (with the reason logged) when the text is not JSON,
+// the key is missing or not a list, or an entry lacks one of its text fields.
+bool readFeedEntries(const std::string& text, const char* key, std::vector<FeedEntry>& out);
+
+struct PictureJob {
+  FeedEntry entry;
+  std::string documentUrl;  // a relative "image" is resolved against it
+  size_t index = 0;
+  std::function<std::vector<engine::SpritePtr>*()> list;  // the container's list, or null when gone
+  const char* webLog = "Downloading from the web";
+  bool logListSize = false;  // "Image Containder has reached" + size after storing
+  // Results.
+  bool ok = false;
+  engine::TexturePtr texture;
+};
+// Puts the entry's sprite at job->index of the list, reusing one already there. A cache name
+// outside the data folder, a failed download, or bytes that are no picture skip the entry
+// (ok stays false) with an error line, and nothing is written to the cache.
+engine::Routine fetchPicture(std::shared_ptr<PictureJob> job);
+
+// Logs the address and opens it.
+void openFeedLink(const std::string& link);
+
+}  // namespace game

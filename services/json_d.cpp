@@ -1,0 +1,115 @@
+#include "services/json_d.hpp"
+
+#include "engine/net/web_request.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "services/game_settings.hpp"
+#include "services/image_container.hpp"
+
+namespace game {
+
+void JSON_D::awake() {
+  GameSettings::ensure();
+  if (url.empty()) url = engine::Settings::get("feedUrl");
+}
+
+void JSON_D::ShowAdIcons() { startRoutine(mainDocument()); }
+
+engine::Routine JSON_D::mainDocument() {
+  if (url.empty()) url = engine::Settings::get("feedUrl");
+  if (imageContainer::jsonDownloaded) {
+    startRoutine(buildIcons(JsonContent));
+    co_return;
+  }
+  if (!engine::Application::internetReachable()) {
+    engine::log("No Internet");
+    co_await engine::nextFrame();
+  }
+  auto request = engine::WebRequest::get(url);
+  co_await request;
+  if (request->error().empty()) {
+    engine::log("Downloading Success");
+    engine::log(request->text());
+    JsonContent = request->text();
+    startRoutine(buildIcons(JsonContent));
+    imageContainer::jsonDownloaded = true;
+  } else {
+    engine::log("Downloading Failed with error", request->error());
+  }
+}
+
+engine::Routine JSON_D::buildIcons(std::string text) {
+  std::vector<FeedEntry> entries;
+  if (!readFeedEntries(text, "buttons", entries)) co_return;
+  count = static_cast<int>(entries.size());
+  if (initialized) co_return;
+  bool built = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto job = std::make_shared<PictureJob>();
+    job->entry = entries[i];
+    job->documentUrl = url;
+    job->index = i;
+    job->list = [] { return imageContainer::instance ? &imageContainer::instance->images : nullptr; };
+    co_await startRoutine(fetchPicture(job));
+    if (!job->ok) continue;  // logged; the rest of the row still comes
+
+    parseJSON record;
+    record.link = entries[i].link;
+    record.image = job->texture;
+    engine::GameObject* button = parent && iconButtonTemplate
+                                     ? engine::instantiate(iconButtonTemplate, &parent->transform())
+                                     : nullptr;
+    if (!button) {
+      engine::logError("JSON_D: no icon-button template or parent to build the row in");
+      co_return;
+    }
+    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainer::instance->images[i];
+    button->transform().setLocalScale(engine::Vec3(1, 1, 1));
+    if (auto* label = button->getComponentInChildren<engine::Text>(true)) label->text.clear();
+    if (auto* b = button->getComponent<engine::Button>()) {
+      engine::Ref<JSON_D> self(this);
+      const std::string link = record.link;
+      b->onClick.addListener([self, link] {
+        if (self) self->action(link);
+      });
+      record.assingedButton = b;
+    }
+    someClass.push_back(record);
+    imageContainer::iconsLoaded = true;
+    built = true;
+    if (i + 1 == entries.size()) {
+      initialized = true;
+      engine::log("Initialized.");
+    }
+    engine::log("Games Links", record.link);
+  }
+  // Entries whose picture could not be had are left out; the row is ready with the rest.
+  if (built && !initialized) {
+    initialized = true;
+    engine::log("Initialized.");
+  }
+}
+
+void JSON_D::action(std::string link) { openFeedLink(link); }
+
+void JSON_D::OnCross() {
+  if (ourInterstitialAd) ourInterstitialAd->setActive(false);
+}
+
+void JSON_D::scroll() {
+  if (!initialized || !horizontalScrollbar) return;
+  const float v = horizontalScrollbar->value() + 0.002f;
+  horizontalScrollbar->setValue(v >= 0.99f ? 0.0f : v);
+}
+
+const engine::Operations& JSON_D::operations() const {
+  static const engine::Operations t = engine::Operations(Component::operations())
+                                          .add("ShowAdIcons", &JSON_D::ShowAdIcons)
+                                          .add("action", &JSON_D::action)
+                                          .add("OnCross", &JSON_D::OnCross)
+                                          .add("scroll", &JSON_D::scroll);
+  return t;
+}
+
+}  // namespace game

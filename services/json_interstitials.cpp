@@ -1,0 +1,157 @@
+#include "services/json_interstitials.hpp"
+
+#include "engine/net/web_request.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "services/game_settings.hpp"
+#include "services/image_container.hpp"
+
+namespace game {
+
+namespace {
+void openOnClick(engine::Button& button, JSON_Interstitials* owner, const std::string& link) {
+  engine::Ref<JSON_Interstitials> self(owner);
+  button.onClick.addListener([self, link] {
+    if (self) self->action(link);
+  });
+}
+}  // namespace
+
+void JSON_Interstitials::awake() {
+  GameSettings::ensure();
+  if (url.empty()) url = engine::Settings::get("feedUrl");
+  if (urlExit.empty()) urlExit = engine::Settings::get("feedExitUrl");
+  startRoutine(interstitialDocument());
+  startRoutine(exitDocument());
+}
+
+void JSON_Interstitials::update() {
+  if (!initializedInterstitials || !horizontalScrollbar2) return;
+  const float v = horizontalScrollbar2->value() + 0.0005f;
+  horizontalScrollbar2->setValue(v >= 0.99f ? 0.0f : v);
+}
+
+engine::Routine JSON_Interstitials::interstitialDocument() {
+  if (initializedInterstitials) {
+    // Already downloaded in this run: a new scene's canvas is filled from the kept text and
+    // pictures, without a download, so the local interstitial never opens empty.
+    if (!JsonContent.empty()) startRoutine(buildInterstitials(JsonContent, true));
+    co_return;
+  }
+  auto request = engine::WebRequest::get(url);
+  co_await request;
+  if (request->error().empty()) {
+    engine::log(request->text());
+    JsonContent = request->text();
+    startRoutine(buildInterstitials(JsonContent, false));
+  } else {
+    engine::log("ERROR: ", request->error());
+  }
+}
+
+engine::Routine JSON_Interstitials::exitDocument() {
+  if (exitInterstitialinitialized) {
+    if (!JsonContent2.empty()) startRoutine(fillExitButtons(JsonContent2, true));
+    co_return;
+  }
+  auto request = engine::WebRequest::get(urlExit);
+  co_await request;
+  if (request->error().empty()) {
+    engine::log(request->text());
+    JsonContent2 = request->text();
+    startRoutine(fillExitButtons(JsonContent2, false));
+  } else {
+    engine::log("ERROR: ", request->error());
+  }
+}
+
+engine::Routine JSON_Interstitials::buildInterstitials(std::string text, bool again) {
+  std::vector<FeedEntry> entries;
+  if (!readFeedEntries(text, "interstitial", entries)) co_return;
+  count = static_cast<int>(entries.size());
+  if (initializedInterstitials && !again) co_return;
+  bool built = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto job = std::make_shared<PictureJob>();
+    job->entry = entries[i];
+    job->documentUrl = url;
+    job->index = i;
+    job->list = [] { return imageContainer::instance ? &imageContainer::instance->interstitials : nullptr; };
+    job->webLog = "Interstitial Downloading from the web";
+    job->logListSize = true;
+    co_await startRoutine(fetchPicture(job));
+    if (!job->ok) continue;
+
+    parseAds record;
+    record.link = entries[i].link;
+    record.image = job->texture;
+    engine::GameObject* button = parentInterstitial && interstitialButtonTemplate
+                                     ? engine::instantiate(interstitialButtonTemplate, &parentInterstitial->transform())
+                                     : nullptr;
+    if (!button) {
+      engine::logError("JSON_Interstitials: no interstitial-button template or parent to build in");
+      co_return;
+    }
+    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainer::instance->interstitials[i];
+    if (auto* label = button->getComponentInChildren<engine::Text>(true)) label->text.clear();
+    if (auto* b = button->getComponent<engine::Button>()) {
+      openOnClick(*b, this, record.link);
+      record.assingedButton = b;
+    }
+    someAdsClass.push_back(record);
+    imageContainer::interstitialsLoaded = true;
+    built = true;
+  }
+  if (built) {
+    initializedInterstitials = true;
+    engine::log("Initialized.");
+  }
+}
+
+engine::Routine JSON_Interstitials::fillExitButtons(std::string text, bool again) {
+  std::vector<FeedEntry> entries;
+  if (!readFeedEntries(text, "interstitial", entries)) co_return;
+  if (exitInterstitialinitialized && !again) co_return;
+  bool built = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i >= ExitPanelBtns.size() || !ExitPanelBtns[i]) {
+      engine::logError("JSON_Interstitials: no exit-screen button for exit entry ", i);
+      co_return;  // the exit screen is not complete: its flag stays down
+    }
+    auto job = std::make_shared<PictureJob>();
+    job->entry = entries[i];
+    job->documentUrl = urlExit;
+    job->index = i;
+    job->list = [] { return imageContainerExit::instance ? &imageContainerExit::instance->interstitials : nullptr; };
+    job->webLog = "Interstitial Downloading from the web";
+    job->logListSize = true;
+    co_await startRoutine(fetchPicture(job));
+    engine::Button* button = ExitPanelBtns[i].get();
+    if (!job->ok || !button) continue;
+
+    parseAds record;
+    record.link = entries[i].link;
+    record.image = job->texture;
+    record.assingedButton = button;
+    openOnClick(*button, this, record.link);
+    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainerExit::instance->interstitials[i];
+    button->gameObject().setActive(true);
+    someAdsClass.push_back(record);
+    built = true;
+  }
+  if (built) {
+    exitInterstitialinitialized = true;
+    engine::log("Initialized.");
+  }
+}
+
+void JSON_Interstitials::action(std::string link) { openFeedLink(link); }
+
+const engine::Operations& JSON_Interstitials::operations() const {
+  static const engine::Operations t = engine::Operations(Component::operations())
+                                          .add("action", &JSON_Interstitials::action)
+                                          .add("onCross", &JSON_Interstitials::onCross);
+  return t;
+}
+
+}  // namespace game

@@ -7,7 +7,6 @@
 #include "frontend/mission_selection.hpp"
 #include "level/game_play.hpp"
 #include "level/level_rules.hpp"
-#include "player/robot_transformation.hpp"
 #include "state/game_data.hpp"
 
 namespace game {
@@ -137,26 +136,11 @@ void GameSetup::HowToPlay() {
   Time::setTimeScale(0);
 }
 
-void GameSetup::HideUI() {
-  for (auto& o : GamePlayObjects) show(o, false);
-  for (auto* set : {&robotControls, &bikeControls, &carControls, &heliControls}) show(*set, false);
-}
+void GameSetup::HideUI() { controls().hide(); }
 
-void GameSetup::ShowUI() {
-  for (auto& o : GamePlayObjects) show(o, true);
-  if (!RobotTransformation::isTransformed) {
-    show(robotControls, true);
-    show(bikeControls, false);
-    show(carControls, false);
-    show(heliControls, false);
-    return;
-  }
-  show(robotControls, false);
-  const std::string& mode = RobotTransformation::transformationMode;
-  show(bikeControls, mode == "bike");
-  show(carControls, mode == "car");
-  show(heliControls, mode == "heli");
-}
+void GameSetup::ShowUI() { controls().show(); }
+
+ControlSets GameSetup::controls() { return {&GamePlayObjects, &robotControls, &bikeControls, &carControls, &heliControls}; }
 
 void GameSetup::LevelFinish(float timeDelay) {
   HideUI();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "level/control_sets.hpp"
 
 namespace engine {
 class Text;
@@ -77,6 +78,7 @@ class GameSetup : public engine::Component {
   const engine::Operations& operations() const override;
 
  private:
+  ControlSets controls();
   void click();
   void play(const char* clip);
   engine::Routine levelFinishRoutine(float timeDelay);

@@ -118,26 +118,11 @@ void hudscript::update() {
   for (auto& label : CashWallet) setText(label, total);
 }
 
-void hudscript::HideUI() {
-  for (auto& o : GamePlayObjects) show(o, false);
-  for (auto* set : {&robotControls, &bikeControls, &carControls, &heliControls}) show(*set, false);
-}
+void hudscript::HideUI() { controls().hide(); }
 
-void hudscript::ShowUI() {
-  for (auto& o : GamePlayObjects) show(o, true);
-  if (!RobotTransformation::isTransformed) {
-    show(robotControls, true);
-    show(bikeControls, false);
-    show(carControls, false);
-    show(heliControls, false);
-    return;
-  }
-  show(robotControls, false);
-  const std::string& mode = RobotTransformation::transformationMode;
-  show(bikeControls, mode == "bike");
-  show(carControls, mode == "car");
-  show(heliControls, mode == "heli");
-}
+void hudscript::ShowUI() { controls().show(); }
+
+ControlSets hudscript::controls() { return {&GamePlayObjects, &robotControls, &bikeControls, &carControls, &heliControls}; }
 
 void hudscript::OnFlyBtnPressed() {
   tweenWings(1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "level/control_sets.hpp"
 
 namespace engine {
 class Text;
@@ -108,6 +109,7 @@ class hudscript : public engine::Component {
   const engine::Operations& operations() const override;
 
  private:
+  ControlSets controls();
   engine::Routine intro();
   engine::Routine countDown();
   void setDrivingCanvas(bool on);

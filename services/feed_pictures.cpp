@@ -2,6 +2,8 @@
 
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 namespace game {
 
@@ -41,6 +43,7 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
     co_return;
   }
   if (job->index < list->size() && (*list)[job->index]) {
+    job->sprite = (*list)[job->index];
     job->ok = true;  // already decoded in this run
     co_return;
   }
@@ -86,10 +89,39 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
   list = job->list();  // the container may have gone while we waited
   if (!list) co_return;
   if (list->size() <= job->index) list->resize(job->index + 1);
-  (*list)[job->index] = texture->wholeSprite(engine::Vec2(0, 0));
+  job->sprite = texture->wholeSprite(engine::Vec2(0, 0));
+  (*list)[job->index] = job->sprite;
   if (job->logListSize) engine::log("Image Containder has reached", list->size());
   job->texture = texture;
   job->ok = true;
+}
+
+std::shared_ptr<PictureJob> pictureJob(const FeedEntry& entry, const std::string& documentUrl, size_t index,
+                                       std::function<std::vector<engine::SpritePtr>*()> list) {
+  auto job = std::make_shared<PictureJob>();
+  job->entry = entry;
+  job->documentUrl = documentUrl;
+  job->index = index;
+  job->list = std::move(list);
+  return job;
+}
+
+engine::GameObject* makeFeedButton(const engine::Template& tmpl, engine::GameObject* parent,
+                                   const engine::SpritePtr& sprite, std::function<void()> onTap, parseJSON& record,
+                                   const char* who) {
+  if (!tmpl || !parent) {
+    engine::logError(who, ": no button template or parent to build in");
+    return nullptr;
+  }
+  engine::GameObject* button = engine::instantiate(tmpl, &parent->transform());
+  if (!button) return nullptr;
+  if (auto* image = button->getComponent<engine::Image>()) image->sprite = sprite;
+  if (auto* label = button->getComponentInChildren<engine::Text>(true)) label->text.clear();
+  if (auto* b = button->getComponent<engine::Button>()) {
+    b->onClick.addListener(std::move(onTap));
+    record.assingedButton = b;
+  }
+  return button;
 }
 
 void openFeedLink(const std::string& link) {

@@ -39,12 +39,24 @@ struct PictureJob {
   bool logListSize = false;  // "Image Containder has reached" + size after storing
   // Results.
   bool ok = false;
-  engine::TexturePtr texture;
+  engine::SpritePtr sprite;
+  engine::TexturePtr texture;  // null when the sprite was reused
 };
 // Puts the entry's sprite at job->index of the list, reusing one already there. A cache name
 // outside the data folder, a failed download, or bytes that are no picture skip the entry
 // (ok stays false) with an error line, and nothing is written to the cache.
 engine::Routine fetchPicture(std::shared_ptr<PictureJob> job);
+
+// A job for entry i of a document, filling list.
+std::shared_ptr<PictureJob> pictureJob(const FeedEntry& entry, const std::string& documentUrl, size_t index,
+                                       std::function<std::vector<engine::SpritePtr>*()> list);
+
+// A button from tmpl under parent that shows sprite, with its child label emptied and a tap that
+// runs onTap; record.assingedButton is set. Null (error line naming who) without a template or
+// parent.
+engine::GameObject* makeFeedButton(const engine::Template& tmpl, engine::GameObject* parent,
+                                   const engine::SpritePtr& sprite, std::function<void()> onTap, parseJSON& record,
+                                   const char* who);
 
 // Logs the address and opens it.
 void openFeedLink(const std::string& link);

@@ -2,8 +2,6 @@
 
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
 #include "services/game_settings.hpp"
 #include "services/image_container.hpp"
 
@@ -46,35 +44,22 @@ engine::Routine JSON_D::buildIcons(std::string text) {
   if (initialized) co_return;
   bool built = false;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto job = std::make_shared<PictureJob>();
-    job->entry = entries[i];
-    job->documentUrl = url;
-    job->index = i;
-    job->list = [] { return imageContainer::instance ? &imageContainer::instance->images : nullptr; };
+    auto job = pictureJob(entries[i], url, i,
+                          [] { return imageContainer::instance ? &imageContainer::instance->images : nullptr; });
     co_await startRoutine(fetchPicture(job));
     if (!job->ok) continue;  // logged; the rest of the row still comes
 
     parseJSON record;
     record.link = entries[i].link;
     record.image = job->texture;
-    engine::GameObject* button = parent && iconButtonTemplate
-                                     ? engine::instantiate(iconButtonTemplate, &parent->transform())
-                                     : nullptr;
-    if (!button) {
-      engine::logError("JSON_D: no icon-button template or parent to build the row in");
-      co_return;
-    }
-    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainer::instance->images[i];
+    engine::Ref<JSON_D> self(this);
+    auto open = [self, link = record.link] {
+      if (self) self->action(link);
+    };
+    engine::GameObject* button = makeFeedButton(iconButtonTemplate, parent.get(),
+                                                job->sprite, open, record, "JSON_D");
+    if (!button) co_return;
     button->transform().setLocalScale(engine::Vec3(1, 1, 1));
-    if (auto* label = button->getComponentInChildren<engine::Text>(true)) label->text.clear();
-    if (auto* b = button->getComponent<engine::Button>()) {
-      engine::Ref<JSON_D> self(this);
-      const std::string link = record.link;
-      b->onClick.addListener([self, link] {
-        if (self) self->action(link);
-      });
-      record.assingedButton = b;
-    }
     someClass.push_back(record);
     imageContainer::iconsLoaded = true;
     built = true;

@@ -2,18 +2,17 @@
 
 #include "engine/net/web_request.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
 #include "services/game_settings.hpp"
 #include "services/image_container.hpp"
 
 namespace game {
 
 namespace {
-void openOnClick(engine::Button& button, JSON_Interstitials* owner, const std::string& link) {
+std::function<void()> opener(JSON_Interstitials* owner, const std::string& link) {
   engine::Ref<JSON_Interstitials> self(owner);
-  button.onClick.addListener([self, link] {
+  return [self, link] {
     if (self) self->action(link);
-  });
+  };
 }
 }  // namespace
 
@@ -72,11 +71,9 @@ engine::Routine JSON_Interstitials::buildInterstitials(std::string text, bool ag
   if (initializedInterstitials && !again) co_return;
   bool built = false;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto job = std::make_shared<PictureJob>();
-    job->entry = entries[i];
-    job->documentUrl = url;
-    job->index = i;
-    job->list = [] { return imageContainer::instance ? &imageContainer::instance->interstitials : nullptr; };
+    auto job = pictureJob(entries[i], url, i, [] {
+      return imageContainer::instance ? &imageContainer::instance->interstitials : nullptr;
+    });
     job->webLog = "Interstitial Downloading from the web";
     job->logListSize = true;
     co_await startRoutine(fetchPicture(job));
@@ -85,19 +82,9 @@ engine::Routine JSON_Interstitials::buildInterstitials(std::string text, bool ag
     parseAds record;
     record.link = entries[i].link;
     record.image = job->texture;
-    engine::GameObject* button = parentInterstitial && interstitialButtonTemplate
-                                     ? engine::instantiate(interstitialButtonTemplate, &parentInterstitial->transform())
-                                     : nullptr;
-    if (!button) {
-      engine::logError("JSON_Interstitials: no interstitial-button template or parent to build in");
+    if (!makeFeedButton(interstitialButtonTemplate, parentInterstitial.get(), job->sprite,
+                        opener(this, record.link), record, "JSON_Interstitials"))
       co_return;
-    }
-    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainer::instance->interstitials[i];
-    if (auto* label = button->getComponentInChildren<engine::Text>(true)) label->text.clear();
-    if (auto* b = button->getComponent<engine::Button>()) {
-      openOnClick(*b, this, record.link);
-      record.assingedButton = b;
-    }
     someAdsClass.push_back(record);
     imageContainer::interstitialsLoaded = true;
     built = true;
@@ -118,11 +105,9 @@ engine::Routine JSON_Interstitials::fillExitButtons(std::string text, bool again
       engine::logError("JSON_Interstitials: no exit-screen button for exit entry ", i);
       co_return;  // the exit screen is not complete: its flag stays down
     }
-    auto job = std::make_shared<PictureJob>();
-    job->entry = entries[i];
-    job->documentUrl = urlExit;
-    job->index = i;
-    job->list = [] { return imageContainerExit::instance ? &imageContainerExit::instance->interstitials : nullptr; };
+    auto job = pictureJob(entries[i], urlExit, i, [] {
+      return imageContainerExit::instance ? &imageContainerExit::instance->interstitials : nullptr;
+    });
     job->webLog = "Interstitial Downloading from the web";
     job->logListSize = true;
     co_await startRoutine(fetchPicture(job));
@@ -133,8 +118,8 @@ engine::Routine JSON_Interstitials::fillExitButtons(std::string text, bool again
     record.link = entries[i].link;
     record.image = job->texture;
     record.assingedButton = button;
-    openOnClick(*button, this, record.link);
-    if (auto* image = button->getComponent<engine::Image>()) image->sprite = imageContainerExit::instance->interstitials[i];
+    button->onClick.addListener(opener(this, record.link));
+    if (auto* image = button->getComponent<engine::Image>()) image->sprite = job->sprite;
     button->gameObject().setActive(true);
     someAdsClass.push_back(record);
     built = true;

@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 namespace engine {
 
@@ -13,7 +14,11 @@ EventSystem::EventSystem() { Engine::current().system<InputSystem>(); }
 Widget* EventSystem::raycast(const Vec2& point) {
   const auto widgets = Canvas::allVisibleWidgets();
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-    if ((*it)->raycastTarget && (*it)->screenRect().contains(point)) return *it;
+    if ((*it)->raycastTarget && (*it)->screenRect().contains(point)) {
+      // Scrolled out of its view: neither seen nor pressed there.
+      if (auto clip = clipRectOf(**it); clip && !clip->contains(point)) continue;
+      return *it;
+    }
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
@@ -140,6 +142,41 @@ TEST_F(ControlsTest, TouchPadReportsThisFramesDragOnly) {
   input.pointerUp(0, {140, 90});
   world.step();
   EXPECT_FALSE(pad->isTouched());
+}
+
+TEST_F(ControlsTest, ScrollViewSlidesALaidOutRowAndMasksWhatIsOutside) {
+  auto* view = make<ScrollRect>("IconsView", {100, 100}, {300, 100});
+  auto* bar = make<Scrollbar>("horizontalScrollbar", {100, 80}, {300, 20});
+  view->horizontalScrollbar = bar;
+  GameObject* content = widgetObject("content", &view->transform(), {0, 1}, {0, 0}, {10, 80});
+  view->content = content;
+  auto* row = content->addComponent<LayoutGroup>();
+  row->spacing = 10;
+  std::vector<Button*> icons;
+  for (int i = 0; i < 5; ++i) icons.push_back(make<Button>("icon", {0, 0}, {100, 80}, &content->transform()));
+  world.step();  // lays out and places
+  EXPECT_FLOAT_EQ(rectTransformOf(*content).size().x, 540.0f);
+  EXPECT_FLOAT_EQ(view->overflow().x, 240.0f);
+  EXPECT_EQ(events().buttonAt({150, 150}), icons[0]);
+
+  bar->setValue(0.5f);  // content slides 120 to the left
+  world.step();
+  EXPECT_EQ(icons[1]->screenRect(), (Rect{90, 120, 100, 80}));
+  EXPECT_EQ(events().buttonAt({150, 150}), icons[1]);
+  EXPECT_EQ(events().buttonAt({60, 150}), nullptr);   // icon 0, but left of the view
+  EXPECT_EQ(events().buttonAt({405, 150}), nullptr);  // icon 3, but right of the view
+  EXPECT_EQ(clipRectOf(*icons[0]), (Rect{100, 100, 300, 100}));
+
+  // A drag on the gap between icons slides the row with the finger.
+  events().pointerDown(0, {195, 150});
+  events().pointerMove(0, {171, 150});
+  EXPECT_NEAR(bar->value(), 0.6f, 1e-5f);
+  events().pointerUp(0, {171, 150});
+
+  // A hidden icon leaves no gap.
+  icons[0]->gameObject().setActive(false);
+  world.step();
+  EXPECT_FLOAT_EQ(rectTransformOf(*content).size().x, 430.0f);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace engine {
 int RecorderBackend::play(const AudioClipPtr& clip, float volume, bool loop, std::optional<Vec3> position) {
   if (!clip) return 0;
   const int id = next_++;
+  // A long headless run plays many sounds; keep the most recent ones, not all of them.
+  if (played_.size() >= kMaxPlayed) played_.erase(played_.begin(), played_.begin() + kMaxPlayed / 2);
   played_.push_back({id, clip->name, volume, loop, position});
   voices_.push_back({id, clip->name, clip->length, loop});
   return id;

@@ -46,6 +46,7 @@ class RecorderBackend : public AudioBackend {
   int count(const std::string& clip) const;
   std::vector<std::string> playingClips() const;
   void clear() { played_.clear(); }
+  static constexpr size_t kMaxPlayed = 1 << 16;
 
  private:
   struct Voice {

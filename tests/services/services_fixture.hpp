@@ -1,0 +1,44 @@
+#pragma once
+// A test world with a loopback HTTP server, frames pumped in real time until requests land.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/image/texture.hpp"
+#include "engine/net/web_request.hpp"
+#include "tests/support/http_server.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace test {
+
+class ServicesFixture : public ::testing::Test {
+ public:
+  TestWorld world;
+  HttpServer server;
+
+  void SetUp() override { world.loadEmptyScene(); }
+
+  // Steps frames until pred() holds; the server answers in real time, so frames wait a little.
+  template <class P>
+  bool pump(P pred, double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      world.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Until every web request has ended.
+  bool settle(double seconds = 10) {
+    return pump([&] { return world.engine().system<engine::WebRequests>().inFlight() == 0; }, seconds);
+  }
+
+  static std::string png(int w, int h, engine::Color c) {
+    const auto bytes = engine::Texture(w, h, c).encodeToPNG();
+    return std::string(bytes.begin(), bytes.end());
+  }
+};
+
+}  // namespace test

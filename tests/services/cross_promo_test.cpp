@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/application.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "services/custom_cross_promo.hpp"
+#include "tests/services/services_fixture.hpp"
+
+using game::OrvikCrossPromoSystem::CustomCrossPromo;
+
+namespace {
+
+struct CrossPromoTest : test::ServicesFixture {
+  const std::string base = "/root/acct/CrossPromotion/Android";
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    engine::Settings::set("promoServer", server.url("/root"));
+    engine::Settings::set("promoAccount", "acct");
+    engine::Settings::set("storeHost", "https://store.example");
+    server.serve(base + "/Settings/crossPromo.txt", "p.one\r\n\r\np.two\nbad&id=1\nown.game\np.three\n");
+    int size = 2;
+    for (const char* p : {"p.one", "p.two", "p.three", "own.game"})
+      server.serve(base + "/icons/" + p + ".png", png(size++, 3, engine::Color::red()), "image/png");
+    server.serve("/root/ads_mgmt/controllers/set_ads_stats.php", "ok");
+  }
+  CustomCrossPromo* tile(const char* name = "Tile") {
+    engine::Engine::Construction wiring(world.engine());
+    auto* g = engine::GameObject::create(name);
+    g->addComponent<engine::Image>()->color = engine::Color::black();
+    auto* button = g->addComponent<engine::Button>();
+    auto* promo = g->addComponent<CustomCrossPromo>();
+    promo->ApplicationPackage = "own.game";
+    button->onClick.addCall(promo, "onClick");
+    return promo;
+  }
+  std::vector<std::string> stats(const char* kind) {
+    std::vector<std::string> out;
+    for (const auto& t : server.targets())
+      if (t.find("set_ads_stats.php") != std::string::npos && t.find(kind) != std::string::npos) out.push_back(t);
+    return out;
+  }
+  std::string impression(const std::string& p) {
+    return "/root/ads_mgmt/controllers/set_ads_stats.php?package_id=" + p + "&click=0&impression=1";
+  }
+};
+
+TEST(CrossPromoPackages, SplitOnLineEndsAndRefuseWhatIsNoIdentifier) {
+  test::TestWorld world;
+  EXPECT_EQ(CustomCrossPromo::splitPackages("a.b\r\n\r\nc_d.e\n"), (std::vector<std::string>{"a.b", "c_d.e"}));
+  EXPECT_EQ(CustomCrossPromo::splitPackages("x\ry/../z\n?q=1\nok\n"), (std::vector<std::string>{"x", "ok"}));
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "not a package identifier"));
+}
+
+TEST_F(CrossPromoTest, CyclesEveryThreeSecondsReportsEachImpressionOnceAndOpensTheClickedGame) {
+  CustomCrossPromo* promo = tile();
+  auto* image = promo->getComponent<engine::Image>();
+  image->gameObject().getComponent<engine::Button>()->press();  // nothing shown yet: nothing opens
+  EXPECT_TRUE(engine::Application::openedURLs().empty());
+
+  ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
+  EXPECT_EQ(server.hits(base + "/icons/own.game.png"), 1);  // fetched, never shown
+  ASSERT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u);
+  EXPECT_EQ(CustomCrossPromo::packages.size(), 4u);
+  EXPECT_EQ(CustomCrossPromo::promotionalSprites->at(0)._sprite->pivot, engine::Vec2(0.5f, 0.5f));
+
+  std::vector<int> shown;
+  for (int step = 0; step < 4; ++step) {
+    world.step(170);  // 2.83 s: not yet
+    EXPECT_EQ(promo->currentPromotionIndex, step == 0 ? -1 : shown.back());
+    world.step(10);
+    shown.push_back(promo->currentPromotionIndex);
+    EXPECT_EQ(image->sprite, CustomCrossPromo::promotionalSprites->at(static_cast<size_t>(shown.back()))._sprite);
+    EXPECT_EQ(image->color, engine::Color::white());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0}));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(stats("impression=1"),
+            (std::vector<std::string>{impression("p.one"), impression("p.two"), impression("p.three")}));
+
+  image->gameObject().getComponent<engine::Button>()->press();
+  EXPECT_EQ(engine::Application::openedURLs(),
+            std::vector<std::string>{"https://store.example/store/apps/details?id=p.one"});
+  EXPECT_TRUE(world.log().contains("Screen logged to the analytics service."));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(stats("click=1"), std::vector<std::string>{
+                                  "/root/ads_mgmt/controllers/set_ads_stats.php?package_id=p.one&click=1&impression=0"});
+
+  // Back on screen later: no downloads, a fresh impression record.
+  const int icons = server.hits(base + "/icons/p.one.png");
+  promo->gameObject().setActive(false);
+  world.step(400);
+  EXPECT_EQ(promo->currentPromotionIndex, 0);  // cycling stopped while away
+  promo->gameObject().setActive(true);
+  world.step(181);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(promo->currentPromotionIndex, 1);
+  EXPECT_EQ(stats("impression=1").size(), 4u);
+  EXPECT_EQ(server.hits(base + "/icons/p.one.png"), icons);
+}
+
+TEST_F(CrossPromoTest, ASecondTileCyclesAtOnceOnTheSameIconsWithItsOwnIndex) {
+  CustomCrossPromo* first = tile("First");
+  ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
+  world.step(181 * 2);
+  ASSERT_TRUE(settle());
+  const int hits = server.totalHits();
+  CustomCrossPromo* second = tile("Second");
+  world.step(181);
+  EXPECT_EQ(first->currentPromotionIndex, 2);
+  EXPECT_EQ(second->currentPromotionIndex, 0);
+  ASSERT_TRUE(settle());
+  // Only the second tile's first impression went out; no list or icon was fetched again.
+  EXPECT_EQ(server.totalHits(), hits + 2);  // first's p.three and second's p.one
+}
+
+TEST_F(CrossPromoTest, UnreachableListLeavesTheTileAlone) {
+  server.remove(base + "/Settings/crossPromo.txt");
+  CustomCrossPromo* promo = tile();
+  ASSERT_TRUE(pump([&] { return world.log().contains("Error .. HTTP 404"); }));
+  world.step(60 * 10);
+  EXPECT_EQ(promo->currentPromotionIndex, -1);
+  EXPECT_FALSE(promo->getComponent<engine::Image>()->sprite);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "services/image_container.hpp"
+#include "services/custom_cross_promo.hpp"
 #include "services/image_scroller.hpp"
 #include "services/json_d.hpp"
 #include "services/json_interstitials.hpp"
@@ -249,6 +250,34 @@ TEST_F(FeedTest, AnExitDocumentLongerThanTheExitScreenLeavesItsFlagDown) {
   ASSERT_TRUE(pump([&] { return m.feed->initialized && JSON_Interstitials::initializedInterstitials; }));
   ASSERT_TRUE(pump([&] { return world.log().contains("no exit-screen button for exit entry 2"); }));
   EXPECT_FALSE(JSON_Interstitials::exitInterstitialinitialized);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo feed shipped in the content folder, reached through the default settings alone.
+TEST(DemoFeed, DefaultSettingsFillTheMenuAndTheTileFromTheShippedFeed) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  Menu m = buildMenu();
+  game::OrvikCrossPromoSystem::CustomCrossPromo* promo = nullptr;
+  {
+    engine::Engine::Construction wiring(world.engine());
+    auto* tile = engine::GameObject::create("Tile");
+    tile->addComponent<engine::Image>();
+    promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
+    promo->ApplicationPackage = engine::Settings::get("packageName");
+  }
+  ASSERT_TRUE(world.stepUntil([&] {
+    return m.feed->initialized && JSON_Interstitials::initializedInterstitials &&
+           JSON_Interstitials::exitInterstitialinitialized;
+  }));
+  EXPECT_EQ(m.row->transform().childCount(), 4);
+  EXPECT_EQ(m.interstitialCanvas->transform().childCount(), 2);
+  EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0);
+  ASSERT_TRUE(world.stepUntil([&] { return promo->currentPromotionIndex == 0; }));
+  EXPECT_EQ(game::OrvikCrossPromoSystem::CustomCrossPromo::promotionalSprites->size(), 3u);  // not our own
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/fx/minimap_marker.hpp"
+#include "engine/fx/screen_fader.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -12,6 +16,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/vehicle/car_controller.hpp"
+#include "level/enemy_ai_ranking.hpp"
+#include "level/facebook_share_score.hpp"
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "level/hudscript.hpp"
@@ -21,6 +28,7 @@
 #include "player/flying_bus_script.hpp"
 #include "player/ground_detector.hpp"
 #include "player/hold_button.hpp"
+#include "player/player_car_controller.hpp"
 #include "player/race_handler.hpp"
 #include "player/smooth_follow.hpp"
 
@@ -105,8 +113,10 @@ game::HoldButton* holdButton(Scene& s, const std::string& name, GameObject* pare
   GameObject* g = widget(s, name, parent, anchor, pos, {110, 110});
   g->addComponent<engine::Image>()->color = {0.2f, 0.2f, 0.2f, 0.7f};
   auto* b = g->addComponent<game::HoldButton>();
-  b->onDown.addCall(target, down);
-  b->onUp.addCall(target, up);
+  if (target) {
+    b->onDown.addCall(target, down);
+    b->onUp.addCall(target, up);
+  }
   label(s, "Text", g, {0.5f, 0.5f}, {0, 0}, {110, 110}, caption, 24);
   return b;
 }
@@ -145,8 +155,11 @@ Vehicle vehicle(Scene& s, int n, Color color, engine::Template wreckTemplate, en
   // Held still until the count-down releases it.
   body->constraints = engine::RigidbodyConstraints::FreezeAll;
   auto* shape = car->addComponent<engine::BoxCollider>();
-  shape->size = {2.0f, 1.0f, 4.2f};
-  GameObject* chassis = object(s, "ChassisJoint(Clone)", car);
+  shape->size = {2.0f, 0.8f, 4.2f};
+  shape->center = {0, 0.6f, 0};  // the wheels carry it above the road
+  car->addComponent<game::PlayerCarController>();
+  car->addComponent<engine::MinimapMarker>()->color = color;
+  GameObject* chassis = object(s, "ChassisJoint(Clone)", car, {0, 0.6f, 0});
   chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color);
   object(s, "Cabin", chassis, {0, 0.8f, -0.3f})
       ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.8f, 0.7f, 2.2f), Color{0.2f, 0.25f, 0.3f, 1});
@@ -185,7 +198,7 @@ Vehicle vehicle(Scene& s, int n, Color color, engine::Template wreckTemplate, en
   auto* meter = bar(s, "FlyingTimeBar", flying, {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
   flying->setActive(false);
 
-  GameObject* probe = object(s, "GroundDetector", car, {0, -0.45f, 0});
+  GameObject* probe = object(s, "GroundDetector", car, {0, 0.1f, 0});
   auto* ground = probe->addComponent<game::GroundDetector>();
   ground->flyingTimeBar = meter;
   ground->flyingTime = 0.04f;  // 25 s of airtime, and as long to recharge once spent
@@ -197,6 +210,9 @@ Vehicle vehicle(Scene& s, int n, Color color, engine::Template wreckTemplate, en
 }  // namespace
 
 void buildGameplayScene(Scene& s) {
+  // The setup wakes first: the HUD and the vehicle read the selection it settles.
+  GameObject* spawnerObj = object(s, "LevelSpawner");
+  auto* spawner = spawnerObj->addComponent<game::levelSpawner>();
   const Color grass{0.35f, 0.55f, 0.3f, 1}, road{0.25f, 0.25f, 0.27f, 1}, water{0.15f, 0.35f, 0.75f, 0.9f};
 
   // --- the city: ground, road, buildings, the premises volume and the water around it ---
@@ -224,7 +240,9 @@ void buildGameplayScene(Scene& s) {
 
   // --- markers, passengers, race course ---
   GameObject* pickup = box(s, "PickupPoint", "pickup", {0, 95, 80}, {8, 4, 3}, Color{1, 0.85f, 0.1f, 0.5f}, true);
+  pickup->addComponent<engine::MinimapMarker>()->color = Color::yellow();
   GameObject* finish = box(s, "FinishPoint", "Finish", {0, 140, 400}, {60, 100, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
+  finish->addComponent<engine::MinimapMarker>()->color = Color::green();
   std::vector<GameObject*> passengers;
   for (int i = 0; i < 3; ++i) {
     GameObject* p = object(s, "Passenger" + std::to_string(i + 1), nullptr, {-60.0f - 3.0f * i, 94.4f, -80});
@@ -258,11 +276,9 @@ void buildGameplayScene(Scene& s) {
   GameObject* pivot = object(s, "Pivot", kit);
   engine::Camera* carCam = camera(s, "Main Camera", 0, false, pivot);
   carCam->gameObject().setTag("MainCamera");
-  auto* carFollow = carCam->gameObject().addComponent<game::SmoothFollow>();
-  carFollow->distance = 9;
-  carFollow->height = 3.5f;
-  carFollow->rotationDamping = 3;
-  carFollow->heightDamping = 2;
+  auto* carFollow = carCam->gameObject().addComponent<engine::CarCamera>();
+  carFollow->distance = 8;
+  carFollow->height = 3;
   engine::Camera* flyingCam = camera(s, "FlyingCamera", 2, false);
   auto* flyFollow = flyingCam->gameObject().addComponent<game::SmoothFollow>();
   flyFollow->distance = 14;
@@ -292,6 +308,33 @@ void buildGameplayScene(Scene& s) {
   std::vector<Vehicle> cars;
   const Color colors[] = {{0.95f, 0.8f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.9f, 1}};
   for (int i = 0; i < 3; ++i) cars.push_back(vehicle(s, i + 1, colors[i], wreckT, explosionT));
+
+  // --- rivals: driven along the course once the count-down ends ---
+  std::vector<GameObject*> rivals;
+  for (int i = 0; i < 3; ++i) {
+    const float x = i == 1 ? 5.0f : -5.0f;
+    GameObject* r = object(s, "RivalCar" + std::to_string(i + 1), nullptr, {x, 94.0f, -8.0f - 7.0f * (i / 2)});
+    r->setTag("EnemyCar");
+    auto* body = r->addComponent<engine::Rigidbody>();
+    body->mass = 1200;
+    body->angularDrag = 2;
+    auto* shape = r->addComponent<engine::BoxCollider>();
+    shape->size = {2.0f, 0.8f, 4.2f};
+    shape->center = {0, 0.6f, 0};
+    object(s, "Body", r, {0, 0.6f, 0})
+        ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f), Color{0.5f, 0.1f, 0.6f, 1});
+    auto* ctl = r->addComponent<engine::CarController>();
+    ctl->maxSpeed = 70;
+    auto* ai = r->addComponent<engine::CarAIController>();
+    ai->drivingEnabled = false;  // held until "GO!"
+    ai->waypointContainer = waypoints;
+    ai->loop = false;
+    ai->cruiseSpeed = 55 + 5.0f * i;
+    r->addComponent<game::EnemyAIRanking>();
+    r->addComponent<engine::MinimapMarker>()->color = Color::red();
+    r->setActive(false);  // the level's record says how many race
+    rivals.push_back(r);
+  }
 
   // --- the HUD ---
   GameObject* hudObj = object(s, "HUD");
@@ -355,23 +398,41 @@ void buildGameplayScene(Scene& s) {
     button(s, "BackBtn", p, {0.5f, 0.2f}, {0, 0}, {220, 70}, "BACK", hud, "CarPanelBack");
     (i == 1 ? hud->panelcar1 : i == 2 ? hud->panelcar2 : hud->panelcar3) = p;
   }
-  GameObject* fader = panel(s, "ScreenFader", hudObj, true, {0, 0, 0, 0.5f});
-  fader->getComponent<engine::Image>()->setEnabled(false);
+  GameObject* fader = panel(s, "ScreenFader", hudObj, true, {0, 0, 0, 1});
+  auto* fade = fader->addComponent<engine::ScreenFader>();
+  fade->duration = 3;
+  fade->image()->setEnabled(false);
+  fade->setEnabled(false);
   hud->imgFader = fader;
+  auto sound = [&](const char* name, float length) {
+    engine::AudioClip::add(engine::AudioClip::silent(name, length));
+    auto* src = object(s, name, hudObj)->addComponent<engine::AudioSource>();
+    src->clip = engine::AudioClip::load(name);
+    return src;
+  };
+  hud->btnClicked = sound("click", 0.2f);
+  hud->completeSound = sound("levelComplete", 2.0f);
+  hud->failedSound = sound("levelFailed", 2.0f);
+  hud->explosion = sound("explosion", 1.5f);
 
   // The driving controls; their canvas is switched on at the end of the count-down.
   GameObject* carKit = object(s, "CarKitCanvas");
   carKit->addComponent<engine::Canvas>()->sortingOrder = 8;
   carKit->getComponent<engine::Canvas>()->setEnabled(false);
   hud->CarKitCanvas = carKit;
+  auto* pedals = carKit->addComponent<game::DrivingCanvas>();
+  pedals->setEnabled(false);
+  // The pedals are read by the driving canvas while held.
+  pedals->accelerate = &holdButton(s, "Accelerate", carKit, {0.92f, 0.2f}, {0, 0}, "GAS", nullptr, "", "")->gameObject();
+  pedals->reverse = &holdButton(s, "Reverse", carKit, {0.8f, 0.15f}, {0, 0}, "BRAKE", nullptr, "", "")->gameObject();
+  pedals->left = &holdButton(s, "SteerLeft", carKit, {0.08f, 0.18f}, {0, 0}, "<", nullptr, "", "")->gameObject();
+  pedals->right = &holdButton(s, "SteerRight", carKit, {0.2f, 0.18f}, {0, 0}, ">", nullptr, "", "")->gameObject();
   engine::Button* flyBtn = button(s, "FlyBtn", carKit, {0.9f, 0.55f}, {0, 0}, {150, 150}, "FLY", hud,
                                   "OnFlyBtnPressed", false);
   hud->CarFlyBtn = &flyBtn->gameObject();
   hud->canvasList.emplace_back(carKit);
 
   // --- the level's setup ---
-  GameObject* spawnerObj = object(s, "LevelSpawner");
-  auto* spawner = spawnerObj->addComponent<game::levelSpawner>();
   for (auto& c : cars) spawner->Players.emplace_back(c.root);
   spawner->missionDetailCam = &details->gameObject();
   spawner->FinishCamera = GameObject::find("FinishLineCamera");
@@ -382,11 +443,15 @@ void buildGameplayScene(Scene& s) {
   spawner->instructions = instructions;
   spawner->hud = hud;
   for (auto& c : cars) c.race->healthProgress = health;
+  for (auto* r : rivals) spawner->rivals.emplace_back(r);
   (void)revive;
 }
 
 void buildRobotLevelsScene(Scene& s) {
   const Color grass{0.4f, 0.5f, 0.35f, 1};
+  for (auto [name, length] : {std::pair{"levelComplete", 2.0f}, std::pair{"levelFailed", 2.0f},
+                              std::pair{"gamePlay", 60.0f}, std::pair{"button", 0.2f}})
+    engine::AudioClip::add(engine::AudioClip::silent(name, length));
   GameObject* ground = box(s, "Ground", "ground", {0, -0.5f, 0}, {400, 1, 400}, grass);
   ground->getComponent<engine::BoxCollider>()->walkable = true;
 
@@ -415,6 +480,7 @@ void buildRobotLevelsScene(Scene& s) {
 
   GameObject* canvas = object(s, "Canvas");
   canvas->addComponent<engine::Canvas>();
+  camObj->addComponent<engine::AudioSource>();
   auto* setup = camObj->addComponent<game::GameSetup>();
   camObj->addComponent<game::GamePlay>();
   setup->player = player;
@@ -455,6 +521,8 @@ void buildRobotLevelsScene(Scene& s) {
     return p;
   };
   setup->successDialogue = outcome("SuccessDialogue", "MISSION COMPLETE", true);
+  auto* share = canvas->addComponent<game::FacebookShareScore>();
+  button(s, "ShareBtn", setup->successDialogue.get(), {0.5f, 0.2f}, {0, 0}, {240, 70}, "SHARE", share, "ShareScoreOnFB");
   setup->timeUpDialogue = outcome("TimeUpDialogue", "TIME'S UP", false);
   setup->crashDialogue = outcome("CrashDialogue", "CRASHED", false);
   setup->gameOverDialogue = outcome("GameOverDialogue", "GAME OVER", false);

@@ -1,5 +1,7 @@
 #include "level/game_setup.hpp"
 
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/text.hpp"
@@ -56,7 +58,11 @@ void GameSetup::start() {
   isCrashed = isLevelFinish = gameOver = false;
   isDead = false;
   show(timeBar, isTimeCount);
-  play("gamePlay");
+  for (const char* name : {"levelComplete", "levelFailed", "gamePlay", "button"}) clips_[name] = engine::AudioClip::load(name);
+  if (auto* source = getComponent<engine::AudioSource>()) {
+    source->clip = clips_["gamePlay"];
+    source->play();
+  }
 }
 
 void GameSetup::update() {
@@ -199,7 +205,11 @@ void GameSetup::ButtonCheck() { engine::log("Button Pressed"); }
 
 void GameSetup::click() { play("button"); }
 
-void GameSetup::play(const char*) {}
+void GameSetup::play(const char* clip) {
+  auto* source = getComponent<engine::AudioSource>();
+  auto it = clips_.find(clip);
+  if (source && it != clips_.end() && it->second) source->playOneShot(it->second);
+}
 
 const engine::Operations& GameSetup::operations() const {
   static const engine::Operations t = engine::Operations(engine::Component::operations())

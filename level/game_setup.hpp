@@ -2,6 +2,8 @@
 // The controller of the robot-elimination levels (scene "levels"): mission statement, level
 // clock, pause and how-to-play, cash label and its own outcome dialogs. It sits on the object
 // named "MainCamera" beside GamePlay.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,7 @@ class GameSetup : public engine::Component {
   void play(const char* clip);
   engine::Routine levelFinishRoutine(float timeDelay);
   engine::Routine gameOverRoutine(float timeDelay);
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>> clips_;
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "level/hudscript.hpp"
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/fx/screen_fader.hpp"
+#include "engine/fx/tween.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/vehicle/car_controller.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -15,9 +20,11 @@
 #include "level/level_rules.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
+#include "player/player_car_controller.hpp"
 #include "player/race_handler.hpp"
 #include "player/robot_transformation.hpp"
 #include "state/constants.hpp"
+#include "services/mediata_orvik_utills.hpp"
 #include "state/game_data.hpp"
 
 namespace game {
@@ -43,10 +50,17 @@ void hudscript::awake() {
 }
 
 void hudscript::onEnable() {
-  // The banner is hidden and the rewarded-video subscription made here once the services land.
+  engine::AdMediation::hideBanner();
+  engine::Ref<hudscript> self(this);
+  rewardedSubscription_ = engine::AdMediation::subscribeRewardedVideoCompleted([self] {
+    if (self) self->RestartGameAfterRewarded();
+  });
 }
 
-void hudscript::onDisable() {}
+void hudscript::onDisable() {
+  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
+  rewardedSubscription_ = 0;
+}
 
 void hudscript::start() {
   RaceHandler* race = player ? player->getComponent<RaceHandler>() : nullptr;
@@ -54,22 +68,26 @@ void hudscript::start() {
     wings = race->wings;
     if (!ranceHandler) ranceHandler = race;
   }
+  if (auto* car = engine::findObjectOfType<PlayerCarController>()) car->begin(gameData::GetMiles());
   punchBtnPressedCount = 0;
   startRoutine(intro());
   show(lookText, true);
   show(moveText, true);
+  MediataOrvikUtills::hideBanner();
   RobotTransformation::isTransformed = false;
   Time::setTimeScale(1);
   show(robotControls, true);
   show(bikeControls, false);
   show(carControls, false);
   show(heliControls, false);
-  if (!imgFader) imgFader = engine::GameObject::find("ScreenFader");
+  if (!imgFader)
+    if (auto* fader = engine::findObjectOfType<engine::ScreenFader>(true)) imgFader = &fader->gameObject();
   missionDetailCamera = engine::GameObject::find("MissionDetailsCamera");
   mCamera = engine::GameObject::findWithTag("MainCamera");
   if (player)
     if (engine::Transform* c = player->transform().find("FlyingCanvas")) CarFlyingCanvas = &c->gameObject();
   setText(milesText, "Miles: " + std::to_string(gameData::GetMiles()));
+  engine::AdMediation::hideBanner();
 }
 
 engine::Routine hudscript::intro() {
@@ -110,7 +128,7 @@ void hudscript::OnDonePressed() {
   setDrivingCanvas(true);
   show(missionDetails, false);
   show(miniMap, true);
-  setRivalsDriving(true);
+  setRivalsDriving(true, true);
 }
 
 void hudscript::update() {
@@ -151,6 +169,8 @@ void hudscript::OnDrivingModePressed() {
 
 void hudscript::PauseGame() {
   click();
+  MediataOrvikUtills::showBanner();
+  MediataOrvikUtills::showAd(3);
   Time::setTimeScale(0);
   show(pauseScreen, true);
   setDrivingCanvas(false);
@@ -158,6 +178,7 @@ void hudscript::PauseGame() {
 
 void hudscript::ResumeGame() {
   click();
+  MediataOrvikUtills::hideBanner();
   Time::setTimeScale(1);
   show(pauseScreen, false);
   setDrivingCanvas(true);
@@ -257,9 +278,7 @@ void hudscript::DoFire() {
 void hudscript::DisplayLevelComplete() {
   levelcompleted = true;
   Time::setTimeScale(1);  // the last kill may have slowed the game
-  if (!showing(levelComplete)) {
-    // Interstitial placement 2 once the services facade lands.
-  }
+  if (!showing(levelComplete)) MediataOrvikUtills::showAd(2);
   playSound(completeSound);
   show(miniMap, false);
   setText(ScoreText, "Score Earned: 50");
@@ -276,6 +295,7 @@ void hudscript::DisplayLevelFailed() {
   if (levelcompleted || levelFailOnce) return;
   for (auto& c : canvasList) show(c, false);
   levelFailOnce = true;
+  MediataOrvikUtills::showAd(2);
   playSound(failedSound);
   show(levelFailed, true);
   setRivalsDriving(false);
@@ -285,6 +305,7 @@ void hudscript::TimeUpFailed() {
   if (levelcompleted || timeupOnce) return;
   for (auto& c : canvasList) show(c, false);
   timeupOnce = true;
+  MediataOrvikUtills::showAd(3);
   playSound(failedSound);
   show(gameScreen, false);
   show(timesUp, true);
@@ -327,9 +348,7 @@ engine::Routine hudscript::levelClock() {
 void hudscript::enemyGapCall() { startRoutine(enemyGap()); }
 void hudscript::playerGapCall() { startRoutine(playerGap()); }
 
-void hudscript::showRewardedVideo() {
-  // Asks the services facade for a rewarded video once it lands.
-}
+void hudscript::showRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 
 void hudscript::RestartGameAfterRewarded() {
   if (ranceHandler) ranceHandler->currentHealth = 10;
@@ -370,9 +389,15 @@ void hudscript::UpdateCompleteScore() {
 void hudscript::setDrivingCanvas(bool on) {
   if (!CarKitCanvas) return;
   if (auto* canvas = CarKitCanvas->getComponent<engine::Canvas>()) canvas->setEnabled(on);
+  if (auto* pedals = CarKitCanvas->getComponent<DrivingCanvas>()) pedals->setEnabled(on);
 }
 
-void hudscript::setRivalsDriving(bool) {}
+void hudscript::setRivalsDriving(bool on, bool logEach) {
+  for (engine::CarAIController* ai : engine::findObjectsOfType<engine::CarAIController>()) {
+    ai->drivingEnabled = on;
+    if (logEach) engine::logError("enemyCar enabled");
+  }
+}
 
 void hudscript::setCamera(const engine::Ref<engine::GameObject>& object, bool on) {
   if (!object) return;
@@ -381,14 +406,19 @@ void hudscript::setCamera(const engine::Ref<engine::GameObject>& object, bool on
 
 void hudscript::setFader(bool on) {
   if (!imgFader) return;
-  if (auto* img = imgFader->getComponent<engine::Image>()) img->setEnabled(on);
+  if (auto* fader = imgFader->getComponent<engine::ScreenFader>()) {
+    fader->image()->setEnabled(on);
+    fader->setEnabled(on);
+  }
 }
 
 void hudscript::tweenWings(float scale) {
-  if (wings) wings->transform().setLocalScale(engine::Vec3(scale));
+  if (wings) engine::Tween::scale(wings.get(), engine::Vec3(scale), 2);
 }
 
-void hudscript::playSound(const engine::Ref<engine::GameObject>&) {}
+void hudscript::playSound(const engine::Ref<engine::AudioSource>& source) {
+  if (source) source->play();
+}
 
 const engine::Operations& hudscript::operations() const {
   static const engine::Operations t = engine::Operations(engine::Component::operations())

@@ -14,6 +14,7 @@ class Text;
 class Image;
 class Camera;
 class Animator;
+class AudioSource;
 }  // namespace engine
 
 namespace game {
@@ -44,8 +45,8 @@ class hudscript : public engine::Component {
   engine::Ref<engine::Camera> mainCamera;
   std::vector<engine::Ref<engine::GameObject>> bulletSpawnPoints;
   engine::Template bulletPrefab;
-  // Sound sources (button click, outcome stings, explosion): objects carrying an audio source.
-  engine::Ref<engine::GameObject> btnClicked, completeSound, failedSound, explosion;
+  // Sound sources: button click, outcome stings, explosion.
+  engine::Ref<engine::AudioSource> btnClicked, completeSound, failedSound, explosion;
   int reward = 0;
   float totalTime = 10;
   engine::Ref<RaceHandler> ranceHandler;
@@ -110,14 +111,15 @@ class hudscript : public engine::Component {
 
  private:
   ControlSets controls();
+  int rewardedSubscription_ = 0;
   engine::Routine intro();
   engine::Routine countDown();
   void setDrivingCanvas(bool on);
-  void setRivalsDriving(bool on);
+  void setRivalsDriving(bool on, bool logEach = false);
   void setCamera(const engine::Ref<engine::GameObject>& object, bool on);
   void setFader(bool on);
   void tweenWings(float scale);
-  void playSound(const engine::Ref<engine::GameObject>& source);
+  void playSound(const engine::Ref<engine::AudioSource>& source);
   void click() { playSound(btnClicked); }
   engine::Animator* playerAnimator() const;
   void releasePlayer();

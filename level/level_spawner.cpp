@@ -1,6 +1,7 @@
 #include "level/level_spawner.hpp"
 
 #include "engine/ui/text.hpp"
+#include "engine/vehicle/car_controller.hpp"
 #include "frontend/level_selection.hpp"
 #include "player/smooth_follow.hpp"
 #include "state/constants.hpp"
@@ -59,8 +60,10 @@ void levelSpawner::awake() {
 
   follow("MissionDetailsCamera", p);
   follow("FlyingCamera", p);
-  if (engine::GameObject* carCam = engine::GameObject::find("CarKit_Car Camera"))
-    carCam->sendMessage("SetTarget", engine::Ref<engine::GameObject>(p), engine::SendMessageOptions::DontRequireReceiver);
+  if (auto* carCam = engine::findObjectOfType<engine::CarCamera>(true)) {
+    carCam->setTarget(p);
+    carCam->snap();
+  }
 
   Constants::isEscapeLevel = levelDef->isEscapelevel;
   place(missionDetailCam, levelDef->InitialCameraPos);

@@ -1,6 +1,9 @@
 #include "player/race_handler.hpp"
 
+#include "engine/fx/minimap_marker.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/vehicle/car_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -12,6 +15,7 @@
 #include "player/flying_bus_script.hpp"
 #include "player/ground_detector.hpp"
 #include "player/smooth_follow.hpp"
+#include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 
 namespace game {
@@ -26,10 +30,16 @@ void setCam(const engine::Ref<engine::Camera>& c, bool on) {
 }  // namespace
 
 void RaceHandler::onEnable() {
-  // Subscribed to the rewarded-video event here once the services facade lands.
+  engine::Ref<RaceHandler> self(this);
+  rewardedSubscription_ = engine::AdMediation::subscribeRewardedVideoCompleted([self] {
+    if (self && self->isActiveAndEnabled()) self->Revive();
+  });
 }
 
-void RaceHandler::onDisable() {}
+void RaceHandler::onDisable() {
+  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
+  rewardedSubscription_ = 0;
+}
 
 void RaceHandler::start() {
   inCityPresmises = true;
@@ -84,6 +94,7 @@ void RaceHandler::Wreck() {
   if (mainPlayer) {
     if (engine::Transform* body = mainPlayer->transform().find("ChassisJoint(Clone)")) body->gameObject().setActive(false);
     if (auto* rb = mainPlayer->getComponent<engine::Rigidbody>()) rb->isKinematic = true;
+    if (auto* car = mainPlayer->getComponent<engine::CarController>()) car->setEnabled(false);
     if (auto* fly = mainPlayer->getComponent<FlyingBusScript>()) fly->setEnabled(false);
     if (auto* self = mainPlayer->getComponent<RaceHandler>()) self->setEnabled(false);
   }
@@ -188,6 +199,8 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
       engine::log("All the passengers have been picked up");
       if (spawner && spawner->pickupPoint) spawner->pickupPoint->setActive(false);
       if (spawner && spawner->finishPos) spawner->finishPos->setActive(true);
+      if (spawner && spawner->pickupPoint)
+        if (auto* marker = spawner->pickupPoint->getComponent<engine::MinimapMarker>()) marker->remove(false);
     } else if (Constants::pickupCount < total && spawner && spawner->pickupPoint) {
       const Pose& next = spawner->levelDef->PickupPoint[static_cast<size_t>(Constants::pickupCount)];
       spawner->pickupPoint->transform().setPositionAndRotation(next.position, next.rotation);
@@ -225,9 +238,7 @@ engine::Routine RaceHandler::boarded(int index) {
     spawner->civillian[static_cast<size_t>(index)]->setActive(false);
 }
 
-void RaceHandler::showRewardedMediataAd() {
-  // Asks the services facade for a rewarded video once it lands.
-}
+void RaceHandler::showRewardedMediataAd() { MediataOrvikUtills::showRewardedVideo(); }
 
 void RaceHandler::Revive() {
   currentHealth = 10;

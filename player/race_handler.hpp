@@ -58,6 +58,7 @@ class RaceHandler : public engine::Component {
   engine::Routine pickupPause();
   engine::Routine boarded(int index);
   bool drivingMode() const;
+  int rewardedSubscription_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "player/flying_bus_script.hpp"
 #include "player/ground_detector.hpp"
 #include "player/race_handler.hpp"
+#include "player/robot_transformation.hpp"
+#include "player/smooth_follow.hpp"
 #include "state/constants.hpp"
 #include "tests/support/test_world.hpp"
 

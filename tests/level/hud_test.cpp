@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/fx/screen_fader.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/level/gameplay_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+using engine::AdMediation;
+using engine::Prefs;
+
+int interstitials(int placement) {
+  int n = 0;
+  for (const auto& c : AdMediation::calls()) n += c.operation == "showInterstitial" && c.argument == placement;
+  return n;
+}
+bool cameraOn(const char* name) {
+  auto* g = engine::GameObject::find(name);
+  auto* c = g ? g->getComponent<engine::Camera>() : nullptr;
+  return c && c->enabled();
+}
+
+class HudTest : public ::testing::Test {
+ protected:
+  GameplayLevel g;
+};
+
+TEST_F(HudTest, OpeningTimeline) {
+  g.load(1);
+  auto* body = g.car->getComponent<engine::Rigidbody>();
+  auto* fader = g.hud->imgFader->getComponent<engine::ScreenFader>();
+  auto* pedals = g.hud->CarKitCanvas->getComponent<engine::Canvas>();
+  struct Step {
+    double at;
+    bool details, fading, pedalsOn, frozen;
+    const char* countdown;
+  };
+  const Step steps[] = {
+      {2.9, true, false, false, true, ""},   {3.1, false, true, false, true, ""},
+      {5.9, false, true, false, true, ""},   {6.1, false, false, true, true, "3"},
+      {7.1, false, false, true, true, "2"},  {8.1, false, false, true, true, "1"},
+      {9.1, false, false, true, true, "GO!"}, {10.1, false, false, true, false, ""},
+  };
+  double now = 1.0 / 60;  // the load frame
+  for (const auto& s : steps) {
+    g.seconds(s.at - now);
+    now = s.at;
+    EXPECT_EQ(g.showing(g.hud->missionDetails), s.details) << s.at;
+    EXPECT_EQ(cameraOn("MissionDetailsCamera"), s.details) << s.at;
+    EXPECT_EQ(fader->enabled(), s.fading) << s.at;
+    EXPECT_EQ(pedals->enabled(), s.pedalsOn) << s.at;
+    EXPECT_EQ(body->constraints == engine::RigidbodyConstraints::FreezeAll, s.frozen) << s.at;
+    EXPECT_EQ(g.hud->countdown->text, s.countdown) << s.at;
+  }
+  EXPECT_TRUE(cameraOn("Main Camera"));
+  EXPECT_FALSE(g.showing(&g.hud->countdown->gameObject()));
+}
+
+TEST_F(HudTest, PauseHoldsTheCountDown) {
+  g.load(1);
+  g.seconds(6.5);
+  EXPECT_EQ(g.hud->countdown->text, "3");
+  g.hud->PauseGame();
+  EXPECT_TRUE(g.showing(g.hud->pauseScreen));
+  EXPECT_EQ(interstitials(3), 1);
+  EXPECT_TRUE(AdMediation::bannerShowing());
+  g.seconds(5);
+  EXPECT_EQ(g.hud->countdown->text, "3");
+  g.hud->ResumeGame();
+  EXPECT_FALSE(AdMediation::bannerShowing());
+  g.seconds(0.6);
+  EXPECT_EQ(g.hud->countdown->text, "2");
+}
+
+TEST_F(HudTest, CompletionPaysAndPicksTheMotivation) {
+  struct Case {
+    int cashBefore;
+    int level;
+    int cashAfter;
+    const char* motivation;  // "" = left as it was
+    int levelOpen, missionOpen;
+  };
+  const Case cases[] = {
+      {120, 3, 170, "", 4, 0},
+      {0, 1, 50, "you are better than 20%", 2, 0},
+      {360, 10, 410, "you are better than 80%", 11, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Prefs::deleteAll();
+    Prefs::setInt("cash", c.cashBefore);
+    AdMediation::clearCalls();
+    g.load(c.level);
+    g.hud->DisplayLevelComplete();
+    EXPECT_EQ(g.hud->ScoreText->text, "Score Earned: 50");
+    EXPECT_EQ(Prefs::getInt("cash"), c.cashAfter);
+    EXPECT_EQ(g.hud->motivationText->text, c.motivation);
+    EXPECT_EQ(Prefs::getInt("LevelOpen"), c.levelOpen);
+    EXPECT_EQ(Prefs::getInt("MissionOpen"), c.missionOpen);
+    EXPECT_TRUE(g.showing(g.hud->levelComplete));
+    EXPECT_FALSE(g.showing(g.hud->gameScreen));
+    EXPECT_EQ(interstitials(2), 1);
+    g.world.step();
+    EXPECT_EQ(g.hud->CashWallet[0]->text, "Total Score: " + std::to_string(c.cashAfter));
+  }
+}
+
+TEST_F(HudTest, OutcomeFlags) {
+  g.load(2);
+  // Fail, revive by video, fail again: the panel and the interstitial come back.
+  g.hud->DisplayLevelFailed();
+  EXPECT_TRUE(g.showing(g.hud->levelFailed));
+  EXPECT_FALSE(g.showing(g.hud->gameScreen));
+  g.hud->DisplayLevelFailed();
+  EXPECT_EQ(interstitials(2), 1);
+  g.race->currentHealth = 0;
+  AdMediation::finishPanel();  // the player closes the interstitial, then asks for a video
+  g.hud->showRewardedVideo();
+  AdMediation::finishPanel();
+  EXPECT_FALSE(g.showing(g.hud->levelFailed));
+  EXPECT_TRUE(g.showing(g.hud->gameScreen));
+  EXPECT_EQ(g.race->currentHealth, 10);
+  g.hud->DisplayLevelFailed();
+  EXPECT_TRUE(g.showing(g.hud->levelFailed));
+  EXPECT_EQ(interstitials(2), 2);
+
+  // Completion after a failure completes, and the failed panel stays.
+  g.hud->DisplayLevelComplete();
+  EXPECT_TRUE(g.showing(g.hud->levelComplete));
+  EXPECT_TRUE(g.showing(g.hud->levelFailed));
+  // Nothing fails a completed level.
+  g.hud->RestartGameAfterRewarded();
+  g.hud->DisplayLevelFailed();
+  g.hud->TimeUpFailed();
+  EXPECT_FALSE(g.showing(g.hud->levelFailed));
+  EXPECT_FALSE(g.showing(g.hud->timesUp));
+}
+
+TEST_F(HudTest, TimeUpIsShownOnceAndNotRevived) {
+  g.load(2);
+  g.hud->TimeUpFailed();
+  EXPECT_TRUE(g.showing(g.hud->timesUp));
+  EXPECT_EQ(interstitials(3), 1);
+  g.hud->RestartGameAfterRewarded();
+  g.hud->TimeUpFailed();
+  EXPECT_EQ(interstitials(3), 1);
+  EXPECT_TRUE(g.hud->timeupOnce);
+}
+
+TEST_F(HudTest, NextRetryAndMenu) {
+  g.load(20);
+  g.hud->onNextPressed();
+  EXPECT_EQ(LevelSelection::LevelSelect, 21);
+  g.world.step(3);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoadingScene");
+}
+
+TEST_F(HudTest, FlyThenDrive) {
+  g.load(1);
+  g.seconds(10.5);
+  auto* wings = g.race->wings.get();
+  g.hud->OnFlyBtnPressed();
+  EXPECT_TRUE(g.flight->enabled());
+  EXPECT_TRUE(g.showing(g.hud->CarFlyingCanvas));
+  EXPECT_TRUE(cameraOn("FlyingCamera"));
+  EXPECT_FALSE(cameraOn("Main Camera"));
+  EXPECT_TRUE(g.car->transform().find("Trails")->gameObject().activeSelf());
+  g.seconds(1);
+  const float halfway = wings->transform().localScale().x;
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.9f);
+  g.flight->liftControls->setValue(0.9f);
+  g.hud->OnDrivingModePressed();
+  EXPECT_FALSE(g.flight->enabled());
+  EXPECT_FLOAT_EQ(g.flight->liftControls->value(), 0.5f);
+  EXPECT_FALSE(cameraOn("FlyingCamera"));
+  EXPECT_TRUE(cameraOn("Main Camera"));
+  EXPECT_FALSE(g.car->transform().find("Trails")->gameObject().activeSelf());
+  g.seconds(0.5);
+  EXPECT_LT(wings->transform().localScale().x, halfway);  // folding from where it had got to
+  g.seconds(2);
+  EXPECT_NEAR(wings->transform().localScale().x, 0.2f, 1e-4f);
+}
+
+TEST_F(HudTest, PunchCombo) {
+  g.load(1);
+  auto ctl = std::make_shared<engine::AnimatorController>();
+  for (const char* t : {"punch", "kick", "DoublePunch", "throw"}) ctl->parameter(t, engine::AnimatorParameterType::Trigger);
+  ctl->state("Idle", 1, true);
+  for (auto [state, trigger] : {std::pair{"Punch", "punch"}, std::pair{"Kick", "kick"}, std::pair{"DoublePunch", "DoublePunch"}}) {
+    ctl->state(state, 0.2f, false).to("Idle").afterExitTime(1);
+    ctl->fromAnyState(state).when(trigger);
+  }
+  auto* anim = g.car->addComponent<engine::Animator>();
+  anim->controller = ctl;
+  g.world.step();
+  const char* expected[] = {"Punch", "Kick", "DoublePunch", "Punch"};
+  for (const char* state : expected) {
+    ASSERT_EQ(anim->currentStateName(), "Idle");
+    g.hud->PunchBtnPressed();
+    g.world.step();
+    EXPECT_EQ(anim->currentStateName(), state);
+    // A press during the blow is ignored and does not advance the combo.
+    const int count = g.hud->punchBtnPressedCount;
+    g.hud->PunchBtnPressed();
+    EXPECT_EQ(g.hud->punchBtnPressedCount, count);
+    g.seconds(0.4);
+  }
+  EXPECT_EQ(g.hud->punchBtnPressedCount, 1);
+}
+
+TEST_F(HudTest, ControlSetFollowsTheForm) {
+  g.load(1);
+  struct Case {
+    bool transformed;
+    const char* mode;
+    bool robot, bike, car, heli;
+  };
+  const Case cases[] = {{false, "heli", true, false, false, false},
+                        {true, "heli", false, false, false, true},
+                        {true, "bike", false, true, false, false},
+                        {true, "car", false, false, true, false},
+                        {true, "boat", false, false, false, false}};
+  for (const auto& c : cases) {
+    RobotTransformation::isTransformed = c.transformed;
+    RobotTransformation::transformationMode = c.mode;
+    g.hud->ShowUI();
+    EXPECT_EQ(g.hud->robotControls->activeSelf(), c.robot) << c.mode;
+    EXPECT_EQ(g.hud->bikeControls->activeSelf(), c.bike) << c.mode;
+    EXPECT_EQ(g.hud->carControls->activeSelf(), c.car) << c.mode;
+    EXPECT_EQ(g.hud->heliControls->activeSelf(), c.heli) << c.mode;
+  }
+  g.hud->HideUI();
+  EXPECT_FALSE(g.hud->heliControls->activeSelf());
+}
+
+TEST_F(HudTest, MissingLevelGoesBackToTheMenu) {
+  for (int level : {21, 0}) {
+    g.world.log().clear();
+    g.load(level);
+    EXPECT_TRUE(g.world.log().contains(engine::LogLevel::Error, "Level " + std::to_string(level) + " has no level details"));
+    g.world.step(2);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu") << level;
+  }
+}
+
+TEST_F(HudTest, UnknownVehicleFallsBackToTheFirst) {
+  g.load(1, 7);
+  EXPECT_TRUE(g.world.log().contains(engine::LogLevel::Error, "Selected vehicle 7"));
+  EXPECT_EQ(Constants::selectedCharacter, 0);
+  EXPECT_EQ(g.car->name(), "PlayerCar1");
+  EXPECT_EQ(g.hud->player.get(), g.car);
+}
+
+TEST_F(HudTest, SpawnerPlacesTheLevel) {
+  Constants::pickupCount = 4;
+  Constants::enemiesKilled = 3;
+  g.load(8, 2);  // a race with two rivals, the third vehicle
+  EXPECT_EQ(Constants::selectedLevel, 8);
+  EXPECT_EQ(Constants::pickupCount, 0);
+  EXPECT_EQ(Constants::enemiesKilled, 0);
+  EXPECT_EQ(g.car->name(), "PlayerCar3");
+  EXPECT_TRUE(g.showing(g.spawner->finishPos));   // no pickups: the finish shows at once
+  EXPECT_FALSE(g.showing(g.spawner->pickupPoint));
+  EXPECT_TRUE(g.spawner->rivals[0]->activeSelf());
+  EXPECT_TRUE(g.spawner->rivals[1]->activeSelf());
+  EXPECT_FALSE(g.spawner->rivals[2]->activeSelf());
+  EXPECT_EQ(g.spawner->instructions->text, g.spawner->levelDef->mainString);
+  auto* follow = engine::GameObject::find("FlyingCamera")->getComponent<SmoothFollow>();
+  EXPECT_EQ(follow->target.get(), g.car);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
+
+#include "engine/core/resources.hpp"
 
 // The stb implementations live in this one file of the engine.
 #define STB_IMAGE_IMPLEMENTATION
@@ -33,7 +36,37 @@ void appendBytes(void* context, void* data, int size) {
   out->insert(out->end(), p, p + size);
 }
 
+// Registered once per process: pictures come from content files through the resources cache.
+void registerLoaders() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Resources::registerLoader<Texture>([](const std::string& name) -> std::shared_ptr<Texture> {
+      auto bytes = Resources::loadBytes(name, {".png", ".jpg", ".jpeg"});
+      if (!bytes) return nullptr;
+      std::string error;
+      auto t = Texture::decode(*bytes, &error);
+      if (!t) logError("Picture \"", name, "\": ", error);
+      else t->name = name;
+      return t;
+    });
+    Resources::registerLoader<Sprite>([](const std::string& name) -> std::shared_ptr<Sprite> {
+      auto t = Texture::load(name);
+      return t ? std::const_pointer_cast<Sprite>(t->wholeSprite()) : nullptr;
+    });
+  });
+}
+
 }  // namespace
+
+std::shared_ptr<const Texture> Texture::load(const std::string& name) {
+  registerLoaders();
+  return Resources::load<Texture>(name);
+}
+
+SpritePtr Texture::loadSprite(const std::string& name) {
+  registerLoaders();
+  return Resources::load<Sprite>(name);
+}
 
 Texture::Texture(int width, int height, Color fill, bool mipmaps)
     : width_(std::clamp(width, 0, kMaxSide)), height_(std::clamp(height, 0, kMaxSide)), mipmaps_(mipmaps) {

@@ -40,6 +40,12 @@ class Texture {
   // A new texture from PNG/JPEG bytes, or nullptr (with the reason in error).
   static std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
+  // "content/<name>.png" (or .jpg, .jpeg) through the resources cache; null with an error line
+  // when missing or not a picture.
+  static std::shared_ptr<const Texture> load(const std::string& name);
+  // The whole of that picture as a sprite with its pivot at the centre, cached by name.
+  static SpritePtr loadSprite(const std::string& name);
+
   // A sprite of rect (pixels from the bottom-left) of the current pixels; pivot within rect.
   SpritePtr sprite(SpriteRect rect, Vec2 pivot = Vec2(0.5f, 0.5f)) const;
   // The whole texture: rectangle (0, 0) .. (width, height).

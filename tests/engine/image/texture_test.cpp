@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image/texture.hpp"
+#include "tests/support/test_world.hpp"
 
 using engine::Color;
 using engine::Texture;
@@ -63,6 +64,21 @@ TEST(Texture, SpritesShareThePixelsTheyWereCutFrom) {
   t.setPixel(1, 1, Color::green());  // the texture moves on; the sprite keeps its picture
   EXPECT_NE(whole->pixels, t.pixels());
   EXPECT_EQ((*whole->pixels)[4 * 1 + 1], 0);  // row 0 (top), pixel 1: still black
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureResources, PicturesLoadFromTheContentFolderByName) {
+  test::TestWorld world;
+  auto sprite = Texture::loadSprite("feed/icons/racer");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->nativeSize(), engine::Vec2(128, 128));
+  EXPECT_EQ(Texture::loadSprite("feed/icons/racer"), sprite);  // cached
+  EXPECT_FALSE(Texture::load("feed/no-such-picture"));
+  EXPECT_FALSE(Texture::load("feed/main"));  // exists as .json only
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "feed/no-such-picture"));
 }
 
 }  // namespace

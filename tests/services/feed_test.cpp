@@ -110,8 +110,10 @@ struct FeedTest : test::ServicesFixture {
 };
 
 TEST_F(FeedTest, BuildsTheRowTheInterstitialAndTheExitScreenThenReusesThemOnTheNextVisit) {
+  engine::Application::setInternetReachable(false);  // the device's word is logged, not trusted
   Menu m = buildMenu();
   ASSERT_TRUE(pump([&] { return allReady(m); }));
+  EXPECT_TRUE(world.log().contains("No Internet"));
   EXPECT_TRUE(imageContainer::jsonDownloaded);
   EXPECT_TRUE(imageContainer::iconsLoaded);
   EXPECT_TRUE(imageContainer::interstitialsLoaded);
@@ -180,6 +182,8 @@ struct FailureCase {
   int rowButtons;
   const char* notCached = "";  // a cache file that must not have been written
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 struct FeedFailureTest : FeedTest, ::testing::WithParamInterface<FailureCase> {};
 

@@ -22,6 +22,7 @@ void GameSettings::registerDefaults(const std::filesystem::path& contentDir) {
   Settings::setDefault("promoAccount", "metromorph");
   Settings::setDefault("privacyUrl", "https://metromorph.example/privacy");
   Settings::setDefault("shareDialogUrl", "https://www.facebook.com/dialog/feed");
+  Settings::setDefault("shareRedirectUrl", "https://www.facebook.com");
   Settings::setDefault("shareAppId", "0");
   Settings::setDefault("shareLink", store + "/store/apps/details?id=" + package);
   // The mediation service's own configuration.

@@ -66,10 +66,13 @@ class Dispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    Rigidbody* ra = bodyOf(a);
-    Rigidbody* rb = bodyOf(b);
-    if (ra && ra == rb) return false;
-    if (!a->hasContactResponse() || !b->hasContactResponse()) return ra || rb;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) {
+      // Only triggers ride beside a body's own shapes, so only they can meet their own body.
+      Rigidbody* ra = bodyOf(a);
+      Rigidbody* rb = bodyOf(b);
+      if (ra && ra == rb) return false;
+      return ra || rb;
+    }
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
@@ -321,7 +324,9 @@ void PhysicsWorld::attachCollider(Collider& c) {
   if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   s.object->setCollisionFlags(flags);
-  if (body) s.object->setActivationState(DISABLE_DEACTIVATION);
+  // As Bullet does for static bodies: static things sleep, so resting bodies against them are
+  // not tested again until something wakes.
+  s.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(colliderPose(c));
   const int group = body ? kBodyTriggerGroup : (c.isTrigger ? kStaticTriggerGroup : kStaticGroup);
   world_->addCollisionObject(s.object.get(), group, body ? kAllMask : kStaticMask);
@@ -402,6 +407,9 @@ void PhysicsWorld::registerBody(Rigidbody& r) {
   b.motion->setWorldTransform(pose);
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
+  // Only kinematic bodies read a motion state (their transform drives them); simulated ones are
+  // written back by us, so Bullet need not keep one up to date for them.
+  b.body->setMotionState(r.isKinematic ? b.motion.get() : nullptr);
   b.mass = -1;
   b.constraints = -1;
   b.kinematic = r.isKinematic;
@@ -465,6 +473,8 @@ void PhysicsWorld::applyBodyFields(BodyState& b) {
     if (wasIn) removeBodyFromWorld(b);
     b.kinematic = r.isKinematic;
     b.mass = -1;
+    b.motion->setWorldTransform(toBt(r.transform().position(), r.transform().rotation()));
+    body.setMotionState(r.isKinematic ? b.motion.get() : nullptr);
     if (!r.isKinematic) {
       body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
       body.forceActivationState(ACTIVE_TAG);
@@ -523,7 +533,6 @@ void PhysicsWorld::syncBodyFromTransform(BodyState& b, bool force) {
   } else {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    b.motion->setWorldTransform(pose);
     b.body->activate(true);
   }
   if (b.inWorld) world_->updateSingleAabb(b.body.get());
@@ -616,18 +625,58 @@ void PhysicsWorld::fixedStep(float dt) {
 // ---------------------------------------------------------------- events
 
 namespace {
-bool anyWants(Collider* c, Component::PhysicsHook hook) {
-  auto check = [hook](GameObject& g) {
-    if (!g.activeInHierarchy() || g.isDestroying()) return false;
-    for (const auto& comp : g.components())
-      if (comp->wantsPhysicsHook(hook)) return true;
-    return false;
-  };
-  if (check(c->gameObject())) return true;
-  Rigidbody* r = c->attachedRigidbody();
-  return r && &r->gameObject() != &c->gameObject() && check(r->gameObject());
-}
+constexpr uint8_t kAllHooks = 63;
 }  // namespace
+
+bool PhysicsWorld::isActive(const Collider& c) {
+  const ColliderState& s = *c.state_;
+  if (s.object) return s.object->isActive();
+  if (s.body) {
+    const btRigidBody* b = s.body->nativeBody();
+    return b && b->isActive();
+  }
+  return false;
+}
+
+uint8_t PhysicsWorld::listeners(Collider& c) {
+  ColliderState& s = *c.state_;
+  GameObject* objects[2] = {&c.gameObject(), s.body && &s.body->gameObject() != &c.gameObject() ? &s.body->gameObject() : nullptr};
+  const size_t counts[2] = {objects[0]->components().size(), objects[1] ? objects[1]->components().size() : 0};
+  if (s.maskEpoch == hookEpoch_ && counts[0] == s.maskCounts[0] && counts[1] == s.maskCounts[1]) return s.listenMask;
+  uint8_t mask = 0;
+  for (GameObject* g : objects) {
+    if (!g || !g->activeInHierarchy() || g->isDestroying()) continue;
+    for (const auto& comp : g->components())
+      for (uint8_t h = 1; h <= 32; h <<= 1)
+        if (comp->wantsPhysicsHook(static_cast<Component::PhysicsHook>(h))) mask |= h;
+  }
+  s.listenMask = mask & kAllHooks;
+  s.maskEpoch = hookEpoch_;
+  s.maskCounts[0] = counts[0];
+  s.maskCounts[1] = counts[1];
+  return s.listenMask;
+}
+
+void PhysicsWorld::fillContacts(Pair& p, std::vector<ContactPoint>& out) const {
+  if (p.perPoint || !p.manifold) {
+    out = p.contacts;
+    return;
+  }
+  out.clear();
+  for (int i = 0; i < p.manifold->getNumContacts(); ++i) {
+    const btManifoldPoint& pt = p.manifold->getContactPoint(i);
+    if (pt.getDistance() > kTouchDistance) continue;
+    // Bullet's normal points from the manifold's second object toward its first.
+    const Vec3 n0 = fromBt(pt.m_normalWorldOnB);
+    ContactPoint cp;
+    cp.point = fromBt(pt.getPositionWorldOnB());
+    cp.separation = pt.getDistance();
+    cp.normal = p.swap ? -n0 : n0;
+    cp.thisCollider = p.a;
+    cp.otherCollider = p.b;
+    out.push_back(cp);
+  }
+}
 
 void PhysicsWorld::collectEvents() {
   ++stepCount_;
@@ -636,61 +685,71 @@ void PhysicsWorld::collectEvents() {
 
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
-    btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
+    const btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
     const int n = man->getNumContacts();
     if (n == 0) continue;
     const btCollisionObject* oa = man->getBody0();
     const btCollisionObject* ob = man->getBody1();
+    // Nothing moved between two resting things: their pair carries over below untouched.
+    if (!oa->isActive() && !ob->isActive()) continue;
     const bool trigger = !oa->hasContactResponse() || !ob->hasContactResponse();
     const float limit = trigger ? 0.0f : kTouchDistance;
     // Only bodies made of several shapes need each point's child index.
     const bool perPoint = (oa->getUserIndex() == int(OwnerKind::Body) && static_cast<BodyState*>(oa->getUserPointer())->compoundShape) ||
                           (ob->getUserIndex() == int(OwnerKind::Body) && static_cast<BodyState*>(ob->getUserPointer())->compoundShape);
     Pair* last = nullptr;
-    Collider* lastA = nullptr;
-    Collider* lastB = nullptr;
     for (int i = 0; i < n; ++i) {
-      const btManifoldPoint& p = man->getContactPoint(i);
-      if (p.getDistance() > limit) continue;
-      Collider* ca = colliderOf(oa, perPoint ? p.m_index0 : -1);
-      Collider* cb = colliderOf(ob, perPoint ? p.m_index1 : -1);
+      const btManifoldPoint& pt = man->getContactPoint(i);
+      if (pt.getDistance() > limit) continue;
+      Collider* ca = colliderOf(oa, perPoint ? pt.m_index0 : -1);
+      Collider* cb = colliderOf(ob, perPoint ? pt.m_index1 : -1);
       if (!ca || !cb || ca == cb) continue;
       const bool swap = ca->instanceId() > cb->instanceId();
       Collider* first = swap ? cb : ca;
       Collider* second = swap ? ca : cb;
       Pair* pair = last;
-      if (!pair || first != lastA || second != lastB) {
-        const PairKey key{first->instanceId(), second->instanceId()};
-        auto [it, inserted] = pairs_.try_emplace(key);
+      if (pair && (pair->a != first || pair->b != second)) pair = nullptr;
+      // Most colliders touch one thing at a time: try the pair each side met last.
+      if (!pair) {
+        Pair* cached = static_cast<Pair*>(second->state_->lastPair);
+        if (cached && cached->a == first && cached->b == second) pair = cached;
+        else if ((cached = static_cast<Pair*>(first->state_->lastPair)) && cached->a == first && cached->b == second) pair = cached;
+      }
+      if (!pair) {
+        auto [it, inserted] = pairs_.try_emplace(PairKey{first->instanceId(), second->instanceId()});
         pair = &it->second;
+        first->state_->lastPair = pair;
+        second->state_->lastPair = pair;
         if (inserted) {
           pair->a = first;
           pair->b = second;
           pair->trigger = trigger;
-          pair->step = 0;
           ++first->state_->pairCount;
           ++second->state_->pairCount;
         }
+      }
+      if (pair != last) {
         if (pair->step != stepCount_) {
+          pair->step = stepCount_;
+          pair->manifold = man;
+          pair->swap = swap;
+          pair->perPoint = perPoint;
           pair->contacts.clear();
           pair->relativeVelocity = Vec3(0);
           if (!trigger) {
-            Rigidbody* ra = first->attachedRigidbody();
-            Rigidbody* rb = second->attachedRigidbody();
+            Rigidbody* ra = first->state_->body;
+            Rigidbody* rb = second->state_->body;
             pair->relativeVelocity = (rb ? rb->state_->preStepVelocity : Vec3(0)) - (ra ? ra->state_->preStepVelocity : Vec3(0));
           }
         }
         last = pair;
-        lastA = first;
-        lastB = second;
       }
-      pair->step = stepCount_;
+      if (!perPoint) break;  // one pair per manifold; its contacts are read when reported
       if (!trigger) {
-        // Bullet's normal points from body 1 toward body 0.
-        const Vec3 n0 = fromBt(p.m_normalWorldOnB);
+        const Vec3 n0 = fromBt(pt.m_normalWorldOnB);
         ContactPoint cp;
-        cp.point = fromBt(p.getPositionWorldOnB());
-        cp.separation = p.getDistance();
+        cp.point = fromBt(pt.getPositionWorldOnB());
+        cp.separation = pt.getDistance();
         cp.normal = swap ? -n0 : n0;
         cp.thisCollider = first;
         cp.otherCollider = second;
@@ -701,16 +760,20 @@ void PhysicsWorld::collectEvents() {
 
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     Pair& p = it->second;
-    Collider* a = p.a.get();
-    Collider* b = p.b.get();
-    if (p.step != stepCount_ || !a || !b) {
-      if (a && b) {
-        const auto hook = p.trigger ? Component::TriggerExitHook : Component::CollisionExitHook;
-        if (anyWants(a, hook) || anyWants(b, hook))
-          events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p.a, p.b, {}, {}});
+    if (p.step != stepCount_ && !isActive(*p.a) && !isActive(*p.b)) {
+      // Both at rest: the pair goes on. Resting contacts report no stay (as sleeping bodies do
+      // elsewhere); a trigger's stay keeps coming every step.
+      p.step = stepCount_;
+      if (!p.trigger && p.entered) {
+        ++it;
+        continue;
       }
-      if (a) --a->state_->pairCount;
-      if (b) --b->state_->pairCount;
+    }
+    const uint8_t wanted = listeners(*p.a) | listeners(*p.b);
+    if (p.step != stepCount_) {
+      const auto hook = p.trigger ? Component::TriggerExitHook : Component::CollisionExitHook;
+      if (p.entered && (wanted & hook)) events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p.a, p.b, {}, {}});
+      forgetPair(p);
       it = pairs_.erase(it);
       continue;
     }
@@ -724,10 +787,21 @@ void PhysicsWorld::collectEvents() {
       default: hook = Component::CollisionStayHook; break;
     }
     p.entered = true;
-    if (anyWants(a, hook) || anyWants(b, hook)) events.push_back({kind, p.a, p.b, p.contacts, p.relativeVelocity});
+    if (wanted & hook) {
+      Event e{kind, p.a, p.b, {}, p.relativeVelocity};
+      if (!p.trigger) fillContacts(p, e.contacts);
+      events.push_back(std::move(e));
+    }
     ++it;
   }
   deliver(events);
+}
+
+void PhysicsWorld::forgetPair(Pair& p) {
+  for (Collider* c : {p.a, p.b}) {
+    --c->state_->pairCount;
+    if (c->state_->lastPair == &p) c->state_->lastPair = nullptr;
+  }
 }
 
 void PhysicsWorld::endPairsOf(Collider& c, bool deliverNow) {
@@ -735,12 +809,11 @@ void PhysicsWorld::endPairsOf(Collider& c, bool deliverNow) {
   std::vector<Event> events;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     Pair& p = it->second;
-    if (p.a.get() != &c && p.b.get() != &c) {
+    if (p.a != &c && p.b != &c) {
       ++it;
       continue;
     }
-    if (Collider* a = p.a.get()) --a->state_->pairCount;
-    if (Collider* b = p.b.get()) --b->state_->pairCount;
+    forgetPair(p);
     // Only pairs that were reported as entered are reported as left.
     if (p.entered) events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p.a, p.b, {}, {}});
     it = pairs_.erase(it);
@@ -750,7 +823,9 @@ void PhysicsWorld::endPairsOf(Collider& c, bool deliverNow) {
 }
 
 void PhysicsWorld::deliver(std::vector<Event>& events) {
+  if (events.empty()) return;
   for (const Event& e : events) deliverOne(e);
+  ++hookEpoch_;
 }
 
 void PhysicsWorld::deliverOne(const Event& e) {

@@ -36,6 +36,11 @@ struct ColliderState {
   btTransform local;      // pose relative to the body (attached solid colliders)
   size_t listIndex = 0;   // in PhysicsWorld::colliders_
   int pairCount = 0;      // touching pairs it is part of
+  void* lastPair = nullptr;  // the pair it was last found in (a lookup shortcut)
+  // Which physics hooks someone on its objects may want, as of hookEpoch / component counts.
+  uint8_t listenMask = 0;
+  uint64_t maskEpoch = 0;
+  size_t maskCounts[2] = {0, 0};
 };
 
 struct BodyState {
@@ -111,12 +116,17 @@ class PhysicsWorld : public System {
   struct PairHash {
     size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
   };
+  // Pairs hold plain pointers: a collider always leaves its pairs before it goes.
   struct Pair {
-    Ref<Collider> a, b;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool trigger = false;
-    uint64_t step = 0;  // last step in which the pair touched
     bool entered = false;
-    std::vector<ContactPoint> contacts;  // from a's side
+    bool perPoint = false;  // contacts gathered point by point (bodies made of several shapes)
+    bool swap = false;      // a is the manifold's second object
+    uint64_t step = 0;      // last step in which the pair touched
+    const btPersistentManifold* manifold = nullptr;
+    std::vector<ContactPoint> contacts;  // from a's side, for perPoint pairs
     Vec3 relativeVelocity{0, 0, 0};      // b's minus a's
   };
   enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
@@ -142,7 +152,11 @@ class PhysicsWorld : public System {
   void writeBackBodies(float dt);
   void collectEvents();
   void endPairsOf(Collider& c, bool deliverNow);
+  void forgetPair(Pair& p);
   void deliver(std::vector<Event>& events);
+  uint8_t listeners(Collider& c);
+  static bool isActive(const Collider& c);
+  void fillContacts(Pair& p, std::vector<ContactPoint>& out) const;
   void deliverOne(const Event& e);
 
   Vec3 gravity_{0, -9.81f, 0};
@@ -158,7 +172,7 @@ class PhysicsWorld : public System {
   std::unordered_map<PairKey, Pair, PairHash> pairs_;
   std::vector<Event> pending_;  // exits of colliders switched off between steps
   uint64_t stepCount_ = 0;
-  bool delivering_ = false;
+  uint64_t hookEpoch_ = 1;  // bumped whenever events were delivered (hooks may have learned)
 };
 
 }  // namespace engine

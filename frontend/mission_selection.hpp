@@ -1,13 +1,63 @@
 #pragma once
-// What the menus chose travels into the level through this process-wide value; it is not saved
-// and starts at 0 when the process starts.
+// The mission screen of the multi-scene layout: four mission buttons opened by "MissionOpen",
+// the unlock-all offer and free coins. Coins are "CashPref".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/engine.hpp"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-class MissionSelection {
+class MissionSelection : public engine::Component {
  public:
-  // selected mission, 1..4; 0 until a mission is chosen
+  // The chosen mission, 1..4; 0 until a mission is chosen. Process-wide, never saved.
   static inline int MissionSelect = 0;
+
+  engine::AudioClipPtr buttonSound;
+  engine::Ref<engine::GameObject> loading;
+  engine::Ref<engine::GameObject> bg;
+  engine::Ref<engine::GameObject> scroll;
+  engine::Ref<engine::GameObject> btns;
+  std::vector<engine::Ref<engine::Button>> levelsContent;
+  engine::Ref<engine::Text> coinsText;
+  engine::Ref<engine::Button> unLockLevelMainBtn;
+  engine::Ref<engine::Button> unLockLevelPanelBtn;
+  std::vector<engine::Ref<engine::GameObject>> RewardedVideoObjects;
+  int unlockLevelsPrice = 0;
+  // "MissionOpen" as read when the screen was created.
+  int MissionOpen = 0;
+  int freeCoinsOnVideo = 250;
+
+  // "MissionOpen" brought into 1..4.
+  static int repairedMissionOpen(int stored);
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+  void ChangeScene(std::string levelName);
+  void OnBtnBack();
+  void OnLoading();
+  void UnlockLevels();
+  void ShowRewardedVideo();
+  void RewardedVideoCompleted();
+  void ActivateObject(engine::GameObject* obj);
+  void DeactivateObject(engine::GameObject* obj);
+
+  const engine::Operations& operations() const override;
+
+ private:
+  void click();
+  int rewardedSubscription_ = 0;
 };
 
 }  // namespace game

@@ -62,10 +62,16 @@ engine::Routine CustomCrossPromo::startUp() {
   platform = "Android";
   if (!promotionalSprites) promotionalSprites.emplace();
   packageCheck.clear();
+  if (downloading_) co_await engine::waitWhile([] { return downloading_; });
   if (!promotionalSprites->empty()) {
     invokeRepeating("verifyTextures", 3, 3);
     co_return;
   }
+  // Cleared however this routine ends, also when the tile goes away mid-download.
+  struct Downloading {
+    Downloading() { downloading_ = true; }
+    ~Downloading() { downloading_ = false; }
+  } downloading;
   auto request = engine::WebRequest::get(baseUrl() + platform + "/Settings/crossPromo.txt");
   co_await request;
   if (!request->error().empty()) {
@@ -73,7 +79,7 @@ engine::Routine CustomCrossPromo::startUp() {
     co_return;
   }
   packages = splitPackages(request->text());
-  if (!packages.empty()) startRoutine(fetchIcons());
+  if (!packages.empty()) co_await startRoutine(fetchIcons());
 }
 
 engine::Routine CustomCrossPromo::fetchIcons() {

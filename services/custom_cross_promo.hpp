@@ -47,6 +47,7 @@ class CustomCrossPromo : public engine::Component {
   const engine::Operations& operations() const override;
 
   static void resetStatics() {
+    downloading_ = false;
     platform.clear();
     packages.clear();
     promotionalSprites.reset();
@@ -58,6 +59,8 @@ class CustomCrossPromo : public engine::Component {
   engine::Routine reportImpression(std::string package);
   engine::Routine reportClick(std::string package);
   static std::string statsUrl(const std::string& package, bool click);
+  // A tile is fetching the list and icons; others wait for it rather than fetch them twice.
+  inline static bool downloading_ = false;
 };
 
 }  // namespace game::OrvikCrossPromoSystem

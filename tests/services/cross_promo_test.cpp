@@ -113,6 +113,15 @@ TEST_F(CrossPromoTest, ASecondTileCyclesAtOnceOnTheSameIconsWithItsOwnIndex) {
   EXPECT_EQ(server.totalHits(), hits + 2);  // first's p.three and second's p.one
 }
 
+TEST_F(CrossPromoTest, TilesStartingTogetherShareOneDownload) {
+  CustomCrossPromo* first = tile("First");
+  CustomCrossPromo* second = tile("Second");
+  ASSERT_TRUE(pump([&] { return second->currentPromotionIndex == 0; }));
+  EXPECT_EQ(first->currentPromotionIndex, 0);
+  EXPECT_EQ(server.hits(base + "/Settings/crossPromo.txt"), 1);
+  EXPECT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u);
+}
+
 TEST_F(CrossPromoTest, UnreachableListLeavesTheTileAlone) {
   server.remove(base + "/Settings/crossPromo.txt");
   CustomCrossPromo* promo = tile();

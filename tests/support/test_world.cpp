@@ -12,8 +12,12 @@
 #include "engine/platform/application.hpp"
 #include "engine/net/web_request.hpp"
 #include "frontend/level_selection.hpp"
+#include "frontend/loading_first_scene.hpp"
+#include "frontend/main_menu.hpp"
 #include "frontend/mission_selection.hpp"
+#include "frontend/mission_story.hpp"
 #include "frontend/player_selection.hpp"
+#include "frontend/privacy_policy_handler.hpp"
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "player/robot_transformation.hpp"
@@ -51,6 +55,10 @@ void resetStatics() {
   game::MissionSelection::MissionSelect = 0;
   game::LevelSelection::LevelSelect = 0;
   game::PlayerSelection::SelectCount = 0;
+  game::LoadingFirstScene::isFirstLoading = false;
+  game::MainMenu::isBackToMainMenu = false;
+  game::MissionStory::GameStarted = false;
+  game::PrivacyPolicyHandler::isPanelActive = false;
   game::GameSetup::resetStatics();
   game::GamePlay::resetStatics();
   game::RobotTransformation::resetStatics();

@@ -1,0 +1,35 @@
+#pragma once
+// The menu scenes of both front-end layouts, built in code: the main menu, the vehicle carousel,
+// the mission and level screens, the loading scene, the single-scene menu and the briefings.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+void buildMainMenu(engine::Scene& scene);
+void buildVehicleCarousel(engine::Scene& scene);
+void buildMissionScreen(engine::Scene& scene);
+void buildLevelScreen(engine::Scene& scene);
+void buildLoadingScene(engine::Scene& scene);
+void buildSingleSceneMenu(engine::Scene& scene);
+// A briefing room before a level: the story slides, then the typed briefing. Its scene is named
+// briefingSceneName(level) so that the board finds its level number in the name.
+void buildBriefing(engine::Scene& scene);
+
+// Scene names of the menu chain, in build order.
+inline constexpr const char* kVehicleCarouselScene = "PlayerSelection";
+inline constexpr const char* kMissionScene = "MissionSelection";
+// The briefing scenes follow the scenes the menus address by index, from this build index on.
+inline constexpr int kFirstBriefingIndex = 8;
+// The levels that open with a briefing, in the build order of their scenes.
+const std::vector<int>& briefingLevels();
+std::string briefingSceneName(int level);
+
+// The number of vehicles the carousel and the cards offer; the level's player list has as many.
+inline constexpr int kVehicleCount = 3;
+
+}  // namespace content

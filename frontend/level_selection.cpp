@@ -1,0 +1,119 @@
+#include "frontend/level_selection.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/button.hpp"
+#include "frontend/mission_selection.hpp"
+#include "frontend/name_number.hpp"
+#include "services/mediata_orvik_utills.hpp"
+#include "state/constants.hpp"
+#include "state/game_data.hpp"
+
+namespace game {
+
+using engine::Prefs;
+
+int LevelSelection::repairedLevelOpen(int stored) {
+  if (stored <= 0) return 1;
+  if (stored >= 25) return 25;
+  return stored;
+}
+
+int LevelSelection::openLevelsIn(int open, int mission) { return open - mission * 5 + 5; }
+
+void LevelSelection::awake() {
+  const int stored = Prefs::getInt(keys::levelOpen, 0);
+  engine::log("Open LevelOpen Level: ", stored);
+  if (repairedLevelOpen(stored) != stored) Prefs::setInt(keys::levelOpen, repairedLevelOpen(stored));
+  levelOpen = Prefs::getInt(keys::levelOpen, 0);
+}
+
+void LevelSelection::onEnable() {
+  rewardedSubscription_ =
+      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+}
+
+void LevelSelection::onDisable() {
+  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
+  rewardedSubscription_ = 0;
+}
+
+void LevelSelection::click() {
+  if (!buttonSound) return;
+  if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
+}
+
+void LevelSelection::update() {
+  const int mission = MissionSelection::MissionSelect;
+  const int open = openLevelsIn(levelOpen, mission);
+  for (int i = 0; i < 5 && i < static_cast<int>(levelsContent.size()); ++i) {
+    const auto& button = levelsContent[static_cast<size_t>(i)];
+    if (!button) continue;
+    const bool isOpen = i < open;
+    button->interactable = isOpen;
+    for (int child : {1, 2})
+      if (button->transform().childCount() > child)
+        button->transform().getChild(child)->gameObject().setActive(!isOpen);
+  }
+  if (unlockLevelBtn) unlockLevelBtn->setActive(Prefs::getInt(keys::levelOpen, 0) < mission * 5);
+
+  if (engine::Input::getKeyUp(engine::kBackKey)) {
+    click();
+    if (engine::Application::platform() == "Android")
+      engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
+  }
+}
+
+void LevelSelection::OnBtnLevel(std::string levelName) {
+  click();
+  OnLoading();
+  const std::optional<int> level = numberAfter(levelName, 5);
+  if (!level) {
+    engine::logError("Level button \"", levelName, "\" does not end in a level number; nothing loaded");
+    return;
+  }
+  LevelSelect = *level + MissionSelection::MissionSelect * 5 - 5;
+  engine::log("Level Slected", LevelSelect);
+  Constants::selectedLevel = LevelSelect;
+  MediataOrvikUtills::showAd(5);
+  engine::SceneManager::loadScene("LoadingScene");
+}
+
+void LevelSelection::OnBtnBack() {
+  OnLoading();
+  click();
+  engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
+}
+
+void LevelSelection::OnLoading() {
+  if (loading) loading->setActive(true);
+}
+
+void LevelSelection::SceneChange(int SceneNo) {
+  click();
+  engine::SceneManager::loadScene(SceneNo);
+}
+
+void LevelSelection::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
+
+void LevelSelection::RewardedVideoCompleted() {
+  Prefs::setInt(keys::levelOpen, Prefs::getInt(keys::levelOpen, 0) + 1);
+  if (watchVideoPanel) watchVideoPanel->setActive(false);
+}
+
+const engine::Operations& LevelSelection::operations() const {
+  static const engine::Operations table =
+      engine::Operations(Component::operations())
+          .add("OnBtnLevel", &LevelSelection::OnBtnLevel)
+          .add("OnBtnBack", &LevelSelection::OnBtnBack)
+          .add("OnLoading", &LevelSelection::OnLoading)
+          .add("SceneChange", &LevelSelection::SceneChange)
+          .add("ShowRewardedVideo", &LevelSelection::ShowRewardedVideo)
+          .add("RewardedVideoCompleted", &LevelSelection::RewardedVideoCompleted);
+  return table;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// The main menu of the multi-scene layout: play, bonus levels, exit dialog, free coins and the
+// service buttons. Coins here are "CashPref".
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/engine.hpp"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class MainMenu : public engine::Component {
+ public:
+  // Set by the play button; a later visit to the menu then drops the extra music object.
+  static inline bool isBackToMainMenu = false;
+
+  engine::Ref<engine::GameObject> loadingScreen;
+  engine::Ref<engine::GameObject> exitDialogue;
+  std::vector<engine::Ref<engine::GameObject>> UIobjects;
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::AudioClipPtr buttonSound;
+  engine::Ref<engine::GameObject> backGorundMusic;
+  std::vector<engine::Ref<engine::GameObject>> RewardedVideoObjects;
+  engine::Ref<engine::Text> coinsText;
+  engine::Ref<engine::Text> coinsTextMain;
+  engine::Ref<engine::GameObject> BonusUnlockStuff;
+  std::vector<engine::Ref<engine::Button>> BonusLevels;
+  int freeCoinsOnVideo = 250;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+
+  void btn_play();
+  void begin();
+  void PlayBonus(int value);
+  void Exit();
+  void btn_yes();
+  void btn_no();
+  void QuitThisApp();
+  void more_apps();
+  void rate_us();
+  void sendfeedback();
+  void feedback();
+  void ShowRewardedVideo();
+  void RewardedVideoCompleted();
+  void CoinsAlteration(std::string sign);
+  void ActivateObject(engine::GameObject* obj);
+  void DeactivateObject(engine::GameObject* obj);
+
+  const engine::Operations& operations() const override;
+
+ private:
+  int rewardedSubscription_ = 0;
+};
+
+}  // namespace game

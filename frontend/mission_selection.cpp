@@ -1,0 +1,140 @@
+#include "frontend/mission_selection.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "frontend/name_number.hpp"
+#include "services/mediata_orvik_utills.hpp"
+#include "state/constants.hpp"
+#include "state/game_data.hpp"
+
+namespace game {
+
+using engine::Prefs;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& object, bool on) {
+  if (object) object->setActive(on);
+}
+}  // namespace
+
+int MissionSelection::repairedMissionOpen(int stored) {
+  if (stored <= 0) return 1;
+  if (stored >= 5) return 4;
+  return stored;
+}
+
+void MissionSelection::awake() {
+  MediataOrvikUtills::showAd(1);
+  const int stored = Prefs::getInt(keys::missionOpen, 0);
+  if (repairedMissionOpen(stored) != stored) Prefs::setInt(keys::missionOpen, repairedMissionOpen(stored));
+  MissionOpen = Prefs::getInt(keys::missionOpen, 0);
+}
+
+void MissionSelection::onEnable() {
+  rewardedSubscription_ =
+      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+}
+
+void MissionSelection::onDisable() {
+  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
+  rewardedSubscription_ = 0;
+}
+
+void MissionSelection::click() {
+  if (!buttonSound) return;
+  if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
+}
+
+void MissionSelection::update() {
+  const int cash = Prefs::getInt(keys::cashPref, 0);
+  if (coinsText) coinsText->text = "Your Coins : " + std::to_string(cash);
+
+  if (engine::Input::getKeyUp(engine::kBackKey)) {
+    click();
+    if (engine::Application::platform() == "Android")
+      engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
+  }
+
+  const int open = std::min<int>(MissionOpen, static_cast<int>(levelsContent.size()));
+  for (int i = 0; i < open; ++i) {
+    const auto& button = levelsContent[static_cast<size_t>(i)];
+    if (!button) continue;
+    button->interactable = true;
+    if (button->transform().childCount() > 1) button->transform().getChild(1)->gameObject().setActive(false);
+  }
+
+  if (Prefs::getInt(keys::missionOpen, 0) == 4 && Prefs::getInt(keys::levelOpen, 0) == 20) {
+    engine::logDebug("unlock Level Deactive");
+    if (unLockLevelMainBtn) unLockLevelMainBtn->gameObject().setActive(false);
+  }
+  if (unLockLevelPanelBtn) unLockLevelPanelBtn->interactable = cash >= unlockLevelsPrice;
+}
+
+void MissionSelection::ChangeScene(std::string levelName) {
+  click();
+  OnLoading();
+  const std::optional<int> mission = numberAfter(levelName, 7);
+  if (!mission) {
+    engine::logError("Mission button \"", levelName, "\" does not end in a mission number; nothing loaded");
+    return;
+  }
+  MissionSelect = *mission;
+  Constants::selectedMission = *mission;
+  engine::log("Mission", *mission);
+  engine::SceneManager::loadScene("LevelSelection");
+}
+
+void MissionSelection::OnBtnBack() {
+  click();
+  OnLoading();
+  engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
+}
+
+void MissionSelection::OnLoading() {
+  show(loading, true);
+  show(bg, false);
+  show(scroll, false);
+  show(btns, false);
+}
+
+void MissionSelection::UnlockLevels() {
+  Prefs::setInt(keys::missionOpen, 4);
+  Prefs::setInt(keys::levelOpen, 20);
+  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) - unlockLevelsPrice);
+}
+
+void MissionSelection::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
+
+void MissionSelection::RewardedVideoCompleted() {
+  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) + freeCoinsOnVideo);
+  for (const auto& object : RewardedVideoObjects) show(object, false);
+}
+
+void MissionSelection::ActivateObject(engine::GameObject* obj) {
+  if (obj) obj->setActive(true);
+}
+
+void MissionSelection::DeactivateObject(engine::GameObject* obj) {
+  if (obj) obj->setActive(false);
+}
+
+const engine::Operations& MissionSelection::operations() const {
+  static const engine::Operations table =
+      engine::Operations(Component::operations())
+          .add("ChangeScene", &MissionSelection::ChangeScene)
+          .add("OnBtnBack", &MissionSelection::OnBtnBack)
+          .add("OnLoading", &MissionSelection::OnLoading)
+          .add("UnlockLevels", &MissionSelection::UnlockLevels)
+          .add("ShowRewardedVideo", &MissionSelection::ShowRewardedVideo)
+          .add("RewardedVideoCompleted", &MissionSelection::RewardedVideoCompleted)
+          .add("ActivateObject", &MissionSelection::ActivateObject)
+          .add("DeactivateObject", &MissionSelection::DeactivateObject);
+  return table;
+}
+
+}  // namespace game

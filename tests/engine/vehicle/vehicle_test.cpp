@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/driving_canvas.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -160,6 +162,52 @@ TEST_F(VehicleTest, TheCarCameraFollowsItsTargetAndCanBeRetargeted) {
   const Vec3 c2 = camObject->transform().position();
   EXPECT_LT(c2.x, p2.x) << "behind the second car, which faces +X";
   EXPECT_NEAR(c2.z, p2.z, 1.0f);
+}
+
+TEST_F(VehicleTest, TheDrivingCanvasFeedsTheCarFromItsPedalsAndLetsGoWhenSwitchedOff) {
+  auto* car = makeCar({0, 0.3f, 0});
+  auto* rival = makeCar({20, 0.3f, 0});
+  rival->gameObject().addComponent<CarAIController>()->drivingEnabled = false;
+  GameObject* kit = GameObject::create("CarKitCanvas");
+  auto* canvas = kit->addComponent<DrivingCanvas>();
+  world.step(30);
+
+  for (const char* name : {"GasBtn", "BrakeBtn", "LeftBtn", "RightBtn", "FlyBtn"})
+    EXPECT_NE(kit->transform().find(name), nullptr) << name;
+  Transform* fly = kit->transform().find("FlyBtn");
+  ASSERT_NE(fly, nullptr);
+  int flown = 0;
+  fly->gameObject().getComponent<Button>()->onClick.addListener([&] { ++flown; });
+  EXPECT_TRUE(canvas->flyButton()->press());
+  EXPECT_EQ(flown, 1);
+
+  // A finger on the gas pedal, through the same pointer path a touch takes.
+  auto& events = world.engine().system<EventSystem>();
+  const Vec2 gasAt = canvas->gasButton()->screenRect().center();
+  events.pointerDown(1, gasAt);
+  world.step(90);
+  EXPECT_TRUE(canvas->gasButton()->isHeld());
+  EXPECT_EQ(car->throttle, 1.0f);
+  EXPECT_GT(car->speed(), 10.0f);
+  EXPECT_EQ(rival->throttle, 0.0f) << "the AI's car is not the canvas's";
+  events.pointerUp(1, gasAt);
+  world.step(1);
+  EXPECT_FALSE(canvas->gasButton()->isHeld());
+  EXPECT_EQ(car->throttle, 0.0f);
+
+  canvas->rightButton()->hold(true);
+  canvas->brakeButton()->hold(true);
+  world.step(1);
+  EXPECT_EQ(car->steering, 1.0f);
+  EXPECT_EQ(car->throttle, -1.0f);
+
+  canvas->setEnabled(false);
+  world.step(1);
+  EXPECT_EQ(car->steering, 0.0f);
+  EXPECT_EQ(car->throttle, 0.0f);
+  car->throttle = 0.5f;  // someone else drives now; the canvas keeps out of it
+  world.step(5);
+  EXPECT_EQ(car->throttle, 0.5f);
 }
 
 }  // namespace

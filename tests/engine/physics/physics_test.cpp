@@ -313,3 +313,74 @@ TEST_F(PhysicsTest, HooksAClassLeavesEmptyAreSkippedAfterTheFirstCallAndTheOther
   EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerStayHook));
   EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerExitHook));
 }
+
+TEST(PhysicsScenes, EachSceneGetsAFreshWorldAndKeptBodiesCarryOver) {
+  test::TestWorld world;
+  world.engine().addScene("First", [](Scene&) { box("OldFloor", {0, -0.5f, 0}, {40, 1, 40}); });
+  world.engine().addScene("Second", [](Scene&) { box("NewFloor", {0, -10.5f, 0}, {40, 1, 40}); });
+  world.engine().loadScene("First");
+  world.step(1);
+  Rigidbody* kept = dynamicBox("Kept", {0, 3, 0});
+  dontDestroyOnLoad(&kept->gameObject());
+  world.step(120);
+  EXPECT_NEAR(kept->transform().position().y, 0.5f, 0.05f);
+
+  world.engine().loadScene("Second");
+  world.step(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({5, 5, 5}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject().name(), "NewFloor") << "the old scene's floor is gone with its world";
+  world.step(150);
+  EXPECT_NEAR(kept->transform().position().y, -9.5f, 0.05f) << "the kept box fell onto the new floor";
+}
+
+TEST_F(PhysicsTest, MeshFloorsAreHitBadMeshesRefusedAndResizedShapesPickedUp) {
+  GameObject* floor = GameObject::create("Ramp");
+  auto* mesh = floor->addComponent<MeshCollider>();
+  mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 4, 10}, {-10, 4, 10}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  mesh->meshChanged();
+  GameObject* broken = GameObject::create("Broken");
+  auto* bad = broken->addComponent<MeshCollider>();
+  bad->vertices = {{0, 0, 0}, {1, 0, 0}};
+  bad->triangles = {0, 1, 7};
+  world.step(1);
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "refers to vertex 7"));
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);  // halfway up the ramp
+
+  BoxCollider* wall = box("Wall", {0, 0, 20}, {2, 2, 2});
+  world.step(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 10}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+  wall->size = {6, 6, 6};
+  world.step(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 10}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ACharacterControllerStopsAtWallsSlidesAlongThemAndStandsOnTheGround) {
+  ground();
+  box("Wall", {0, 1, 3}, {20, 2, 1});  // its face toward the start is at z = 2.5
+  GameObject* hero = GameObject::create("Hero");
+  hero->transform().setPosition({0, 1.0f, 0});
+  auto* cc = hero->addComponent<CharacterController>();
+  cc->radius = 0.5f;
+  cc->height = 2.0f;
+  world.step(1);
+
+  cc->move({0, -0.5f, 0});
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(hero->transform().position().y, 1.0f, 0.1f) << "the floor holds it up";
+
+  cc->move({0, 0, 5});
+  EXPECT_NEAR(hero->transform().position().z, 2.0f, 0.1f) << "it stops with its radius against the wall";
+  const float x0 = hero->transform().position().x;
+  const int flags = cc->move({3, 0, 3});
+  EXPECT_TRUE(flags & CharacterController::Sides);
+  EXPECT_NEAR(hero->transform().position().x - x0, 3.0f, 0.2f) << "sliding along the wall";
+  EXPECT_NEAR(hero->transform().position().z, 2.0f, 0.1f);
+}

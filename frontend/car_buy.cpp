@@ -1,4 +1,5 @@
 #include "frontend/car_buy.hpp"
+#include "frontend/menu_support.hpp"
 
 #include "engine/store/key_value_store.hpp"
 #include "state/constants.hpp"
@@ -9,9 +10,6 @@ namespace game {
 using engine::Prefs;
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 std::string ownedKey(int vehicle) { return "P" + std::to_string(vehicle); }
 }  // namespace
 
@@ -22,11 +20,11 @@ CarBuy::Offer CarBuy::offerFor(int coins, int miles, int priceCoins, int priceMi
 }
 
 void CarBuy::showOwned() {
-  show(BuyBtn_coins, false);
-  show(BuyBtn_miles, false);
-  show(Locked, false);
-  show(Select, true);
-  show(PriceText, false);
+  setShown(BuyBtn_coins, false);
+  setShown(BuyBtn_miles, false);
+  setShown(Locked, false);
+  setShown(Select, true);
+  setShown(PriceText, false);
 }
 
 void CarBuy::update() {
@@ -35,10 +33,10 @@ void CarBuy::update() {
     return;
   }
   const Offer offer = offerFor(gameData::GetCoins(), gameData::GetMiles(), price_coins, price_miles);
-  show(BuyBtn_coins, offer.coinsButton);
-  show(BuyBtn_miles, offer.milesButton);
-  show(Locked, offer.locked);
-  show(Select, false);
+  setShown(BuyBtn_coins, offer.coinsButton);
+  setShown(BuyBtn_miles, offer.milesButton);
+  setShown(Locked, offer.locked);
+  setShown(Select, false);
 }
 
 void CarBuy::OnCoinsBuyButtonPressed() {

@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "frontend/mission_selection.hpp"
 #include "frontend/name_number.hpp"
+#include "frontend/menu_support.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
@@ -32,13 +33,11 @@ void LevelSelection::awake() {
 }
 
 void LevelSelection::onEnable() {
-  rewardedSubscription_ =
-      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
 }
 
 void LevelSelection::onDisable() {
-  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
-  rewardedSubscription_ = 0;
+  rewarded_.unsubscribe();
 }
 
 void LevelSelection::click() {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
+#include "frontend/menu_support.hpp"
 
 namespace engine {
 class AudioSource;
@@ -49,7 +50,7 @@ class LevelSelection : public engine::Component {
 
  private:
   void click();
-  int rewardedSubscription_ = 0;
+  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

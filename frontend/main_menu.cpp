@@ -9,6 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
+#include "frontend/menu_support.hpp"
 #include "services/local_interstitial_call.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
@@ -30,13 +31,11 @@ void MainMenu::awake() {
 }
 
 void MainMenu::onEnable() {
-  rewardedSubscription_ =
-      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
 }
 
 void MainMenu::onDisable() {
-  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
-  rewardedSubscription_ = 0;
+  rewarded_.unsubscribe();
 }
 
 void MainMenu::update() {
@@ -96,7 +95,7 @@ void MainMenu::feedback() {}
 void MainMenu::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 
 void MainMenu::RewardedVideoCompleted() {
-  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) + freeCoinsOnVideo);
+  addCashPref(freeCoinsOnVideo);
   for (const auto& object : RewardedVideoObjects)
     if (object) object->setActive(false);
 }

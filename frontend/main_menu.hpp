@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
+#include "frontend/menu_support.hpp"
 
 namespace engine {
 class AudioSource;
@@ -58,7 +59,7 @@ class MainMenu : public engine::Component {
   const engine::Operations& operations() const override;
 
  private:
-  int rewardedSubscription_ = 0;
+  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "frontend/menus.hpp"
+#include "frontend/menu_support.hpp"
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/settings.hpp"
@@ -14,9 +15,6 @@
 namespace game {
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 void selectionAdLog() { engine::logError("interstitial On Selecetion ID called"); }
 }  // namespace
 
@@ -39,16 +37,16 @@ void menus::playClick() {
 
 void menus::OnplayBtn() {
   playClick();
-  show(privacyPolicyButton, false);
+  setShown(privacyPolicyButton, false);
   if (playBtn) playBtn->gameObject().setActive(false);
-  show(playerSelection, true);
+  setShown(playerSelection, true);
   MediataOrvikUtills::showAd(2);
   selectionAdLog();
 }
 
 void menus::openMission(const engine::Ref<engine::GameObject>& panel) {
   playClick();
-  show(panel, true);
+  setShown(panel, true);
   MediataOrvikUtills::showAd(2);
   selectionAdLog();
 }
@@ -59,9 +57,9 @@ void menus::onMission3() { openMission(mission3); }
 void menus::onMission4() { openMission(mission4); }
 
 void menus::playerSelectionBack() {
-  show(privacyPolicyButton, true);
+  setShown(privacyPolicyButton, true);
   playClick();
-  show(playerSelection, false);
+  setShown(playerSelection, false);
   if (playBtn) playBtn->gameObject().setActive(true);
   MediataOrvikUtills::showAd(0);
   selectionAdLog();
@@ -69,22 +67,22 @@ void menus::playerSelectionBack() {
 
 void menus::missionSelectionBack() {
   playClick();
-  show(missionSelection, false);
-  show(playerSelection, true);
+  setShown(missionSelection, false);
+  setShown(playerSelection, true);
   MediataOrvikUtills::showAd(0);
 }
 
 void menus::levelSelectionBack() {
   playClick();
-  show(missionSelection, true);
+  setShown(missionSelection, true);
   MediataOrvikUtills::showAd(0);
   selectionAdLog();
-  for (const auto* panel : {&mission1, &mission2, &mission3, &mission4}) show(*panel, false);
+  for (const auto* panel : {&mission1, &mission2, &mission3, &mission4}) setShown(*panel, false);
 }
 
 void menus::OnExitPressed() {
   playClick();
-  show(ExitDialogue, true);
+  setShown(ExitDialogue, true);
   MediataOrvikUtills::showAd(0);
   engine::logError("interstitial On Exit called");
 }
@@ -96,7 +94,7 @@ void menus::OnExitYes() {
 
 void menus::OnExitNo() {
   playClick();
-  show(ExitDialogue, false);
+  setShown(ExitDialogue, false);
 }
 
 void menus::more_apps() {

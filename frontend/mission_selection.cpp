@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/name_number.hpp"
+#include "frontend/menu_support.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
@@ -15,12 +16,6 @@
 namespace game {
 
 using engine::Prefs;
-
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
 
 int MissionSelection::repairedMissionOpen(int stored) {
   if (stored <= 0) return 1;
@@ -36,13 +31,11 @@ void MissionSelection::awake() {
 }
 
 void MissionSelection::onEnable() {
-  rewardedSubscription_ =
-      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
 }
 
 void MissionSelection::onDisable() {
-  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
-  rewardedSubscription_ = 0;
+  rewarded_.unsubscribe();
 }
 
 void MissionSelection::click() {
@@ -96,23 +89,23 @@ void MissionSelection::OnBtnBack() {
 }
 
 void MissionSelection::OnLoading() {
-  show(loading, true);
-  show(bg, false);
-  show(scroll, false);
-  show(btns, false);
+  setShown(loading, true);
+  setShown(bg, false);
+  setShown(scroll, false);
+  setShown(btns, false);
 }
 
 void MissionSelection::UnlockLevels() {
   Prefs::setInt(keys::missionOpen, 4);
   Prefs::setInt(keys::levelOpen, 20);
-  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) - unlockLevelsPrice);
+  addCashPref(-unlockLevelsPrice);
 }
 
 void MissionSelection::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 
 void MissionSelection::RewardedVideoCompleted() {
-  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) + freeCoinsOnVideo);
-  for (const auto& object : RewardedVideoObjects) show(object, false);
+  addCashPref(freeCoinsOnVideo);
+  for (const auto& object : RewardedVideoObjects) setShown(object, false);
 }
 
 void MissionSelection::ActivateObject(engine::GameObject* obj) {

@@ -2,6 +2,7 @@
 
 #include "engine/store/key_value_store.hpp"
 #include "frontend/menus.hpp"
+#include "frontend/menu_support.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
 
@@ -9,17 +10,11 @@ namespace game {
 
 using engine::Prefs;
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
-
 void PlayerIndex::showOwned() {
-  show(BuyBtn, false);
-  show(Locked, false);
-  show(Select, true);
-  show(PriceText, false);
+  setShown(BuyBtn, false);
+  setShown(Locked, false);
+  setShown(Select, true);
+  setShown(PriceText, false);
 }
 
 void PlayerIndex::update() {
@@ -28,9 +23,9 @@ void PlayerIndex::update() {
     return;
   }
   const bool affordable = gameData::GetCoins() >= price;
-  show(Locked, !affordable);
-  show(BuyBtn, affordable);
-  show(Select, false);
+  setShown(Locked, !affordable);
+  setShown(BuyBtn, affordable);
+  setShown(Select, false);
 }
 
 void PlayerIndex::BuyBtnPressed() {
@@ -46,8 +41,8 @@ void PlayerIndex::SelectPlayer() {
     engine::logError("PlayerIndex: no menus object in the scene to open the mission panel");
     return;
   }
-  show(menu->missionSelection, true);
-  show(menu->playerSelection, false);
+  setShown(menu->missionSelection, true);
+  setShown(menu->playerSelection, false);
 }
 
 const engine::Operations& PlayerIndex::operations() const {

@@ -1,4 +1,5 @@
 #include "frontend/player_selection.hpp"
+#include "frontend/menu_support.hpp"
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/ad_mediation.hpp"
@@ -13,12 +14,6 @@ namespace game {
 
 using engine::Prefs;
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
-
 void PlayerSelection::awake() {
   engine::log("Coins: ", Prefs::getInt(keys::cashPref, 0));
   SelectCount = 0;
@@ -28,13 +23,11 @@ void PlayerSelection::awake() {
 }
 
 void PlayerSelection::onEnable() {
-  rewardedSubscription_ =
-      engine::AdMediation::subscribeRewardedVideoCompleted([this] { RewardedVideoCompleted(); });
+  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
 }
 
 void PlayerSelection::onDisable() {
-  engine::AdMediation::unsubscribeRewardedVideoCompleted(rewardedSubscription_);
-  rewardedSubscription_ = 0;
+  rewarded_.unsubscribe();
 }
 
 void PlayerSelection::update() {
@@ -44,8 +37,8 @@ void PlayerSelection::update() {
   if (SelectCount < 0) SelectCount = 0;
   else if (SelectCount > maxSelectCount) SelectCount = maxSelectCount;
 
-  show(leftBtn, SelectCount != 0);
-  show(rightBtn, SelectCount != maxSelectCount);
+  setShown(leftBtn, SelectCount != 0);
+  setShown(rightBtn, SelectCount != maxSelectCount);
 
   const int n = SelectCount;
   if (n == 0) {
@@ -76,8 +69,8 @@ void PlayerSelection::update() {
   }
 
   if (!(EarnCoinPanel && EarnCoinPanel->activeSelf())) {
-    for (size_t i = 0; i < Players.size(); ++i) show(Players[i], static_cast<int>(i) == SelectCount);
-    for (size_t i = 0; i < Features.size(); ++i) show(Features[i], static_cast<int>(i) == SelectCount);
+    for (size_t i = 0; i < Players.size(); ++i) setShown(Players[i], static_cast<int>(i) == SelectCount);
+    for (size_t i = 0; i < Features.size(); ++i) setShown(Features[i], static_cast<int>(i) == SelectCount);
   }
 }
 
@@ -108,7 +101,7 @@ void PlayerSelection::BuyButton() {
     return;
   }
   Prefs::setInt(keys::playerBuy(n + 1), 1);
-  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) - prices[static_cast<size_t>(n)]);
+  addCashPref(-prices[static_cast<size_t>(n)]);
 }
 
 void PlayerSelection::ChangeScene(int levelno) {
@@ -128,18 +121,18 @@ void PlayerSelection::DeactivateObject(engine::GameObject* obj) {
 }
 
 void PlayerSelection::EarnCoins() {
-  show(EarnCoinPanel, true);
+  setShown(EarnCoinPanel, true);
   if (SelectCount >= 0 && SelectCount < static_cast<int>(Players.size()))
-    show(Players[static_cast<size_t>(SelectCount)], false);
+    setShown(Players[static_cast<size_t>(SelectCount)], false);
 }
 
 void PlayerSelection::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 
 void PlayerSelection::RewardedVideoCompleted() {
-  Prefs::setInt(keys::cashPref, Prefs::getInt(keys::cashPref, 0) + freeCoinsOnVideo);
-  show(EarnCoinPanel, false);
+  addCashPref(freeCoinsOnVideo);
+  setShown(EarnCoinPanel, false);
   if (SelectCount >= 0 && SelectCount < static_cast<int>(Players.size()))
-    show(Players[static_cast<size_t>(SelectCount)], true);
+    setShown(Players[static_cast<size_t>(SelectCount)], true);
 }
 
 const engine::Operations& PlayerSelection::operations() const {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
+#include "frontend/menu_support.hpp"
 
 namespace engine {
 class AudioSource;
@@ -55,7 +56,7 @@ class PlayerSelection : public engine::Component {
 
  private:
   void click();
-  int rewardedSubscription_ = 0;
+  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

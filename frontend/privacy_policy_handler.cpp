@@ -1,27 +1,22 @@
 #include "frontend/privacy_policy_handler.hpp"
+#include "frontend/menu_support.hpp"
 
 #include "services/mediata_orvik_utills.hpp"
 
 namespace game {
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
-
-void PrivacyPolicyHandler::PrivacyPolicyButtonHandler() { show(_privacyPolicyLink, true); }
+void PrivacyPolicyHandler::PrivacyPolicyButtonHandler() { setShown(_privacyPolicyLink, true); }
 
 void PrivacyPolicyHandler::PrivacyPolicyLinkHandler() {
-  show(_privacyPolicyLink, false);
-  show(_privacyPolicyButton, false);
+  setShown(_privacyPolicyLink, false);
+  setShown(_privacyPolicyButton, false);
   MediataOrvikUtills::hideBanner();
   isPanelActive = true;
-  show(_privacyPolicyPanel, true);
+  setShown(_privacyPolicyPanel, true);
 }
 
 void PrivacyPolicyHandler::PrivacyPolicyCloseButtonHandler() {
-  show(_privacyPolicyButton, true);
+  setShown(_privacyPolicyButton, true);
   MediataOrvikUtills::hideBanner();
   if (gameObject().activeInHierarchy()) {
     closing_ = true;
@@ -29,7 +24,7 @@ void PrivacyPolicyHandler::PrivacyPolicyCloseButtonHandler() {
   } else {
     isPanelActive = false;
   }
-  show(_privacyPolicyPanel, false);
+  setShown(_privacyPolicyPanel, false);
 }
 
 engine::Routine PrivacyPolicyHandler::ClearPanelFlag() {
@@ -45,9 +40,9 @@ void PrivacyPolicyHandler::onDisable() {
   closing_ = false;
 }
 
-void PrivacyPolicyHandler::EnablePrivacyLink(bool status) { show(_privacyPolicyLink, status); }
-void PrivacyPolicyHandler::EnablePrivacyButton(bool status) { show(_privacyPolicyButton, status); }
-void PrivacyPolicyHandler::EnablePrivacyPanel(bool status) { show(_privacyPolicyPanel, status); }
+void PrivacyPolicyHandler::EnablePrivacyLink(bool status) { setShown(_privacyPolicyLink, status); }
+void PrivacyPolicyHandler::EnablePrivacyButton(bool status) { setShown(_privacyPolicyButton, status); }
+void PrivacyPolicyHandler::EnablePrivacyPanel(bool status) { setShown(_privacyPolicyPanel, status); }
 
 const engine::Operations& PrivacyPolicyHandler::operations() const {
   static const engine::Operations table =

@@ -467,10 +467,12 @@ void PhysicsWorld::removeBodyFromWorld(BodyState& b) {
 void PhysicsWorld::applyBodyFields(BodyState& b) {
   Rigidbody& r = *b.owner;
   btRigidBody& body = *b.body;
+  bool readd = false;
   if (r.isKinematic != b.kinematic) {
-    // Bullet wants a body out of the world while it changes between simulated and kinematic.
-    const bool wasIn = b.inWorld;
-    if (wasIn) removeBodyFromWorld(b);
+    // Bullet wants a body out of the world while it changes between simulated and kinematic,
+    // and back in only with its new mass (a body added massless is filed as static for good).
+    readd = b.inWorld;
+    if (readd) removeBodyFromWorld(b);
     b.kinematic = r.isKinematic;
     b.mass = -1;
     b.motion->setWorldTransform(toBt(r.transform().position(), r.transform().rotation()));
@@ -481,7 +483,6 @@ void PhysicsWorld::applyBodyFields(BodyState& b) {
       body.setDeactivationTime(0);
       b.stamp = chainStamp(&r.transform(), nullptr) + 1;  // pick up the pose it was moved to
     }
-    if (wasIn) addBodyToWorld(b);
   }
   if (b.mass != r.mass) {
     b.mass = r.mass;
@@ -517,6 +518,7 @@ void PhysicsWorld::applyBodyFields(BodyState& b) {
     body.setAngularVelocity(body.getAngularVelocity() * ang);
     body.activate(true);
   }
+  if (readd) addBodyToWorld(b);
 }
 
 // ---------------------------------------------------------------- the step

@@ -384,3 +384,60 @@ TEST_F(PhysicsTest, ACharacterControllerStopsAtWallsSlidesAlongThemAndStandsOnTh
   EXPECT_NEAR(hero->transform().position().x - x0, 3.0f, 0.2f) << "sliding along the wall";
   EXPECT_NEAR(hero->transform().position().z, 2.0f, 0.1f);
 }
+
+TEST_F(PhysicsTest, EventsOfAChildColliderReachItsOwnObjectAndItsBodysObject) {
+  std::vector<std::string> carLog, bumperLog, sensorLog, postLog;
+  BoxCollider* post = box("Post", {0, 1, 6}, {1, 2, 1});
+  post->gameObject().addComponent<EventLog>(&postLog);
+  box("Gate", {0, 1, 3}, {4, 2, 0.5f}, true);
+  GameObject* car = GameObject::create("Car");
+  car->transform().setPosition({0, 1, 0});
+  auto* rb = car->addComponent<Rigidbody>();
+  rb->useGravity = false;
+  car->addComponent<EventLog>(&carLog);
+  GameObject* bumper = GameObject::create("Bumper");
+  bumper->transform().setParent(&car->transform());
+  bumper->transform().setLocalPosition({0, 0, 1});
+  bumper->addComponent<BoxCollider>()->size = {1, 0.5f, 0.5f};
+  bumper->addComponent<EventLog>(&bumperLog);
+  GameObject* sensor = GameObject::create("Sensor");
+  sensor->transform().setParent(&car->transform());
+  auto* s = sensor->addComponent<SphereCollider>();
+  s->isTrigger = true;
+  s->radius = 0.6f;
+  sensor->addComponent<EventLog>(&sensorLog);
+  world.step(1);
+  rb->setVelocity({0, 0, 4});
+  world.step(120);
+
+  auto has = [](const std::vector<std::string>& log, const std::string& e) {
+    return std::find(log.begin(), log.end(), e) != log.end();
+  };
+  EXPECT_TRUE(has(bumperLog, "collisionEnter:Post"));
+  EXPECT_TRUE(has(carLog, "collisionEnter:Post")) << "the body's object hears its child's contact";
+  EXPECT_TRUE(has(postLog, "collisionEnter:Bumper"));
+  EXPECT_FALSE(has(sensorLog, "collisionEnter:Post")) << "a sibling collider is not told";
+  EXPECT_TRUE(has(sensorLog, "triggerEnter:Gate"));
+  EXPECT_TRUE(has(carLog, "triggerEnter:Gate"));
+  EXPECT_FALSE(has(sensorLog, "triggerEnter:Bumper")) << "a body never meets its own colliders";
+  EXPECT_FALSE(has(carLog, "triggerEnter:Sensor"));
+}
+
+TEST_F(PhysicsTest, ABodySwitchedToKinematicHoldsAndFollowsItsTransformThenFallsWhenReleased) {
+  ground();
+  Rigidbody* rb = dynamicBox("Crate", {0, 6, 0});
+  world.step(20);
+  const float falling = rb->transform().position().y;
+  ASSERT_LT(falling, 6.0f);
+  rb->isKinematic = true;
+  world.step(30);
+  EXPECT_NEAR(rb->transform().position().y, falling, 1e-4f);
+  rb->transform().setPosition({3, 4, 0});
+  world.step(30);
+  EXPECT_NEAR(rb->position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(rb->position().y, 4.0f, 1e-4f);
+  rb->isKinematic = false;
+  world.step(150);
+  EXPECT_NEAR(rb->transform().position().x, 3.0f, 0.05f);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+}

@@ -5,9 +5,11 @@
 #ifdef MM_DESKTOP
 #include <SDL.h>
 
+#include "engine/input/input.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/event_system.hpp"
 #endif
 
 namespace app {
@@ -50,11 +52,105 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
 #endif
 }
 
+#ifdef MM_DESKTOP
+namespace {
+engine::KeyCode keyOf(SDL_Scancode s) {
+  using engine::KeyCode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
+  switch (s) {
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+  }
+}
+}  // namespace
+
+engine::Vec2 Client::toWindowPixels(int x, int y) const {
+  // Mouse events come in window points from the top-left; input wants pixels from the bottom-left.
+  const engine::Vec2 scale = desktop_->window.pixelsPerPoint();
+  const engine::Vec2 size = desktop_->window.drawableSize();
+  return {static_cast<float>(x) * scale.x, size.y - static_cast<float>(y) * scale.y};
+}
+#endif
+
 void Client::handleEvents() {
 #ifdef MM_DESKTOP
+  auto& input = engine_.system<engine::InputSystem>();
+  auto& pointer = desktop_->render->pointer;
+  const engine::Vec2 size = desktop_->window.drawableSize();
+  input.setScreenSize(size);
+  auto reference = [&](const engine::Vec2& px) { return engine::Canvas::windowToReference(px, size); };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) engine_.requestQuit();
+    switch (e.type) {
+      case SDL_QUIT: engine_.requestQuit(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.releaseAll();
+          pointer.held = false;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat)
+          if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
+            input.keyDown(k);
+            if (keyHandler_) keyHandler_(k, true);
+          }
+        break;
+      case SDL_KEYUP:
+        if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
+          input.keyUp(k);
+          if (keyHandler_) keyHandler_(k, false);
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        const engine::Vec2 p = toWindowPixels(e.motion.x, e.motion.y);
+        pointer.known = true;
+        pointer.position = reference(p);
+        input.pointerMove(0, p);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          const engine::Vec2 p = toWindowPixels(e.button.x, e.button.y);
+          pointer.known = true;
+          pointer.position = reference(p);
+          pointer.held = true;
+          pointer.pressed = engine_.system<engine::EventSystem>().buttonAt(pointer.position);
+          input.pointerDown(0, p);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          const engine::Vec2 p = toWindowPixels(e.button.x, e.button.y);
+          pointer.position = reference(p);
+          pointer.held = false;
+          input.pointerUp(0, p);
+        }
+        break;
+      default: break;
+    }
   }
 #endif
 }

@@ -2,10 +2,12 @@
 // The desktop client: the game's engine shown in a window, fed by the keyboard and the mouse.
 // Without a window the same frames run headless.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
 
 namespace engine {
 struct WindowConfig;
@@ -34,11 +36,17 @@ class Client {
 
   engine::Engine& engine() { return engine_; }
 
+  // Called for every key the window reports, after Input has it (the game's keyboard shortcuts).
+  void setKeyHandler(std::function<void(engine::KeyCode, bool down)> handler) { keyHandler_ = std::move(handler); }
+  // Window point (top-left origin, as mouse events) to drawable pixels from the bottom-left.
+  engine::Vec2 toWindowPixels(int x, int y) const;
+
  private:
   struct Desktop;
   void handleEvents();
   engine::Engine& engine_;
   std::unique_ptr<Desktop> desktop_;
+  std::function<void(engine::KeyCode, bool)> keyHandler_;
 };
 
 }  // namespace app

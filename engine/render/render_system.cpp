@@ -18,10 +18,12 @@ bool RenderSystem::attach(Window& window) {
   window_ = &window;
   scene_ = std::move(scene);
   ui_ = std::move(ui);
+  widgets_ = std::make_unique<WidgetPainter>();
   return true;
 }
 
 void RenderSystem::detach() {
+  widgets_.reset();
   ui_.reset();
   scene_.reset();
   window_ = nullptr;
@@ -33,6 +35,7 @@ void RenderSystem::draw() {
   scene_->draw(Camera::viewing(), pixels);
   const Vec2 scale = window_->pixelsPerPoint();
   ui_->beginFrame({pixels.x / scale.x, pixels.y / scale.y}, scale, Engine::current().unscaledDeltaTime());
+  widgets_->paint(*ui_, pixels, scale, pointer);
   for (const Layer& layer : layers_) layer(*ui_);
   ui_->endFrame();
   ++framesDrawn_;

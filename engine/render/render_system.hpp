@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/ui_renderer.hpp"
+#include "engine/render/widget_painter.hpp"
 #include "engine/render/window.hpp"
 
 namespace engine {
@@ -24,12 +25,16 @@ class RenderSystem : public System {
 
   void draw() override;
 
-  // 2D layers, drawn in the order added, after the 3D view.
+  // The pointer as the window last reported it (hover and pressed looks of buttons).
+  WidgetPainter::PointerState pointer;
+
+  // 2D layers, drawn in the order added, after the 3D view and the widgets.
   using Layer = std::function<void(UiRenderer&)>;
   void addLayer(Layer layer) { layers_.push_back(std::move(layer)); }
 
   SceneRenderer* sceneRenderer() { return scene_.get(); }
   UiRenderer* uiRenderer() { return ui_.get(); }
+  WidgetPainter* widgetPainter() { return widgets_.get(); }
   Window* window() { return window_; }
   int framesDrawn() const { return framesDrawn_; }
 
@@ -37,6 +42,7 @@ class RenderSystem : public System {
   Window* window_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<WidgetPainter> widgets_;
   std::vector<Layer> layers_;
   int framesDrawn_ = 0;
 };

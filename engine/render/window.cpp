@@ -2,17 +2,54 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.hpp"
 #include "engine/render/gl.hpp"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+
+// SDL's D-Bus connection and Mesa's driver keep a few allocations until the process ends; they are
+// not ours, so the leak checker of sanitized builds leaves them out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace engine {
+
+namespace {
+void keepDriverForLeakReports() {
+#ifdef __SANITIZE_ADDRESS__
+  // Mesa unloads its driver with the last window; kept mapped, the leak checker can still tell
+  // the driver's leftovers from ours.
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+    if (::dlopen(driver, RTLD_NOW | RTLD_NODELETE)) break;
+#endif
+}
+}  // namespace
 
 Window::~Window() { close(); }
 
 bool Window::open(const WindowConfig& config, std::string& error) {
   close();
+  // Without a display server named there is nothing to open; asking SDL would only probe drivers.
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    error = "no display";
+    return false;
+  }
+  // With only an X display named, go straight to it rather than probing for Wayland first.
+  if (set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+  keepDriverForLeakReports();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
+    if (SDL_WasInit(0) == 0) SDL_Quit();
     return false;
   }
   sdlVideo_ = true;

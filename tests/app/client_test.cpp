@@ -1,0 +1,149 @@
+// The desktop client in a real window under a private X server.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "app/client.hpp"
+#include "engine/image/texture.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/canvas.hpp"
+#include "tests/app/menu_scene.hpp"
+#include "tests/app/street_scene.hpp"
+#include "tests/app/xvfb.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace {
+
+std::shared_ptr<engine::Texture> readPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto t = engine::Texture::decode(bytes, &error);
+  EXPECT_TRUE(t) << file << ": " << error;
+  return t;
+}
+
+size_t distinctColours(const engine::Texture& t) {
+  std::set<uint32_t> seen;
+  const auto& p = *t.pixels();
+  for (size_t i = 0; i + 3 < p.size(); i += 4) seen.insert(p[i] | p[i + 1] << 8 | p[i + 2] << 16);
+  return seen.size();
+}
+
+// One game in one window: a world whose build list starts with the test menu, and its client.
+struct Session {
+  explicit Session(int width = 1280, int height = 720) {
+    test::addMenuScenes(world.engine());
+    engine::WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.vsync = false;
+    std::string error;
+    opened = client.openWindow(config, error);
+    EXPECT_TRUE(opened) << error;
+    world.engine().loadScene("MainMenu");
+  }
+
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      client.frame(1.0 / 60.0);
+      client.present();
+    }
+  }
+
+  engine::Window& window() { return *world.engine().findSystem<engine::RenderSystem>()->window(); }
+  const std::string& sceneName() { return world.engine().activeScene().name(); }
+
+  // A left click where the window shows this reference-screen point, as SDL reports clicks.
+  void clickAt(const engine::Vec2& reference) {
+    const engine::Vec2 size = window().drawableSize();
+    const engine::Vec2 px = engine::Canvas::referenceToWindow(reference, size);
+    const engine::Vec2 scale = window().pixelsPerPoint();
+    SDL_Event e{};
+    e.button.windowID = SDL_GetWindowID(window().sdlWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(px.x / scale.x);
+    e.button.y = static_cast<int>((size.y - px.y) / scale.y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    run(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    run(1);
+  }
+
+  test::TestWorld world;
+  app::Client client{world.engine()};
+  bool opened = false;
+};
+
+class ClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
+  }
+};
+
+TEST_F(ClientTest, MenuDrawsItsSceneAndWidgetsAndAClickOnPlayLoadsTheNextScene) {
+  Session game;
+  ASSERT_TRUE(game.opened);
+  game.run(120);
+  ASSERT_EQ(game.sceneName(), "MainMenu");
+
+  test::TempDir dir;
+  const auto file = dir.path() / "shots" / "menu.png";
+  std::string error;
+  ASSERT_TRUE(game.client.saveScreenshot(file, error)) << error;
+  auto shot = readPng(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 1280);
+  EXPECT_EQ(shot->height(), 720);
+  EXPECT_GT(distinctColours(*shot), 200u) << "a street, a sky and text give many colours";
+
+  // The play button is drawn where the hit test looks for it: its green face inside its box.
+  engine::Button* play = test::playButton();
+  ASSERT_TRUE(play);
+  const engine::Rect r = play->screenRect();
+  const engine::Vec2 face = engine::Canvas::referenceToWindow({r.x + 12, r.y + 12}, {1280, 720});
+  const engine::Color c = shot->getPixel(static_cast<int>(face.x), static_cast<int>(face.y));
+  EXPECT_NEAR(c.r, 0.1f, 0.05f);
+  EXPECT_NEAR(c.g, 0.7f, 0.05f);
+  EXPECT_NEAR(c.b, 0.25f, 0.05f);
+
+  game.clickAt(r.center());
+  game.run(1);
+  EXPECT_EQ(game.sceneName(), "NextScene");
+}
+
+// The reference screen is fitted into windows of any shape; a click lands on the button in each,
+// and one just beside it does nothing.
+TEST_F(ClientTest, ClicksFindThePlayButtonInWindowsOfOtherShapes) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{960, 720}, Case{1600, 600}, Case{640, 360}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Session game(c.width, c.height);
+    ASSERT_TRUE(game.opened);
+    game.run(2);
+    engine::Button* play = test::playButton();
+    ASSERT_TRUE(play);
+    const engine::Rect r = play->screenRect();
+    game.clickAt({r.x - 20, r.center().y});
+    game.run(1);
+    EXPECT_EQ(game.sceneName(), "MainMenu");
+    game.clickAt({r.x + 8, r.y + 8});
+    game.run(1);
+    EXPECT_EQ(game.sceneName(), "NextScene");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The metromorph executable itself, started as a player would start it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/image/texture.hpp"
+#include "tests/app/xvfb.hpp"
+#include "tests/support/test_world.hpp"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs the game with these arguments and DISPLAY set to display (unset when empty).
+Outcome runGame(const std::vector<std::string>& arguments, const std::string& display, const test::TempDir& dir) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+      env.emplace_back(*e);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  std::vector<std::string> args = {MM_GAME_BINARY, "--data-dir", (dir.path() / "data").string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> p;
+    for (auto& s : v) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  auto argv = pointers(args);
+  auto envp = pointers(env);
+  const std::string log = (dir.path() / "output.txt").string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = -1;
+  Outcome out;
+  if (posix_spawn(&pid, args[0].c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  out.output = text.str();
+  return out;
+}
+
+TEST(GameBinary, OpensAWindowRunsItsFramesAndWritesTheScreenshot) {
+  std::string error;
+  ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
+  test::TempDir dir;
+  const auto shot = dir.path() / "menu.png";
+  const Outcome run = runGame({"--frames", "120", "--screenshot", shot.string()}, test::Xvfb::display(), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("starting in a window in \"MainMenu\" for 120 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Ran 120 frames"), std::string::npos) << run.output;
+
+  std::ifstream in(shot, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = engine::Texture::decode(bytes, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 1280);
+  EXPECT_EQ(picture->height(), 720);
+}
+
+// Without a display the same run goes headless, and a screenshot it cannot take is an error.
+TEST(GameBinary, FallsBackToHeadlessAndRefusesScreenshotsThere) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--frames", "10"}, 0, "running headless"},
+      {{"--headless", "--frames", "10"}, 0, "starting headless in \"MainMenu\" for 10 frames"},
+      {{"--headless", "--frames", "10", "--screenshot", "never.png"}, 1, "Screenshot not written: a screenshot needs a window"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const Outcome run = runGame(c.arguments, "", dir);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.output.find(c.says), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+  }
+}
+
+}  // namespace

@@ -20,7 +20,9 @@ void LocalInterstitialCall::awake() {
   InterstAdCanvas = &t.children()[0]->gameObject();
   MoreAppsCanvas = &t.children()[1]->gameObject();
   engine::Transform* more = t.children()[1];
-  engine::Transform* exit = more->childCount() > 0 ? more->children()[0]->find("exit") : nullptr;
+  engine::Transform* panel = more->childCount() > 0 ? more->children()[0] : nullptr;
+  engine::Transform* exit = panel ? panel->find("exit") : nullptr;
+  if (panel && !exit) exit = panel->findInDescendants("exit");
   if (!exit) {
     engine::logError("LocalInterstitialCall on ", name(), ": no \"exit\" button in the more-games canvas");
     ExitButton.reset();

@@ -1,0 +1,46 @@
+// Frame time of the desktop client at 1280 x 720 (informational: under Xvfb this is Mesa's
+// software renderer). Needs a display; without one the benchmark reports why and skips.
+#include <benchmark/benchmark.h>
+
+#include "app/client.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/window.hpp"
+#include "tests/app/street_scene.hpp"
+
+namespace {
+
+void BM_StreetFrame(benchmark::State& state) {
+  engine::Log::setConsole(false);
+  engine::EngineConfig config;
+  config.dataDir = std::filesystem::temp_directory_path() / "mm-bench-render";
+  engine::Engine eng(config);
+  int primitives = 0;
+  eng.addScene("Street", [&](engine::Scene& s) { primitives = test::buildStreetScene(s, static_cast<int>(state.range(0))); });
+  app::Client client(eng);
+  engine::WindowConfig window;
+  window.vsync = false;
+  std::string error;
+  if (!client.openWindow(window, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  eng.loadScene("Street");
+  client.frame(1.0 / 60.0);
+  client.present();
+  for (auto _ : state) {
+    client.frame(1.0 / 60.0);
+    glFinish();  // count the drawing itself, not only the queueing of it
+    client.present();
+  }
+  const engine::DrawStats& stats = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->stats();
+  state.counters["primitives"] = primitives;
+  state.counters["drawn"] = stats.drawn;
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -375,13 +375,8 @@ void PhysicsWorld::rebuildBodyShape(BodyState& b) {
     b.compoundShape = true;
   }
   b.body->setCollisionShape(shape);
-  // Fast, small things sweep instead of tunnelling through walls.
-  btVector3 centre;
-  btScalar radius = 0;
-  if (!b.solids.empty()) shape->getBoundingSphere(centre, radius);
-  b.body->setCcdMotionThreshold(radius > 0 ? radius * 0.5f : 0);
-  b.body->setCcdSweptSphereRadius(radius > 0 ? radius * 0.4f : 0);
   b.mass = -1;  // inertia follows the new shape
+  b.ccd = -1;   // so does the sweep size
   applyBodyFields(b);
   if (wasIn) addBodyToWorld(b);
 }
@@ -412,6 +407,7 @@ void PhysicsWorld::registerBody(Rigidbody& r) {
   b.body->setMotionState(r.isKinematic ? b.motion.get() : nullptr);
   b.mass = -1;
   b.constraints = -1;
+  b.ccd = -1;
   b.kinematic = r.isKinematic;
   b.stamp = chainStamp(&r.transform(), nullptr);
   applyBodyFields(b);
@@ -517,6 +513,15 @@ void PhysicsWorld::applyBodyFields(BodyState& b) {
     body.setLinearVelocity(body.getLinearVelocity() * lin);
     body.setAngularVelocity(body.getAngularVelocity() * ang);
     body.activate(true);
+  }
+  if (b.ccd != int(r.continuousCollision)) {
+    b.ccd = r.continuousCollision;
+    btVector3 centre;
+    btScalar radius = 0;
+    if (r.continuousCollision && !b.solids.empty()) body.getCollisionShape()->getBoundingSphere(centre, radius);
+    // Sweep once a step moves the body more than half its size.
+    body.setCcdMotionThreshold(radius > 0 ? radius * 0.5f : 0);
+    body.setCcdSweptSphereRadius(radius > 0 ? radius * 0.4f : 0);
   }
   if (readd) addBodyToWorld(b);
 }

@@ -60,6 +60,7 @@ struct BodyState {
   bool kinematic = false;
   bool gravity = true;
   int constraints = -1;
+  int ccd = -1;  // continuous collision as applied: -1 unknown, 0 off, 1 on
   size_t listIndex = 0;
   // Set before the body exists.
   Vec3 pendingVelocity{0, 0, 0};

@@ -51,6 +51,9 @@ class Rigidbody : public Component {
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second
   int constraints = RigidbodyConstraints::None;
+  // Sweeps the body between steps so a fast, small one (a shot) cannot pass through a thin wall.
+  // Off by default, as in most engines: it costs a little for every body that has it.
+  bool continuousCollision = false;
 
   // World units per second.
   Vec3 velocity() const;

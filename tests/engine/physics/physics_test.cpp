@@ -441,3 +441,16 @@ TEST_F(PhysicsTest, ABodySwitchedToKinematicHoldsAndFollowsItsTransformThenFalls
   EXPECT_NEAR(rb->transform().position().x, 3.0f, 0.05f);
   EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
 }
+
+TEST_F(PhysicsTest, AFastShotWithContinuousCollisionStopsAtAThinWall) {
+  box("Pane", {0, 0, 10}, {10, 10, 0.2f});
+  GameObject* shot = GameObject::create("Shot");
+  shot->addComponent<SphereCollider>()->radius = 0.1f;
+  auto* rb = shot->addComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->continuousCollision = true;
+  world.step(1);
+  rb->setVelocity({0, 0, 300});  // 6 m per physics step, thirty times the pane's thickness
+  world.step(20);
+  EXPECT_LT(shot->transform().position().z, 10.0f);
+}

@@ -81,12 +81,12 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: b->applyTorque(t); break;
     case ForceMode::Acceleration:
-      // Scale by the inertia so every body turns alike.
-      b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+      // Degrees per second squared, scaled by the inertia so every body turns alike.
+      b->applyTorque(b->getInvInertiaTensorWorld().inverse() * (t * kDeg2Rad));
       break;
     case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
     case ForceMode::VelocityChange:
-      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+      b->setAngularVelocity(b->getAngularVelocity() + t * kDeg2Rad * b->getAngularFactor());
       break;
   }
   b->activate(true);

@@ -65,6 +65,8 @@ class Rigidbody : public Component {
   void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   // The force given in the body's own axes.
   void addRelativeForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // Force and Impulse take newton metres (seconds); Acceleration and VelocityChange take degrees
+  // per second (squared), like angularVelocity.
   void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void addRelativeTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);

@@ -454,3 +454,22 @@ TEST_F(PhysicsTest, AFastShotWithContinuousCollisionStopsAtAThinWall) {
   world.step(20);
   EXPECT_LT(shot->transform().position().z, 10.0f);
 }
+
+TEST(PhysicsForces, TorqueTurnsABodyByItsInertiaAndVelocityChangeByDegrees) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  Rigidbody* cube = dynamicBox("Cube", {0, 0, 0}, 1.0f);  // 1 kg, 1 m: inertia 1/6 about each axis
+  cube->useGravity = false;
+  cube->angularDrag = 0;
+  Rigidbody* spun = dynamicBox("Spun", {5, 0, 0}, 1.0f);
+  spun->useGravity = false;
+  spun->angularDrag = 0;
+  spun->transform().setRotation(euler(0, 0, 90));  // its own up is the world's -X
+  world.step(1);
+  cube->addTorque({0, 1, 0});
+  spun->addRelativeTorque({0, 90, 0}, ForceMode::VelocityChange);
+  world.engine().frame(0.02);
+  EXPECT_NEAR(cube->angularVelocity().y, 6.0f * 0.02f * kRad2Deg, 0.05f);
+  EXPECT_NEAR(spun->angularVelocity().x, -90.0f, 0.1f);
+  EXPECT_NEAR(spun->angularVelocity().y, 0.0f, 0.1f);
+}

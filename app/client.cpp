@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include "engine/input/input.hpp"
+#include "engine/graphics/camera.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sdl_audio.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/event_system.hpp"
@@ -18,6 +20,7 @@ namespace app {
 struct Client::Desktop {
   engine::Window window;
   engine::RenderSystem* render = nullptr;
+  engine::SdlAudioBackend* audio = nullptr;  // owned by the engine's audio system
 };
 #else
 struct Client::Desktop {};
@@ -42,6 +45,14 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
   if (!d->render->attach(d->window)) {
     error = "the renderer cannot start on this OpenGL context";
     return false;
+  }
+  // Sound is heard when a device opens; otherwise plays are recorded as in a headless run.
+  std::string audioError;
+  if (auto audio = engine::SdlAudioBackend::open(audioError)) {
+    d->audio = audio.get();
+    engine_.system<engine::AudioSystem>().setBackend(std::move(audio));
+  } else {
+    engine::logWarning("No sound device (", audioError, "): sounds are not heard");
   }
   desktop_ = std::move(d);
   return true;
@@ -158,6 +169,11 @@ void Client::handleEvents() {
 void Client::frame(double deltaTime) {
   if (desktop_) handleEvents();
   engine_.frame(deltaTime);
+#ifdef MM_DESKTOP
+  if (desktop_ && desktop_->audio)
+    if (engine::Camera* ears = engine::Camera::viewing())
+      desktop_->audio->setListener(ears->transform().position(), ears->transform().rotation());
+#endif
 }
 
 void Client::present() {

@@ -1,12 +1,19 @@
 #include "content/frontend_scenes.hpp"
 
 #include "content/menu_widgets.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/application.hpp"
 #include "frontend/bg_music.hpp"
+#include "services/custom_cross_promo.hpp"
 #include "services/game_settings.hpp"
+#include "services/image_container.hpp"
+#include "services/image_scroller.hpp"
+#include "services/json_d.hpp"
+#include "services/json_interstitials.hpp"
+#include "services/local_interstitial_call.hpp"
 #include "frontend/car_buy.hpp"
 #include "frontend/consent_script.hpp"
 #include "frontend/level_info.hpp"
@@ -79,6 +86,82 @@ GameObject* lockOverlay(GameObject* button, const std::string& name) {
   engine::rectTransformOf(*lock).stretch();
   label(lock, "Icon", "LOCKED", {0.5f, 0.5f}, {0, 0}, {120, 30}, 16);
   return lock;
+}
+
+// A picture button the feeds fill: an image, a button and an empty label.
+GameObject* feedButton() {
+  GameObject* b = GameObject::create("FeedButton");
+  engine::rectTransformOf(*b).place({0, 1}, {0, 0}, {100, 100});
+  b->addComponent<Image>();
+  b->addComponent<Button>();
+  label(b, "Text", "", {0.5f, 0.5f}, {0, 0}, {100, 30}, 14);
+  return b;
+}
+
+// What the maker's promotion puts on the main menu: the more-games row in the ad icon panel,
+// the local interstitial and the more-games (exit) screen, and a cross-promotion tile.
+void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, game::MainMenu* menu) {
+  scene.createObject("FeedPictures")->addComponent<game::imageContainer>();
+  scene.createObject("FeedExitPictures")->addComponent<game::imageContainerExit>();
+
+  label(adIconPanel, "Title", "MORE GAMES", {0.5f, 1}, {0, -12}, {300, 24}, 18);
+  // The feed readers wake with the scene, so the loading bar can see them get ready; only the
+  // row they fill waits in the ad icon panel.
+  auto* feed = object(canvas, "MoreGames")->addComponent<game::JSON_D>();
+  feed->iconButtonTemplate = feedButton;
+  GameObject* view = box(adIconPanel, "IconView", {0.5f, 0}, {0, 10}, {880, 70}, {0, 0, 0, 0.3f});
+  GameObject* row = object(view, "IconRow");
+  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {880, 70});
+  auto* layout = row->addComponent<engine::LayoutGroup>();
+  layout->spacing = 12;
+  auto* bar = image(adIconPanel, "IconBar", {0.5f, 0}, {0, 0}, {880, 8}, {1, 1, 1, 0.2f})
+                  ->gameObject()
+                  .addComponent<engine::Scrollbar>();
+  auto* scroll = view->addComponent<engine::ScrollRect>();
+  scroll->content = row;
+  scroll->horizontalScrollbar = bar;
+  auto* scroller = object(canvas, "Scroller")->addComponent<game::imageScroller>();
+  scroller->content = row;
+  scroller->horizontalScrollbar = bar;
+  feed->horizontalScrollbar = bar;
+
+  // Child 0 is the local interstitial, child 1 the more-games screen with its "exit" button.
+  GameObject* localAds = object(canvas, "LocalAds");
+  GameObject* interstitial = box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+  engine::rectTransformOf(*interstitial).stretch();
+  GameObject* pictures = object(interstitial, "Pictures");
+  engine::rectTransformOf(*pictures).place({0.5f, 0.5f}, {0, 0}, {900, 500});
+  pictures->addComponent<engine::LayoutGroup>();
+  bind(button(interstitial, "Close", "X", {1, 1}, {-50, -50}, {70, 70}), feed, "OnCross");
+  interstitial->setActive(false);
+  feed->ourInterstitialAd = interstitial;
+
+  GameObject* moreApps = box(localAds, "MoreAppsCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+  engine::rectTransformOf(*moreApps).stretch();
+  GameObject* panel = object(moreApps, "Panel");
+  label(panel, "Title", "MORE GAMES FROM US", {0.5f, 1}, {0, -80}, {700, 60}, 40);
+  auto* interstitials = object(canvas, "Feeds")->addComponent<game::JSON_Interstitials>();
+  interstitials->parentInterstitial = pictures;
+  interstitials->interstitialButtonTemplate = feedButton;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* b = button(panel, "ExitPicture" + std::to_string(i + 1), "", {0.5f, 0.5f},
+                           {-320.0f + 320.0f * i, 20}, {280, 280});
+    b->setActive(false);
+    interstitials->ExitPanelBtns.push_back(b->getComponent<Button>());
+  }
+  GameObject* exit = button(panel, "exit", "EXIT GAME", {0.5f, 0}, {-150, 80}, {260, 70});
+  button(panel, "Close", "BACK", {0.5f, 0}, {150, 80}, {260, 70})
+      ->getComponent<Button>()
+      ->onClick.addCall(menu, "DeactivateObject", engine::Ref<GameObject>(moreApps));
+  moreApps->setActive(false);
+  auto* local = localAds->addComponent<game::LocalInterstitialCall>();
+  bind(exit, local, "ApplicationQuit");
+
+  // The cross-promotion tile cycles the maker's other games.
+  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {110, -40}, {160, 160});
+  auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
+  promo->ApplicationPackage = engine::Settings::get("packageName");
+  bind(tile, promo, "onClick");
 }
 
 }  // namespace
@@ -190,6 +273,8 @@ void buildMainMenu(Scene& scene) {
   loading->loadingbar = bar;
   loading->loadingPanel = loadingPanel;
   loading->AdIconPanel = adIconPanel;
+
+  buildPromotion(scene, canvas, adIconPanel, menu);
 
   // The consent dialog sits over everything until it is answered.
   GameObject* consent = object(canvas, "Consent");

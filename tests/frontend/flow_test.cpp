@@ -99,10 +99,14 @@ TEST(FrontEndFlow, FromAnEmptyDataFolderToGameplayAndBack) {
     EXPECT_EQ(engine::Prefs::getInt("showConsent"), 1);
     EXPECT_EQ(engine::Prefs::getInt("setConsent"), 1);
 
-    // The bar fills (fast once the demo feeds are read) and reveals the ad icon panel.
-    for (int i = 0; i < 2100 && !game.object("AdIconPanel"); ++i) game.step();
-    EXPECT_NE(game.object("AdIconPanel"), nullptr);
+    // The bar fills fast once the demo feeds are read, and reveals the ad icon panel with the
+    // more-games row filled from the feed.
+    int frames = 0;
+    for (; frames < 2100 && !game.object("AdIconPanel"); ++frames) game.step();
+    ASSERT_NE(game.object("AdIconPanel"), nullptr);
+    EXPECT_LT(frames, 300) << "the feeds were never ready, so the bar filled at the slow rate";
     EXPECT_EQ(game.object("LoadingPanel"), nullptr);
+    EXPECT_GT(game.object("AdIconPanel/IconView/IconRow")->transform().childCount(), 0);
 
     ASSERT_TRUE(game.click("MainPanel/Play"));
     ASSERT_TRUE(game.stepUntilScene("PlayerSelection"));

@@ -38,12 +38,6 @@ bool isUnder(const std::filesystem::path& path, const std::filesystem::path& roo
   return !rel.empty() && *rel.begin() != "..";
 }
 
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-  auto* request = static_cast<WebRequest*>(user);
-  // Returning less than given makes libcurl stop the transfer with a write error.
-  return request->append(data, size * count) ? size * count : 0;
-}
-
 std::string tooLarge(const WebRequest& r) {
   return "Response larger than " + std::to_string(r.limits().maxBytes) + " bytes";
 }
@@ -52,9 +46,16 @@ std::string tooLarge(const WebRequest& r) {
 
 // --- the request ---
 
+size_t writeWebRequestBody(char* data, size_t size, size_t count, void* user) {
+  auto* request = static_cast<WebRequest*>(user);
+  // Returning less than given makes libcurl stop the transfer with a write error.
+  return request->append(data, size * count) ? size * count : 0;
+}
+
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebRequestLimits& limits) {
   auto request = std::make_shared<WebRequest>(url, limits);
-  Engine::current().system<WebRequests>().add(request);
+  if (Engine::exists()) Engine::current().system<WebRequests>().add(request);
+  else request->finish(Result::ConnectionError, "No engine is running to carry the request");
   return request;
 }
 
@@ -205,7 +206,7 @@ void WebRequests::add(const WebRequestPtr& request) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeWebRequestBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     curl_easy_cleanup(easy);

@@ -48,15 +48,17 @@ class WebRequest {
   // Ends the request now with result Aborted; no effect once done.
   void abort();
 
-  // Internal: the poll system finishes requests through these.
-  void finish(Result r, std::string error);
-  void setResponseCode(long code) { responseCode_ = code; }
-  bool append(const char* data, size_t size);
   const WebRequestLimits& limits() const { return limits_; }
 
   WebRequest(std::string url, WebRequestLimits limits) : url_(std::move(url)), limits_(limits) {}
 
  private:
+  friend class WebRequests;
+  friend size_t writeWebRequestBody(char*, size_t, size_t, void*);
+  void finish(Result r, std::string error);
+  void setResponseCode(long code) { responseCode_ = code; }
+  bool append(const char* data, size_t size);
+
   inline static WebRequestLimits defaultLimits_;
   std::string url_;
   WebRequestLimits limits_;

@@ -7,6 +7,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/render/platform_overlay.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_audio.hpp"
 #include "engine/render/screenshot.hpp"
@@ -125,12 +126,18 @@ void Client::handleEvents() {
       case SDL_KEYDOWN:
         if (!e.key.repeat)
           if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
+            // The back key closes the exit dialog instead of reaching the game underneath.
+            if (k == engine::kBackKey && engine::PlatformOverlay::backKey()) {
+              swallowedKeys_.insert(k);
+              break;
+            }
             input.keyDown(k);
             if (keyHandler_) keyHandler_(k, true);
           }
         break;
       case SDL_KEYUP:
         if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
+          if (swallowedKeys_.erase(k)) break;
           input.keyUp(k);
           if (keyHandler_) keyHandler_(k, false);
         }
@@ -139,11 +146,18 @@ void Client::handleEvents() {
         const engine::Vec2 p = toWindowPixels(e.motion.x, e.motion.y);
         pointer.known = true;
         pointer.position = reference(p);
-        input.pointerMove(0, p);
+        if (!overlayHasPointer_) input.pointerMove(0, p);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
+          // Ad panels and the exit dialog take every press while they show.
+          const engine::Vec2 scale = desktop_->window.pixelsPerPoint();
+          if (engine::PlatformOverlay::press({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                             {size.x / scale.x, size.y / scale.y})) {
+            overlayHasPointer_ = true;
+            break;
+          }
           const engine::Vec2 p = toWindowPixels(e.button.x, e.button.y);
           pointer.known = true;
           pointer.position = reference(p);
@@ -153,7 +167,9 @@ void Client::handleEvents() {
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.button == SDL_BUTTON_LEFT && overlayHasPointer_) {
+          overlayHasPointer_ = false;
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
           const engine::Vec2 p = toWindowPixels(e.button.x, e.button.y);
           pointer.position = reference(p);
           pointer.held = false;

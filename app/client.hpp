@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -47,6 +48,8 @@ class Client {
   engine::Engine& engine_;
   std::unique_ptr<Desktop> desktop_;
   std::function<void(engine::KeyCode, bool)> keyHandler_;
+  std::set<engine::KeyCode> swallowedKeys_;  // went to the platform's panels, so their release does too
+  bool overlayHasPointer_ = false;
 };
 
 }  // namespace app

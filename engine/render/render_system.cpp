@@ -1,5 +1,7 @@
 #include "engine/render/render_system.hpp"
 
+#include "engine/render/platform_overlay.hpp"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ void RenderSystem::draw() {
   const Vec2 scale = window_->pixelsPerPoint();
   ui_->beginFrame({pixels.x / scale.x, pixels.y / scale.y}, scale, Engine::current().unscaledDeltaTime());
   widgets_->paint(*ui_, pixels, scale, pointer);
+  PlatformOverlay::paint(*ui_);
   for (const Layer& layer : layers_) layer(*ui_);
   ui_->endFrame();
   ++framesDrawn_;

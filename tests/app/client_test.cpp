@@ -9,6 +9,10 @@
 
 #include "app/client.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/android_bridge.hpp"
+#include "engine/render/platform_overlay.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/canvas.hpp"
@@ -144,6 +148,82 @@ TEST_F(ClientTest, ClicksFindThePlayButtonInWindowsOfOtherShapes) {
     game.run(1);
     EXPECT_EQ(game.sceneName(), "NextScene");
   }
+}
+
+}  // namespace
+
+namespace {
+
+engine::Vec2 windowPoints(Session& game) {
+  const engine::Vec2 size = game.window().drawableSize(), scale = game.window().pixelsPerPoint();
+  return {size.x / scale.x, size.y / scale.y};
+}
+
+// A click at a point given in window points (as the overlay lays itself out).
+void clickAtPoints(Session& game, const engine::Vec2& points) {
+  const engine::Vec2 scale = game.window().pixelsPerPoint();
+  const engine::Vec2 px{points.x * scale.x, game.window().drawableSize().y - points.y * scale.y};
+  game.clickAt(engine::Canvas::windowToReference(px, game.window().drawableSize()));
+}
+
+TEST_F(ClientTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
+  engine::AdMediation::resetStatics();
+  Session game;
+  ASSERT_TRUE(game.opened);
+  game.run(2);
+  engine::AdMediation::showInterstitial(1);
+  game.run(1);
+  std::string error;
+  test::TempDir dir;
+  ASSERT_TRUE(game.client.saveScreenshot(dir.path() / "ad.png", error)) << error;
+  auto shot = readPng(dir.path() / "ad.png");
+  ASSERT_TRUE(shot);
+  const engine::Color corner = shot->getPixel(5, 5);
+  EXPECT_LT(corner.r + corner.g + corner.b, 0.5f) << "the panel's dark face, not the street";
+
+  const engine::Rect play = test::playButton()->screenRect();
+  game.clickAt(play.center());
+  game.run(1);
+  EXPECT_EQ(game.sceneName(), "MainMenu") << "the panel took the press";
+  EXPECT_EQ(engine::AdMediation::panel().kind, engine::AdPanelKind::Interstitial);
+
+  clickAtPoints(game, engine::PlatformOverlay::layout(windowPoints(game)).panelClose.centre());
+  EXPECT_EQ(engine::AdMediation::panel().kind, engine::AdPanelKind::None);
+  game.clickAt(play.center());
+  game.run(1);
+  EXPECT_EQ(game.sceneName(), "NextScene");
+  engine::AdMediation::resetStatics();
+}
+
+TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
+  engine::NativeDialogs::resetStatics();
+  Session game;
+  ASSERT_TRUE(game.opened);
+  game.run(1);
+  engine::NativeDialogs::showExitDialog();
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  key.key.windowID = SDL_GetWindowID(game.window().sdlWindow());
+  SDL_PushEvent(&key);
+  game.run(1);
+  EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
+  EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::Escape)) << "the game did not see the back key";
+  key.type = SDL_KEYUP;
+  SDL_PushEvent(&key);
+  game.run(1);
+
+  engine::NativeDialogs::showExitDialog();
+  const auto l = engine::PlatformOverlay::layout(windowPoints(game));
+  clickAtPoints(game, l.dialogNo.centre());
+  EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
+  EXPECT_FALSE(game.world.engine().quitRequested());
+
+  engine::NativeDialogs::showExitDialog();
+  clickAtPoints(game, l.dialogYes.centre());
+  EXPECT_TRUE(game.world.engine().quitRequested());
+  engine::NativeDialogs::resetStatics();
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "engine/ui/event_system.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/loading_first_scene.hpp"
+#include "frontend/mission_selection.hpp"
+#include "frontend/mission_story.hpp"
 #include "frontend/player_selection.hpp"
+#include "frontend/text_typing.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
 #include "tests/frontend/ad_probe.hpp"
@@ -174,6 +177,27 @@ TEST(FrontEndFlow, SingleSceneLayoutReachesTheLoadingSceneThroughItsPanels) {
   ASSERT_TRUE(game.click("Mission1Levels/Level1"));
   EXPECT_EQ(game::Constants::selectedLevel, 1);
   EXPECT_TRUE(game.stepUntilScene("LoadingScene"));
+}
+
+TEST(FrontEndFlow, ABriefingSceneTellsItsStoryThenTypesItsLevelsBriefing) {
+  test::TempDir data;
+  Launch game(data.path());
+  // Level 1 of mission 4 is global level 16: its briefing is offered beside its button.
+  game::MissionSelection::MissionSelect = 4;
+  game.engine().loadScene("LevelSelection");
+  game.step(2);
+  ASSERT_TRUE(game.click("Canvas/Briefing1"));
+  ASSERT_TRUE(game.stepUntilScene("Story16"));
+  EXPECT_NE(game.object("StoryCanvas/MissionStory/Slide1"), nullptr);
+  EXPECT_EQ(game.object("BriefingBoard"), nullptr) << "the board waits for the slides";
+  ASSERT_TRUE(game.click("StoryCanvas/MissionStory/Skip"));
+  EXPECT_TRUE(game::MissionStory::GameStarted);
+  game.step(60 * 3);
+  engine::GameObject* board = game.object("Main Camera/BoardCanvas/BriefingBoard/StoryBoard");
+  ASSERT_NE(board, nullptr);
+  const std::string typed = board->getComponent<engine::Text>()->text;
+  EXPECT_FALSE(typed.empty());
+  EXPECT_TRUE(std::string(game::TextTyping::briefingFor(16)).starts_with(typed));
 }
 
 }  // namespace

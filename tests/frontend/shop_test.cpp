@@ -5,6 +5,7 @@
 #include "frontend/player_selection.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "tests/frontend/ad_probe.hpp"
 #include "tests/frontend/frontend_fixture.hpp"
 
 namespace frontend_test {
@@ -145,6 +146,23 @@ TEST_F(CarouselTest, SelectingCopiesThePositionIntoTheLevelChoiceAndLoadsTheScen
   carousel->ChangeScene(engine().sceneIndex("Next"));
   EXPECT_EQ(game::Constants::selectedCharacter, 2);
   EXPECT_EQ(sceneAfterFrame(), "Next");
+}
+
+TEST_F(CarouselTest, FreeCoinsOfferHidesTheVehicleUntilTheVideoPays) {
+  AdProbe ads;
+  openCarousel();
+  PlayerSelection::SelectCount = 1;
+  step();
+  carousel->EarnCoins();
+  EXPECT_TRUE(carousel->EarnCoinPanel->activeSelf());
+  EXPECT_FALSE(carousel->Players[1]->activeSelf());
+  step(3);
+  EXPECT_FALSE(carousel->Players[1]->activeSelf()) << "the display is not refreshed under the offer";
+
+  ads.completeRewardedVideo();
+  EXPECT_EQ(pref(game::keys::cashPref), 250);
+  EXPECT_FALSE(carousel->EarnCoinPanel->activeSelf());
+  EXPECT_TRUE(carousel->Players[1]->activeSelf());
 }
 
 // ---------------------------------------------------------------- cards bought with coins or miles

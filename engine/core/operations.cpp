@@ -55,6 +55,12 @@ void Event::removeListener(int id) {
 
 void Event::removeAllListeners() { listeners_.clear(); }
 
+bool Event::calls(std::string_view operation) const {
+  for (const Call& c : calls_)
+    if (c.operation == operation) return true;
+  return false;
+}
+
 void Event::invoke(const Value& argument) const {
   // Copies: a call may rewire this event.
   const auto calls = calls_;

@@ -109,6 +109,8 @@ class Event {
   void invoke(const Value& argument = {}) const;
   size_t callCount() const { return calls_.size(); }
   size_t listenerCount() const { return listeners_.size(); }
+  // Whether a persistent call to this operation is wired (a keyboard can find "the pause button").
+  bool calls(std::string_view operation) const;
 
  private:
   struct Call {

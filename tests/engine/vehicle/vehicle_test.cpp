@@ -112,12 +112,17 @@ TEST_F(VehicleTest, TheAIDriverLapsASquareOfFourWaypointsAndHaltsWhenSwitchedOff
   auto* ai = car->gameObject().addComponent<CarAIController>();
   ai->waypointContainer = container;
   ai->cruiseSpeed = 50;
+  ai->cornerSpeed = 25;
 
   std::vector<int> visited;
-  float top = 0;
+  float top = 0, fastestTurn = 0;
   ASSERT_TRUE(world.stepUntil(
       [&] {
-        if (visited.empty() || visited.back() != ai->currentWaypoint) visited.push_back(ai->currentWaypoint);
+        if (visited.empty() || visited.back() != ai->currentWaypoint) {
+          // Passing a corner (after the run-up to the first one): the speed it turns at.
+          if (visited.size() >= 2) fastestTurn = std::max(fastestTurn, car->speed());
+          visited.push_back(ai->currentWaypoint);
+        }
         top = std::max(top, car->speed());
         return ai->lapsCompleted >= 1 && ai->currentWaypoint >= 1;
       },
@@ -126,7 +131,8 @@ TEST_F(VehicleTest, TheAIDriverLapsASquareOfFourWaypointsAndHaltsWhenSwitchedOff
       << car->transform().position().z;
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 0, 1}));
   EXPECT_LT(top, ai->cruiseSpeed + 8);
-  EXPECT_GT(top, ai->cornerSpeed);
+  EXPECT_GT(top, ai->cruiseSpeed - 10) << "it reaches cruising speed on the straights";
+  EXPECT_LT(fastestTurn, 33.0f) << "it slows for every turn";
 
   ai->drivingEnabled = false;
   EXPECT_TRUE(world.stepUntil([&] { return car->speed() < 0.5f; }, 5.0));

@@ -1,4 +1,6 @@
 // The main menu of both layouts, its first-load bar and music, and the loading scene.
+#include "engine/audio/audio.hpp"
+#include "engine/core/settings.hpp"
 #include "frontend/bg_music.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/loading_first_scene.hpp"
@@ -226,6 +228,107 @@ TEST_F(MainMenuTest, ExitDialogNoBringsTheMenuBack) {
 TEST_F(MainMenuTest, MenuAsksForABannerTwice) {
   openMenu();
   EXPECT_EQ(ads.banners(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(MainMenuTest, ExitAsksForTheExitScreenAndTheExitInterstitial) {
+  openMenu();
+  ads.clear();
+  menu->Exit();
+  EXPECT_EQ(ads.interstitials(), std::vector<int>{0}) << "requested even though the exit feed is not ready";
+}
+
+// ---------------------------------------------------------------- single-scene menu
+
+class SingleSceneMenuTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    open("levelSelection", [this](engine::Scene& s) {
+      engine::GameObject* root = make(s, "Menus");
+      click = root->addComponent<engine::AudioSource>();
+      click->clip = engine::AudioClip::silent("click", 0.05f);
+      menu = root->addComponent<game::menus>();
+      menu->btnClicked = click;
+      menu->PackageName = "com.example.metro";
+      menu->playBtn = makeButton(s, "PlayBtn");
+      menu->privacyPolicyButton = make(s, "PrivacyPolicyButton");
+      for (auto* panel : {&menu->playerSelection, &menu->missionSelection, &menu->mission1, &menu->mission2,
+                          &menu->mission3, &menu->mission4, &menu->ExitDialogue}) {
+        *panel = make(s, "Panel");
+        (*panel)->setActive(false);
+      }
+    });
+  }
+  int clicks() { return engine().system<engine::AudioSystem>().recorder()->count("click"); }
+  game::menus* menu = nullptr;
+  engine::AudioSource* click = nullptr;
+  AdProbe ads;
+};
+
+TEST_F(SingleSceneMenuTest, PanelButtonsRequestTheirAdsAndLogTheirLines) {
+  struct Case {
+    const char* operation;
+    int placement;  // -1: none
+    const char* logLine;  // error level; null: none
+  };
+  const Case cases[] = {
+      {"OnplayBtn", 2, "interstitial On Selecetion ID called"},
+      {"onMission3", 2, "interstitial On Selecetion ID called"},
+      {"playerSelectionBack", 0, "interstitial On Selecetion ID called"},
+      {"missionSelectionBack", 0, nullptr},
+      {"levelSelectionBack", 0, "interstitial On Selecetion ID called"},
+      {"OnExitPressed", 0, "interstitial On Exit called"},
+      {"OnExitNo", -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    ads.clear();
+    log().clear();
+    const int before = clicks();
+    ASSERT_TRUE(menu->operations().call(*menu, c.operation, {}));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(ads.interstitials(), c.placement < 0 ? std::vector<int>{} : std::vector<int>{c.placement});
+    if (c.logLine) EXPECT_TRUE(log().contains(engine::LogLevel::Error, c.logLine));
+    else EXPECT_EQ(log().count(engine::LogLevel::Error), 0);
+  }
+}
+
+TEST_F(SingleSceneMenuTest, PanelsReplaceOneAnother) {
+  menu->OnplayBtn();
+  EXPECT_FALSE(menu->playBtn->gameObject().activeSelf());
+  EXPECT_FALSE(menu->privacyPolicyButton->activeSelf());
+  EXPECT_TRUE(menu->playerSelection->activeSelf());
+  menu->onMission2();
+  EXPECT_TRUE(menu->mission2->activeSelf());
+  menu->levelSelectionBack();
+  EXPECT_TRUE(menu->missionSelection->activeSelf());
+  for (auto* panel : {&menu->mission1, &menu->mission2, &menu->mission3, &menu->mission4})
+    EXPECT_FALSE((*panel)->activeSelf());
+  menu->missionSelectionBack();
+  EXPECT_FALSE(menu->missionSelection->activeSelf());
+  EXPECT_TRUE(menu->playerSelection->activeSelf());
+  menu->playerSelectionBack();
+  EXPECT_FALSE(menu->playerSelection->activeSelf());
+  EXPECT_TRUE(menu->playBtn->gameObject().activeSelf());
+  EXPECT_TRUE(menu->privacyPolicyButton->activeSelf());
+  menu->OnExitPressed();
+  EXPECT_TRUE(menu->ExitDialogue->activeSelf());
+  menu->OnExitNo();
+  EXPECT_FALSE(menu->ExitDialogue->activeSelf());
+  menu->OnExitYes();
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(SingleSceneMenuTest, StorePagesOpenWithTheirQueryEncoded) {
+  engine::Settings::set("storeHost", "https://store.example");
+  engine::Settings::set("developerName", "Metro Games & Co");
+  const int before = clicks();
+  menu->OnRateUsPressed();
+  EXPECT_EQ(clicks(), before) << "rating makes no click";
+  menu->more_apps();
+  EXPECT_EQ(ads.openedAddresses(),
+            (std::vector<std::string>{"https://store.example/store/apps/details?id=com.example.metro",
+                                      "https://store.example/store/apps/developer?id=Metro%20Games%20%26%20Co"}));
 }
 
 TEST_F(FrontendTest, MusicObjectOutsideTheMainMenuRemovesItself) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/autoplay.hpp"
 #include "app/client.hpp"
 #include "app/command_line.hpp"
 #include "content/build_list.hpp"
@@ -29,7 +30,10 @@ int run(const Options& options) {
 #endif
   }
 
-  const std::string first = options.scene.empty() ? eng.sceneName(0) : options.scene;
+  // --level N: the selection the mission and level screens would make, then the level itself.
+  if (options.level) selectLevel(*options.level);
+  const std::string first = !options.scene.empty() ? options.scene : options.level ? "Gameplay" : eng.sceneName(0);
+  if (options.autoplay) startAutoplay(eng);
   if (!eng.loadScene(first)) {
     std::fprintf(stderr, "metromorph: no scene named \"%s\"\n", first.c_str());
     return 2;
@@ -71,6 +75,14 @@ int run(const Options& options) {
       }
     }
     client.present();
+    if (options.autoplay && autoplayResult(eng) != AutoplayResult::Playing) {
+      status = autoplayResult(eng) == AutoplayResult::Won ? 0 : 1;
+      break;
+    }
+  }
+  if (options.autoplay && autoplayResult(eng) == AutoplayResult::Playing) {
+    engine::logError("Autoplay: the run ended before the level did");
+    status = 1;
   }
   if (!options.screenshot.empty() && !shot) {
     engine::logError("Screenshot not written: no frame was drawn");

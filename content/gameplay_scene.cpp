@@ -241,7 +241,8 @@ void buildGameplayScene(Scene& s) {
   // --- markers, passengers, race course ---
   GameObject* pickup = box(s, "PickupPoint", "pickup", {0, 95, 80}, {8, 4, 3}, Color{1, 0.85f, 0.1f, 0.5f}, true);
   pickup->addComponent<engine::MinimapMarker>()->color = Color::yellow();
-  GameObject* finish = box(s, "FinishPoint", "Finish", {0, 140, 400}, {60, 100, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
+  // Tall enough to catch a vehicle flying over the finish as well as one driving through it.
+  GameObject* finish = box(s, "FinishPoint", "Finish", {0, 94, 400}, {60, 200, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
   finish->addComponent<engine::MinimapMarker>()->color = Color::green();
   std::vector<GameObject*> passengers;
   for (int i = 0; i < 3; ++i) {

@@ -13,6 +13,19 @@ void FlyingBusScript::start() {
   if (liftControls) liftControls->setValue(0.5f);
 }
 
+// The lift fades with height and is weaker than the world's gravity everywhere in the band, so
+// the wings carry the vehicle: gravity is off while flying and back on for driving.
+void FlyingBusScript::onEnable() {
+  if (auto* body = getComponent<engine::Rigidbody>()) {
+    gravityBeforeFlight_ = body->useGravity;
+    body->useGravity = false;
+  }
+}
+
+void FlyingBusScript::onDisable() {
+  if (auto* body = getComponent<engine::Rigidbody>()) body->useGravity = gravityBeforeFlight_;
+}
+
 bool FlyingBusScript::gameFinished() const {
   const RaceHandler* race = getComponent<RaceHandler>();
   return race && race->gameFinished;

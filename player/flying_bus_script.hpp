@@ -33,6 +33,8 @@ class FlyingBusScript : public engine::Component {
   void SetEngineForce(float f) { _engineForce = f; }
 
   void start() override;
+  void onEnable() override;
+  void onDisable() override;
   void fixedUpdate() override;
 
   void upPressed() { isUp = true; }
@@ -60,6 +62,7 @@ class FlyingBusScript : public engine::Component {
   bool gameFinished() const;
   float _engineForce = 0;
   bool warned_ = false;
+  bool gravityBeforeFlight_ = true;
 };
 
 }  // namespace game

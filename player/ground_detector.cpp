@@ -43,7 +43,7 @@ void GroundDetector::fixedUpdate() {
     return;
   }
   if (hit.gameObject().compareTag("ground")) {
-    engine::log("ground detected");
+    engine::logDebug("ground detected");
     if (flight) flight->IsOnGround = true;
     if (!drivingMode) {
       toDriveMode();

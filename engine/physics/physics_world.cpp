@@ -158,7 +158,8 @@ PhysicsWorld::~PhysicsWorld() {
     s->solids.clear();
     s->triggers.clear();
   }
-  for (btActionInterface* a : actions_) world_->removeAction(a);
+  for (Action& a : actions_)
+    if (a.inWorld) world_->removeAction(a.action);
   destroyWorld();
 }
 
@@ -188,7 +189,8 @@ void PhysicsWorld::sceneUnloading(Scene& scene) {
     if (s->object) world_->removeCollisionObject(s->object.get());
   for (BodyState* s : bodies_)
     if (s->inWorld) world_->removeRigidBody(s->body.get());
-  for (btActionInterface* a : actions_) world_->removeAction(a);
+  for (Action& a : actions_)
+    if (a.inWorld) world_->removeAction(a.action);
   destroyWorld();
   createWorld();
   for (BodyState* s : bodies_) {
@@ -201,7 +203,8 @@ void PhysicsWorld::sceneUnloading(Scene& scene) {
     const int group = s->body ? kBodyTriggerGroup : (trigger ? kStaticTriggerGroup : kStaticGroup);
     world_->addCollisionObject(s->object.get(), group, s->body ? kAllMask : kStaticMask);
   }
-  for (btActionInterface* a : actions_) world_->addAction(a);
+  for (Action& a : actions_)
+    if (a.inWorld) world_->addAction(a.action);
 }
 
 void PhysicsWorld::setGravity(const Vec3& g) {
@@ -213,17 +216,31 @@ void PhysicsWorld::setGravity(const Vec3& g) {
   }
 }
 
-void PhysicsWorld::addAction(btActionInterface* action) {
-  if (!action || std::find(actions_.begin(), actions_.end(), action) != actions_.end()) return;
-  actions_.push_back(action);
-  world_->addAction(action);
+void PhysicsWorld::addAction(btActionInterface* action, Rigidbody& body) {
+  if (!action) return;
+  for (const Action& a : actions_)
+    if (a.action == action) return;
+  const bool live = body.state_->inWorld;
+  actions_.push_back({action, &body, live});
+  if (live) world_->addAction(action);
 }
 
 void PhysicsWorld::removeAction(btActionInterface* action) {
-  auto it = std::find(actions_.begin(), actions_.end(), action);
-  if (it == actions_.end()) return;
-  world_->removeAction(action);
-  actions_.erase(it);
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    if (it->action != action) continue;
+    if (it->inWorld) world_->removeAction(action);
+    actions_.erase(it);
+    return;
+  }
+}
+
+void PhysicsWorld::parkActions(Rigidbody& body, bool inWorld) {
+  for (Action& a : actions_) {
+    if (a.body.get() != &body || a.inWorld == inWorld) continue;
+    a.inWorld = inWorld;
+    if (inWorld) world_->addAction(a.action);
+    else world_->removeAction(a.action);
+  }
 }
 
 // ---------------------------------------------------------------- registration
@@ -414,6 +431,7 @@ void PhysicsWorld::registerBody(Rigidbody& r) {
   addBodyToWorld(b);
   b.body->setLinearVelocity(toBt(b.pendingVelocity));
   b.body->setAngularVelocity(toBt(b.pendingAngular));
+  parkActions(r, true);
   // Colliders below that were static (or on a farther body) now ride on this one.
   for (Collider* c : r.gameObject().getComponentsInChildren<Collider>(true)) {
     if (!c->state_->registered) continue;
@@ -427,6 +445,7 @@ void PhysicsWorld::unregisterBody(Rigidbody& r) {
   if (!b.registered) return;
   b.pendingVelocity = fromBt(b.body->getLinearVelocity());
   b.pendingAngular = fromBt(b.body->getAngularVelocity());
+  parkActions(r, false);
   removeBodyFromWorld(b);
   b.registered = false;
   BodyState* last = bodies_.back();

@@ -83,8 +83,9 @@ class PhysicsWorld : public System {
   Vec3 gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
 
-  // Bullet actions (vehicles) that live as long as their owner, carried across world changes.
-  void addAction(btActionInterface* action);
+  // Bullet actions (vehicles) built on a body: in the world while that body is, carried across
+  // world changes, and never run once the body is gone.
+  void addAction(btActionInterface* action, Rigidbody& body);
   void removeAction(btActionInterface* action);
 
   // Queries (see Physics). ignore: a body to see through (a vehicle's own chassis).
@@ -169,7 +170,13 @@ class PhysicsWorld : public System {
 
   std::vector<detail::ColliderState*> colliders_;
   std::vector<detail::BodyState*> bodies_;
-  std::vector<btActionInterface*> actions_;
+  struct Action {
+    btActionInterface* action;
+    Ref<Rigidbody> body;
+    bool inWorld = false;
+  };
+  void parkActions(Rigidbody& body, bool inWorld);
+  std::vector<Action> actions_;
   std::unordered_map<PairKey, Pair, PairHash> pairs_;
   std::vector<Event> pending_;  // exits of colliders switched off between steps
   uint64_t stepCount_ = 0;

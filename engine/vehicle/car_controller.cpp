@@ -36,33 +36,23 @@ CarController::CarController() = default;
 
 CarController::~CarController() { release(); }
 
-void CarController::onEnable() {
-  if (vehicle_ && !inWorld_)
-    if (PhysicsWorld* w = existingWorld()) {
-      w->addAction(vehicle_.get());
-      inWorld_ = true;
-    }
-}
+void CarController::onEnable() {}
 
 void CarController::onDisable() {
   if (!vehicle_) return;
-  // Switched off, the car keeps its wheels and rolls on; gone with its object, it leaves the world.
+  // Switched off, the car keeps its wheels and rolls on. (Gone with its object, its body leaves
+  // the world and takes the vehicle with it.)
   for (int i = 0; i < 4; ++i) {
     vehicle_->applyEngineForce(0, i);
     vehicle_->setBrake(0, i);
-  }
-  if (!gameObject().activeInHierarchy() || gameObject().isDestroying()) {
-    if (PhysicsWorld* w = existingWorld(); w && inWorld_) w->removeAction(vehicle_.get());
-    inWorld_ = false;
   }
 }
 
 void CarController::onDestroy() { release(); }
 
 void CarController::release() {
-  if (vehicle_ && inWorld_)
+  if (vehicle_)
     if (PhysicsWorld* w = existingWorld()) w->removeAction(vehicle_.get());
-  inWorld_ = false;
   vehicle_.reset();
   raycaster_.reset();
   chassis_ = nullptr;
@@ -72,6 +62,7 @@ bool CarController::ensureVehicle() {
   auto* rb = getComponent<Rigidbody>();
   btRigidBody* body = rb ? rb->nativeBody() : nullptr;
   if (!body) {
+    if (!rb) release();  // its chassis is gone for good
     if (!warned_) logError("CarController on ", name(), " needs an enabled Rigidbody on the same object");
     warned_ = true;
     return false;
@@ -95,8 +86,7 @@ bool CarController::ensureVehicle() {
     wheel.m_rollInfluence = rollInfluence;
     wheel.m_maxSuspensionForce = 1e6f;
   }
-  w.addAction(vehicle_.get());
-  inWorld_ = true;
+  w.addAction(vehicle_.get(), *rb);
   chassis_ = body;
   warned_ = false;
   return true;

@@ -72,7 +72,6 @@ class CarController : public Component {
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   void* chassis_ = nullptr;  // the body the vehicle was built on
-  bool inWorld_ = false;
   bool warned_ = false;
 };
 

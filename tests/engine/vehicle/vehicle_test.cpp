@@ -216,4 +216,20 @@ TEST_F(VehicleTest, TheDrivingCanvasFeedsTheCarFromItsPedalsAndLetsGoWhenSwitche
   EXPECT_EQ(car->throttle, 0.5f);
 }
 
+TEST_F(VehicleTest, ACarSurvivesItsObjectSwitchedOffAndOnAndRefusesToDriveWithoutItsBody) {
+  auto* car = makeCar({0, 0.3f, 0});
+  car->throttle = 1;
+  world.step(60);
+  car->gameObject().setActive(false);
+  world.step(10);
+  car->gameObject().setActive(true);
+  world.step(60);
+  EXPECT_GT(car->speed(), 10.0f) << "back on, it drives on";
+
+  destroy(car->getComponent<Rigidbody>());
+  world.step(30);  // the vehicle must not touch the freed chassis
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "needs an enabled Rigidbody"));
+  EXPECT_EQ(car->speed(), 0.0f);
+}
+
 }  // namespace

@@ -1,0 +1,194 @@
+#include "app/autoplay.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/vehicle/car_controller.hpp"
+#include "frontend/level_selection.hpp"
+#include "frontend/mission_selection.hpp"
+#include "level/hudscript.hpp"
+#include "level/level_spawner.hpp"
+#include "player/flying_bus_script.hpp"
+#include "player/hold_button.hpp"
+#include "player/race_handler.hpp"
+#include "state/constants.hpp"
+
+namespace app {
+
+using engine::GameObject;
+using engine::Vec3;
+
+void selectLevel(int globalLevel) {
+  game::MissionSelection::MissionSelect = (globalLevel - 1) / 5 + 1;
+  game::Constants::selectedMission = game::MissionSelection::MissionSelect;
+  game::LevelSelection::LevelSelect = globalLevel;
+  game::Constants::selectedLevel = globalLevel;
+}
+
+namespace {
+
+bool shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+game::HoldButton* holdButton(GameObject* root, const char* name) {
+  engine::Transform* t = root ? root->transform().find(name) : nullptr;
+  return t ? t->gameObject().getComponent<game::HoldButton>() : nullptr;
+}
+
+// Holds or lets go of a control the way a finger would.
+void hold(game::HoldButton* b, bool on) {
+  if (!b) return;
+  if (on && !b->held()) b->press();
+  if (!on && b->held()) b->release();
+}
+
+// Signed angle in degrees from the vehicle's heading to the target, about the vertical.
+float headingError(const engine::Transform& car, const Vec3& target) {
+  Vec3 to = target - car.position();
+  to.y = 0;
+  Vec3 fwd = car.forward();
+  fwd.y = 0;
+  if (engine::sqrMagnitude(to) < 1e-4f || engine::sqrMagnitude(fwd) < 1e-4f) return 0;
+  return engine::signedAngle(fwd, to, engine::vec3::up);
+}
+
+// Plays a vehicle level of the "Gameplay" scene: drive to each pickup, wait for the passenger,
+// fly to the finish once the fly button shows; races and deliveries without pickups drive to
+// the finish.
+class VehicleLevelDriver {
+ public:
+  void step(game::hudscript& hud) {
+    game::RaceHandler* race = hud.ranceHandler.get();
+    game::levelSpawner* spawner = engine::findObjectOfType<game::levelSpawner>();
+    if (!race || !spawner || !race->isActiveAndEnabled()) return;
+    GameObject* car = &race->gameObject();
+    GameObject* kit = hud.CarKitCanvas.get();
+    GameObject* flying = hud.CarFlyingCanvas.get();
+    auto* flight = car->getComponent<game::FlyingBusScript>();
+    auto* body = car->getComponent<engine::Rigidbody>();
+    auto* controller = car->getComponent<engine::CarController>();
+
+    if (flight && flight->enabled()) {
+      fly(*car, *flight, flying, spawner);
+      return;
+    }
+    letGoOfFlight(flying);
+    auto* canvas = kit ? kit->getComponent<engine::Canvas>() : nullptr;
+    const bool canDrive = shown(hud.CarKitCanvas) && canvas && canvas->enabled() && body &&
+                          body->constraints == engine::RigidbodyConstraints::None;
+    if (!canDrive) {
+      release(kit);
+      return;
+    }
+    // The fly button is the way to the finish once everyone is aboard.
+    if (hud.CarFlyBtn && shown(hud.CarFlyBtn))
+      if (auto* fly = hud.CarFlyBtn->getComponent<engine::Button>(); fly && fly->interactable) {
+        release(kit);
+        fly->press();
+        return;
+      }
+    GameObject* target = nullptr;
+    if (shown(spawner->pickupPoint)) target = spawner->pickupPoint.get();
+    else if (shown(spawner->finishPos)) target = spawner->finishPos.get();
+    // Waiting for the last passenger to walk over and board: stay put.
+    const int k = game::Constants::pickupCount - 1;
+    const bool boarding = k >= 0 && k < static_cast<int>(spawner->civillian.size()) && shown(spawner->civillian[static_cast<size_t>(k)]);
+    if (!target || boarding) {
+      release(kit);
+      hold(holdButton(kit, "Reverse"), controller && controller->forwardSpeed() > 2);
+      return;
+    }
+    drive(*car, controller, kit, target->transform().position());
+  }
+
+ private:
+  void drive(GameObject& car, engine::CarController* controller, GameObject* kit, const Vec3& target) {
+    const float error = headingError(car.transform(), target);
+    Vec3 to = target - car.transform().position();
+    to.y = 0;
+    const float distance = engine::magnitude(to);
+    const float speed = controller ? controller->forwardSpeed() : 0;
+    // Slow for a stop marker close ahead, and for sharp turns.
+    const float wanted = distance < 40 ? 25.0f : (std::fabs(error) > 30 ? 30.0f : 90.0f);
+    hold(holdButton(kit, "Accelerate"), speed < wanted);
+    hold(holdButton(kit, "Reverse"), speed > wanted + 10);
+    hold(holdButton(kit, "SteerLeft"), error < -3);
+    hold(holdButton(kit, "SteerRight"), error > 3);
+  }
+
+  void fly(GameObject& car, game::FlyingBusScript& flight, GameObject* flying, game::levelSpawner* spawner) {
+    engine::Slider* lever = flight.liftControls.get();
+    const float h = car.transform().position().y;
+    // Hold a cruising height: climb below it, sink above it, and in between put the lever in the
+    // hold band and let go of both, so the vehicle coasts.
+    if (lever) {
+      if (h < kCruise - 4) {
+        lever->setValue(0.8f);
+      } else if (h > kCruise + 4) {
+        lever->setValue(0.3f);
+      } else if (lever->value() > 0.5f || lever->value() < 0.35f) {
+        lever->setValue(0.45f);
+        for (const char* b : {"Up", "Down"}) {
+          hold(holdButton(flying, b), true);
+          hold(holdButton(flying, b), false);
+        }
+      }
+    }
+    Vec3 target = car.transform().position() + car.transform().forward() * 10.0f;
+    if (spawner && spawner->finishPos) target = spawner->finishPos->transform().position();
+    const float error = headingError(car.transform(), target);
+    hold(holdButton(flying, "Forward"), true);
+    hold(holdButton(flying, "Left"), error < -2);
+    hold(holdButton(flying, "Right"), error > 2);
+  }
+
+  void release(GameObject* kit) {
+    for (const char* n : {"Accelerate", "Reverse", "SteerLeft", "SteerRight"}) hold(holdButton(kit, n), false);
+  }
+  void letGoOfFlight(GameObject* flying) {
+    for (const char* n : {"Forward", "Left", "Right", "Brake"}) hold(holdButton(flying, n), false);
+  }
+
+  static constexpr float kCruise = 112;
+};
+
+class AutoplaySystem : public engine::System {
+ public:
+  AutoplayResult result = AutoplayResult::Playing;
+
+  void beginFrame() override {
+    game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
+    if (!hud) return;
+    if (shown(hud->levelComplete)) {
+      finish(AutoplayResult::Won, "level complete");
+      return;
+    }
+    if (shown(hud->levelFailed) || shown(hud->timesUp)) {
+      finish(AutoplayResult::Lost, "level failed");
+      return;
+    }
+    vehicle_.step(*hud);
+  }
+
+ private:
+  void finish(AutoplayResult r, const char* what) {
+    if (result == AutoplayResult::Playing) engine::log("Autoplay: ", what);
+    result = r;
+  }
+  VehicleLevelDriver vehicle_;
+};
+
+}  // namespace
+
+void startAutoplay(engine::Engine& engine) {
+  engine.system<AutoplaySystem>();
+  engine::log("Autoplay: the built-in player has the controls");
+}
+
+AutoplayResult autoplayResult(engine::Engine& engine) {
+  auto* s = engine.findSystem<AutoplaySystem>();
+  return s ? s->result : AutoplayResult::Playing;
+}
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -74,8 +76,9 @@ TEST_F(CrossPromoTest, CyclesEveryThreeSecondsReportsEachImpressionOnceAndOpensT
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0}));
   ASSERT_TRUE(settle());
-  EXPECT_EQ(stats("impression=1"),
-            (std::vector<std::string>{impression("p.one"), impression("p.two"), impression("p.three")}));
+  auto impressions = stats("impression=1");  // sent one by one, but they may land in any order
+  std::sort(impressions.begin(), impressions.end());
+  EXPECT_EQ(impressions, (std::vector<std::string>{impression("p.one"), impression("p.three"), impression("p.two")}));
 
   image->gameObject().getComponent<engine::Button>()->press();
   EXPECT_EQ(engine::Application::openedURLs(),

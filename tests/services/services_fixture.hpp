@@ -14,8 +14,10 @@ namespace test {
 
 class ServicesFixture : public ::testing::Test {
  public:
-  TestWorld world;
+  // The server outlives the engine: requests still open at the end are closed by the engine's
+  // going, instead of holding a server thread until its read timeout.
   HttpServer server;
+  TestWorld world;
 
   void SetUp() override { world.loadEmptyScene(); }
 

@@ -25,8 +25,8 @@ class Fetcher : public engine::Component {
 };
 
 struct NetTest : ::testing::Test {
+  test::HttpServer server;  // outlives the engine, so open requests close before it stops
   test::TestWorld world;
-  test::HttpServer server;
   void SetUp() override { world.loadEmptyScene(); }
   // Steps frames until the request is done (real time passes: the server is a real one).
   bool finish(const engine::WebRequestPtr& r, double seconds = 10) {

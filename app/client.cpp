@@ -1,5 +1,6 @@
 #include "app/client.hpp"
 
+#include "app/keyboard.hpp"
 #include "engine/core/log.hpp"
 
 #ifdef MM_DESKTOP
@@ -22,7 +23,33 @@ struct Client::Desktop {
   engine::Window window;
   engine::RenderSystem* render = nullptr;
   engine::SdlAudioBackend* audio = nullptr;  // owned by the engine's audio system
+  Keyboard keyboard;
+  bool help = false;
+  double helpHintUntil = 6;  // seconds of real time the "F1" hint shows after the start
 };
+
+namespace {
+void paintHelp(engine::UiRenderer& ui, bool open, bool hint) {
+  const engine::Vec2 w = ui.windowSize();
+  const float u = std::min(w.x / 1280.0f, w.y / 720.0f);
+  if (hint && !open) {
+    ui.fillRect({12 * u, w.y - 52 * u}, {190 * u, w.y - 12 * u}, {0, 0, 0, 0.5f}, 8 * u);
+    ui.text({24 * u, w.y - 46 * u}, 24 * u, {1, 1, 0.7f, 1}, "F1: keys");
+  }
+  if (!open) return;
+  const auto lines = helpLines();
+  const float size = 22 * u, gap = 28 * u;
+  const engine::Vec2 min{w.x * 0.5f - 420 * u, 40 * u};
+  const engine::Vec2 max{w.x * 0.5f + 420 * u, min.y + 90 * u + gap * static_cast<float>(lines.size())};
+  ui.fillRect(min, max, {0.05f, 0.06f, 0.1f, 0.9f}, 14 * u);
+  ui.text(min + engine::Vec2(30 * u, 20 * u), 32 * u, engine::Color::white(), "Keys", true);
+  float y = min.y + 70 * u;
+  for (const std::string& line : lines) {
+    ui.text({min.x + 30 * u, y}, size, {0.9f, 0.92f, 1, 1}, line);
+    y += gap;
+  }
+}
+}  // namespace
 #else
 struct Client::Desktop {};
 #endif
@@ -47,6 +74,11 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
     error = "the renderer cannot start on this OpenGL context";
     return false;
   }
+  Desktop* desktop = d.get();
+  d->render->widgetPainter()->keyLabel = [desktop](engine::Widget& w) { return desktop->keyboard.labelFor(w); };
+  d->render->addLayer([this, desktop](engine::UiRenderer& ui) {
+    paintHelp(ui, desktop->help, engine_.realtimeSinceStartup() < desktop->helpHintUntil);
+  });
   // Sound is heard when a device opens; otherwise plays are recorded as in a headless run.
   std::string audioError;
   if (auto audio = engine::SdlAudioBackend::open(audioError)) {
@@ -121,6 +153,7 @@ void Client::handleEvents() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.releaseAll();
           pointer.held = false;
+          desktop_->keyboard.releaseAll();
         }
         break;
       case SDL_KEYDOWN:
@@ -131,7 +164,9 @@ void Client::handleEvents() {
               swallowedKeys_.insert(k);
               break;
             }
+            if (k == engine::KeyCode::F1) desktop_->help = !desktop_->help;
             input.keyDown(k);
+            desktop_->keyboard.keyChanged(k, true);
             if (keyHandler_) keyHandler_(k, true);
           }
         break;
@@ -139,6 +174,7 @@ void Client::handleEvents() {
         if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
           if (swallowedKeys_.erase(k)) break;
           input.keyUp(k);
+          desktop_->keyboard.keyChanged(k, false);
           if (keyHandler_) keyHandler_(k, false);
         }
         break;
@@ -184,6 +220,9 @@ void Client::handleEvents() {
 
 void Client::frame(double deltaTime) {
   if (desktop_) handleEvents();
+#ifdef MM_DESKTOP
+  if (desktop_) desktop_->keyboard.beforeFrame();
+#endif
   engine_.frame(deltaTime);
 #ifdef MM_DESKTOP
   if (desktop_ && desktop_->audio)

@@ -38,8 +38,9 @@ void RenderSystem::draw() {
   const Vec2 scale = window_->pixelsPerPoint();
   ui_->beginFrame({pixels.x / scale.x, pixels.y / scale.y}, scale, Engine::current().unscaledDeltaTime());
   widgets_->paint(*ui_, pixels, scale, pointer);
-  PlatformOverlay::paint(*ui_);
   for (const Layer& layer : layers_) layer(*ui_);
+  // The platform's panels are modal, so nothing of the game's draws over them.
+  PlatformOverlay::paint(*ui_);
   ui_->endFrame();
   ++framesDrawn_;
 }

@@ -28,7 +28,7 @@ class RenderSystem : public System {
   // The pointer as the window last reported it (hover and pressed looks of buttons).
   WidgetPainter::PointerState pointer;
 
-  // 2D layers, drawn in the order added, after the 3D view, the widgets and the platform's panels.
+  // 2D layers, drawn in the order added, after the 3D view and the widgets, under the platform's panels.
   using Layer = std::function<void(UiRenderer&)>;
   void addLayer(Layer layer) { layers_.push_back(std::move(layer)); }
 

@@ -89,7 +89,7 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
   dropExpiredTextures();
   if (!ui.drawList()) return;
 
-  std::vector<std::pair<Button*, std::string>> labels;
+  std::vector<std::pair<Widget*, std::string>> labels;
   for (Widget* w : Canvas::allVisibleWidgets()) {
     if (auto* image = dynamic_cast<Image*>(w)) {
       Color tint = Color::white();
@@ -109,11 +109,11 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
         ui.fillRect(toPoints({r.x, r.y + r.height}), toPoints({r.x + r.width, r.y}), c, 8 * scale_);
       }
     }
-    if (auto* button = dynamic_cast<Button*>(w); button && keyLabel)
-      if (std::string label = keyLabel(*button); !label.empty()) labels.emplace_back(button, std::move(label));
+    if (keyLabel && w->handlesPointer())
+      if (std::string label = keyLabel(*w); !label.empty()) labels.emplace_back(w, std::move(label));
   }
-  // Key names go over everything of their button (its label text comes after it in the hierarchy).
-  for (auto& [button, label] : labels) paintKeyLabel(ui, *button, label);
+  // Key names go over everything of their control (its label text comes after it in the hierarchy).
+  for (auto& [control, label] : labels) paintKeyLabel(ui, *control, label);
 }
 
 void WidgetPainter::paintImage(UiRenderer& ui, Image& image, const Color& tint) {
@@ -281,14 +281,16 @@ void WidgetPainter::paintJoystick(UiRenderer& ui, Joystick& stick) {
   ui.fillCircle(toPoints(knob), travel * 0.45f * scale_, {0.95f, 0.95f, 0.95f, (stick.isHeld() ? 0.95f : 0.7f) * alpha});
 }
 
-void WidgetPainter::paintKeyLabel(UiRenderer& ui, Button& button, const std::string& label) {
-  const Rect r = button.screenRect();
+void WidgetPainter::paintKeyLabel(UiRenderer& ui, Widget& control, const std::string& label) {
+  const Rect r = control.screenRect();
+  auto* button = dynamic_cast<Button*>(&control);
+  const bool live = !button || button->interactable;
   const float size = std::max(12.0f, 18 * scale_);
   const Vec2 extent = ui.measure(size, label, true);
   const Vec2 corner = toPoints({r.x + r.width, r.y + r.height});
   const Vec2 pad{size * 0.3f, size * 0.1f};
   const Vec2 min{corner.x - extent.x - pad.x * 2, corner.y}, max{corner.x, corner.y + extent.y + pad.y * 2};
-  ui.fillRect(min, max, {0, 0, 0, button.interactable ? 0.7f : 0.35f}, 4);
+  ui.fillRect(min, max, {0, 0, 0, live ? 0.7f : 0.35f}, 4);
   ui.text(min + pad, size, {1, 1, 0.6f, 1}, label, true);
 }
 

@@ -35,8 +35,8 @@ class WidgetPainter {
   // Paints every shown widget, back to front. windowPixels: drawable size in pixels.
   void paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& pixelsPerPoint, const PointerState& pointer);
 
-  // A short key name to show on a button (its keyboard shortcut), or empty for none.
-  std::function<std::string(Button&)> keyLabel;
+  // A short key name to show on a control (its keyboard shortcut), or empty for none.
+  std::function<std::string(Widget&)> keyLabel;
 
   // Frees the textures made from sprites (needs the GL context that made them).
   void releaseTextures();
@@ -57,7 +57,7 @@ class WidgetPainter {
   void paintText(UiRenderer& ui, Text& text);
   void paintRange(UiRenderer& ui, RangeWidget& range);
   void paintJoystick(UiRenderer& ui, Joystick& stick);
-  void paintKeyLabel(UiRenderer& ui, Button& button, const std::string& label);
+  void paintKeyLabel(UiRenderer& ui, Widget& control, const std::string& label);
   Color buttonTint(Button& button, const PointerState& pointer);
 
   std::map<const void*, CachedTexture> textures_;

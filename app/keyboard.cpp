@@ -1,0 +1,161 @@
+#include "app/keyboard.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/joystick.hpp"
+
+namespace app {
+
+using engine::KeyCode;
+
+namespace {
+// Press-and-hold controls: anything that takes pointers except plain tap buttons.
+bool holdable(engine::Widget& w) {
+  if (!w.handlesPointer()) return false;
+  auto* b = dynamic_cast<engine::Button*>(&w);
+  return !b || b->onDown.callCount() + b->onDown.listenerCount() > 0;
+}
+}  // namespace
+
+const std::vector<KeyAction>& keyActions() {
+  static const std::vector<KeyAction> actions = {
+      {KeyCode::W, {}, {"Accelerate", "Forward"}, "drive forward / fly forward"},
+      {KeyCode::S, {}, {"Reverse", "Brake"}, "brake and reverse"},
+      {KeyCode::A, {}, {"SteerLeft", "Left"}, "steer left"},
+      {KeyCode::D, {}, {"SteerRight", "Right"}, "steer right"},
+      {KeyCode::E, {}, {"Up"}, "climb (in flight)"},
+      {KeyCode::Q, {}, {"Down"}, "descend (in flight)"},
+      {KeyCode::F, {"OnFlyBtnPressed"}, {}, "spread the wings and fly"},
+      {KeyCode::P, {"PauseGame", "ResumeGame", "Pause", "Resume"}, {}, "pause / resume"},
+      {KeyCode::Return, {"OnDonePressed", "btn_Play", "onNextPressed", "btn_next"}, {}, "skip / play / next level"},
+      {KeyCode::R, {"onRetryPressed", "btn_restart"}, {}, "retry the level"},
+      {KeyCode::M, {"onMenuPressed", "btn_main"}, {}, "back to the menu"},
+      {KeyCode::Z, {"onZoomPressed"}, {}, "zoom"},
+      {KeyCode::T, {"PickUpBtnPressed", "OnThrowPressed"}, {}, "pick up / throw"},
+      {KeyCode::J, {"PunchBtnPressed"}, {}, "punch"},
+      {KeyCode::K, {"KickBtnPressed"}, {}, "kick"},
+      {KeyCode::B, {"BatbtnPressed"}, {}, "swing the bat"},
+      {KeyCode::L, {"DoFire"}, {}, "fire"},
+      {KeyCode::X, {"GunDrop"}, {}, "drop the rifle"},
+      {KeyCode::Alpha1, {"CarOnePressed"}, {}, "first vehicle panel"},
+      {KeyCode::Alpha2, {"CarTwoPressed"}, {}, "second vehicle panel"},
+      {KeyCode::Alpha3, {"CarThreePressed"}, {}, "third vehicle panel"},
+      {KeyCode::Backspace, {"CarPanelBack"}, {}, "close the vehicle panel"},
+  };
+  return actions;
+}
+
+std::string keyName(KeyCode key) {
+  const int k = static_cast<int>(key);
+  if (key >= KeyCode::A && key <= KeyCode::Z) return std::string(1, static_cast<char>('A' + (k - static_cast<int>(KeyCode::A))));
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+    return std::string(1, static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0))));
+  if (key >= KeyCode::F1 && key <= KeyCode::F12) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+  switch (key) {
+    case KeyCode::Space: return "Space";
+    case KeyCode::Return: return "Enter";
+    case KeyCode::Escape: return "Esc";
+    case KeyCode::Tab: return "Tab";
+    case KeyCode::Backspace: return "Bksp";
+    case KeyCode::LeftArrow: return "Left";
+    case KeyCode::RightArrow: return "Right";
+    case KeyCode::UpArrow: return "Up";
+    case KeyCode::DownArrow: return "Down";
+    case KeyCode::LeftShift: return "Shift";
+    case KeyCode::LeftControl: return "Ctrl";
+    default: return "";
+  }
+}
+
+std::vector<std::string> helpLines() {
+  std::vector<std::string> lines = {
+      "Mouse: press the buttons, drag the sticks, sliders and the look pad",
+      "W A S D or the arrows: move (and push the on-screen stick)",
+      "Space: jump    C: crouch    Esc: back",
+  };
+  for (const KeyAction& a : keyActions())
+    if (!a.operations.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
+      lines.push_back(keyName(a.key) + ": " + a.help);
+  lines.push_back("F1: show or hide this list");
+  return lines;
+}
+
+void Keyboard::beforeFrame() {
+  // Buttons appear and disappear with panels, so shortcuts are given as they show.
+  for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+    auto* b = dynamic_cast<engine::Button*>(w);
+    if (!b || b->shortcut != KeyCode::None) continue;
+    for (const KeyAction& a : keyActions())
+      for (const std::string& op : a.operations)
+        if (b->onClick.calls(op)) b->shortcut = a.key;
+  }
+
+  // The movement keys push the first shown stick, as a thumb would. Keys count from the moment
+  // the window reports them, not from Input's latch in the middle of the coming frame.
+  auto axis = [&](KeyCode minus1, KeyCode minus2, KeyCode plus1, KeyCode plus2) {
+    return (down_.count(plus1) || down_.count(plus2) ? 1.0f : 0.0f) -
+           (down_.count(minus1) || down_.count(minus2) ? 1.0f : 0.0f);
+  };
+  const float x = axis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+  const float y = axis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+  auto* pushed = dynamic_cast<engine::Joystick*>(pushedStick_.get());
+  if (x == 0 && y == 0) {
+    if (pushed) pushed->release();
+    pushedStick_ = {};
+    return;
+  }
+  if (!pushed)
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+      if (auto* stick = dynamic_cast<engine::Joystick*>(w); stick && stick->interactable && !stick->isHeld()) {
+        pushed = stick;
+        pushedStick_ = stick;
+        break;
+      }
+  if (pushed) pushed->setAxes(x, y);
+}
+
+void Keyboard::keyChanged(KeyCode key, bool down) {
+  if (down) down_.insert(key);
+  else down_.erase(key);
+  if (!down) {
+    // Let go of what this key holds, even if it moved or hid meanwhile.
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (it->key != key) {
+        ++it;
+        continue;
+      }
+      if (engine::Widget* w = it->control.get()) w->onPointerUp(engine::PointerEvent{});
+      it = held_.erase(it);
+    }
+    return;
+  }
+  for (const KeyAction& a : keyActions()) {
+    if (a.key != key || a.holdControls.empty()) continue;
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+      if (!holdable(*w)) continue;
+      const std::string& name = w->gameObject().name();
+      for (const std::string& wanted : a.holdControls)
+        if (name == wanted) {
+          engine::PointerEvent e;
+          e.position = e.pressPosition = w->screenRect().center();
+          w->onPointerDown(e);
+          held_.push_back({key, w});
+        }
+    }
+  }
+}
+
+void Keyboard::releaseAll() {
+  while (!down_.empty()) keyChanged(*down_.begin(), false);
+}
+
+std::string Keyboard::labelFor(engine::Widget& control) const {
+  if (auto* b = dynamic_cast<engine::Button*>(&control); b && b->shortcut != KeyCode::None) return keyName(b->shortcut);
+  if (!holdable(control)) return "";
+  for (const KeyAction& a : keyActions())
+    for (const std::string& wanted : a.holdControls)
+      if (control.gameObject().name() == wanted) return keyName(a.key);
+  return "";
+}
+
+}  // namespace app

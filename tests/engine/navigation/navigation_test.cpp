@@ -89,6 +89,12 @@ TEST_F(NavigationTest, ABaseOffsetKeepsTheObjectThatHighAboveTheMesh) {
   for (int i = 0; i < 60 * 10; ++i) {
     world.step(1);
     ASSERT_NEAR(heli->transform().position().y, 20.0f, 0.3f) << "frame " << i;
+    if (i == 120) {
+      // Under way, it has turned to face the way it moves.
+      const Vec3 v = heli->velocity() * Vec3(1, 0, 1);
+      ASSERT_GT(magnitude(v), 1.0f);
+      EXPECT_GT(glm::dot(heli->transform().forward(), normalized(v)), 0.95f);
+    }
   }
   const Vec3 p = heli->transform().position();
   EXPECT_NEAR(p.x, 10.0f, 0.3f);
@@ -119,6 +125,15 @@ TEST_F(NavigationTest, AStoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
   world.step(60);
   EXPECT_LT(distance(agent->transform().position(), held), 0.01f);
   agent->isStopped = false;
+  world.step(60);
+  EXPECT_GT(agent->transform().position().x, held.x + 1.0f);
+
+  // Switched off it stays put; back on, it carries on to the same destination.
+  agent->setEnabled(false);
+  const Vec3 parked = agent->transform().position();
+  world.step(60);
+  EXPECT_EQ(agent->transform().position(), parked);
+  agent->setEnabled(true);
   world.step(60 * 12);
   EXPECT_NEAR(agent->transform().position().x, 15.0f, 0.3f);
 }

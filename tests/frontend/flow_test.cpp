@@ -146,6 +146,8 @@ TEST(FrontEndFlow, FromAnEmptyDataFolderToGameplayAndBack) {
     ASSERT_TRUE(game.stepUntilScene("Gameplay"));
     EXPECT_EQ(game::LevelSelection::LevelSelect, 3);
     EXPECT_EQ(game::Constants::selectedCharacter, 1);
+    game.step(2);
+    EXPECT_EQ(game::Constants::selectedLevel, 3) << "the level set itself up from the choice";
   }
   {
     AdProbe ads;

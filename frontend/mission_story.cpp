@@ -33,6 +33,12 @@ void MissionStory::loadSlide(int slide) {
 }
 
 void MissionStory::update() {
+  if (Images.empty()) {
+    // Nothing to show would otherwise hold the level's camera off for good.
+    engine::logError("MissionStory on ", name(), ": no pictures; the story ends at once");
+    SkipBtn();
+    return;
+  }
   const int lastSlide = static_cast<int>(Images.size()) - 1;
   if (imageCount == lastSlide && audioCount == clipsOnSlide(imageCount)) {
     SkipBtn();

@@ -106,6 +106,12 @@ TEST_F(StoryTest, ALastSlideWithoutClipsEndsTheStoryAtOnce) {
   EXPECT_TRUE(ended());
 }
 
+TEST_F(StoryTest, AStoryWithoutPicturesEndsAtOnceAndSaysSo) {
+  openStory({});
+  EXPECT_TRUE(ended());
+  EXPECT_TRUE(log().contains(engine::LogLevel::Error, "no pictures"));
+}
+
 TEST_F(StoryTest, MissingCaptionsAreReportedNotFollowed) {
   openStory({{0.2f}});
   story->audioClip1.push_back(clipOf("extra", 0.2f));

@@ -1,0 +1,89 @@
+// Level 1 of the "Gameplay" scene, headless, with the built-in player at the wheel: how long the
+// scene takes to load, how many frames a second the level runs with its rivals, and the peak
+// memory of the run.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/autoplay.hpp"
+#include "content/build_list.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace {
+
+struct Run {
+  std::filesystem::path dir;
+  std::unique_ptr<engine::Engine> engine;
+  explicit Run(int level) {
+    dir = std::filesystem::temp_directory_path() / ("mm-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::Log::setConsole(false);
+    engine::EngineConfig config;
+    config.dataDir = dir;
+    config.seed = 1;
+    engine = std::make_unique<engine::Engine>(config);
+    content::registerBuildList(*engine);
+    app::selectLevel(level);
+  }
+  ~Run() {
+    engine.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void load() {
+    engine->loadScene("Gameplay");
+    engine->frame(1.0 / 60);
+  }
+};
+
+long peakKilobytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// Scene build and activation: one frame that loads "Gameplay".
+void BM_GameplaySceneLoad(benchmark::State& state) {
+  Run run(1);
+  for (auto _ : state) run.load();
+  state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
+}
+BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
+
+// Frames of a race level (two rivals driving) played by the built-in player; frames per second
+// of wall time.
+void BM_RaceLevelFrames(benchmark::State& state) {
+  Run run(8);
+  app::startAutoplay(*run.engine);
+  run.load();
+  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);  // past the count-down: everyone drives
+  for (auto _ : state) run.engine->frame(1.0 / 60);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
+}
+BENCHMARK(BM_RaceLevelFrames)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The whole of level 1, start to complete panel, as --level 1 --autoplay plays it.
+void BM_FirstLevelPlaythrough(benchmark::State& state) {
+  long frames = 0;
+  for (auto _ : state) {
+    Run run(1);
+    app::startAutoplay(*run.engine);
+    run.load();
+    for (long n = 0; app::autoplayResult(*run.engine) == app::AutoplayResult::Playing && n < 60L * 180; ++n) {
+      run.engine->frame(1.0 / 60);
+      ++frames;
+    }
+    if (app::autoplayResult(*run.engine) != app::AutoplayResult::Won) state.SkipWithError("level 1 was not won");
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
+}
+BENCHMARK(BM_FirstLevelPlaythrough)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

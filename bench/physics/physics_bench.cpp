@@ -134,7 +134,12 @@ void buildCity(Scene&) {
 void BakeCityNavMesh(benchmark::State& state) {
   auto engine = makeEngine(buildCity);
   NavigationSystem& nav = engine->system<NavigationSystem>();
-  for (auto _ : state) benchmark::DoNotOptimize(nav.bake());
+  for (auto _ : state) {
+    state.PauseTiming();
+    NavigationSystem::clearBakeCache();  // a real bake each time, not a reuse
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(nav.bake());
+  }
   state.counters["tiles"] = nav.tileCount();
   state.counters["polygons"] = nav.polygonCount();
 }

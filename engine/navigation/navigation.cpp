@@ -230,6 +230,34 @@ int ilog2(int v) {
   return r;
 }
 
+// Bakes of the same static geometry come out the same, so a scene loaded again (a retry, the
+// next level on the same map) reuses its tiles instead of baking them anew.
+struct CachedBake {
+  uint64_t key = 0;
+  std::vector<std::vector<unsigned char>> tiles;
+};
+constexpr size_t kCachedBakes = 4;
+
+std::vector<CachedBake>& bakeCache() {
+  static std::vector<CachedBake> cache;
+  return cache;
+}
+
+uint64_t bakeKey(const NavMeshSettings& s, const std::vector<Batch>& batches) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(&s, sizeof(s));
+  for (const Batch& b : batches) {
+    mix(&b.walkable, sizeof(b.walkable));
+    mix(b.verts.data(), b.verts.size() * sizeof(float));
+    mix(b.tris.data(), b.tris.size() * sizeof(int));
+  }
+  return h;
+}
+
 NavigationSystem* navigation() { return Engine::exists() ? Engine::current().findSystem<NavigationSystem>() : nullptr; }
 
 }  // namespace
@@ -313,22 +341,39 @@ bool NavigationSystem::bake() {
     return false;
   }
 
-  // Tiles are independent: build them on a few threads, add them here.
-  std::vector<TileResult> results(static_cast<size_t>(tilesX * tilesY));
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int i = next++; i < tilesX * tilesY; i = next++)
-      results[static_cast<size_t>(i)] = buildTile(settings, batches, i % tilesX, i / tilesX, origin, ymin, ymax);
-  };
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < std::min(threads, tilesX * tilesY); ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+  const uint64_t key = bakeKey(settings, batches);
+  auto& cache = bakeCache();
+  auto hit = std::find_if(cache.begin(), cache.end(), [key](const CachedBake& c) { return c.key == key; });
+  std::vector<std::vector<unsigned char>> tiles;
+  const bool reused = hit != cache.end();
+  if (reused) {
+    tiles = hit->tiles;
+  } else {
+    // Tiles are independent: build them on a few threads, add them here.
+    std::vector<TileResult> results(static_cast<size_t>(tilesX * tilesY));
+    std::atomic<int> next{0};
+    auto work = [&] {
+      for (int i = next++; i < tilesX * tilesY; i = next++)
+        results[static_cast<size_t>(i)] = buildTile(settings, batches, i % tilesX, i / tilesX, origin, ymin, ymax);
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, tilesX * tilesY); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (TileResult& r : results) {
+      if (!r.data) continue;
+      tiles.emplace_back(r.data, r.data + r.size);
+      dtFree(r.data);
+    }
+    if (cache.size() >= kCachedBakes) cache.erase(cache.begin());
+    cache.push_back({key, tiles});
+  }
   int added = 0;
-  for (TileResult& r : results) {
-    if (!r.data) continue;
-    if (dtStatusFailed(mesh_->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(r.data);
+  for (const auto& t : tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(t.size(), DT_ALLOC_PERM));
+    std::memcpy(data, t.data(), t.size());
+    if (dtStatusFailed(mesh_->addTile(data, static_cast<int>(t.size()), DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
     else ++added;
   }
   if (added == 0) {
@@ -339,9 +384,11 @@ bool NavigationSystem::bake() {
   query_.reset(dtAllocNavMeshQuery());
   query_->init(mesh_.get(), 4096);
   resetCrowd();
-  log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons");
+  log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons", reused ? " (same geometry as before, reused)" : "");
   return true;
 }
+
+void NavigationSystem::clearBakeCache() { bakeCache().clear(); }
 
 void NavigationSystem::resetCrowd() {
   crowd_.reset(dtAllocCrowd());

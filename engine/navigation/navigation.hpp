@@ -51,6 +51,8 @@ class NavigationSystem : public System {
   // building or removing static geometry). Returns false, with an error line, when nothing
   // walkable exists.
   bool bake();
+  // Bakes of geometry seen before reuse their tiles; this forgets them (benchmarks bake afresh).
+  static void clearBakeCache();
   // The queries bake first if this scene has not been baked yet (the system was created late).
   bool hasMesh() {
     ensureBaked();

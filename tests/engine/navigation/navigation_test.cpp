@@ -53,6 +53,22 @@ TEST_F(NavigationTest, TheMeshIsBakedAtLoadAroundTheObstacles) {
   for (const Vec3& c : corners) EXPECT_TRUE(std::fabs(c.x) > 8.0f || std::fabs(c.z) > 0.5f);
 }
 
+TEST_F(NavigationTest, ASceneLoadedAgainReusesItsBakeAndChangedGeometryBakesAnew) {
+  ASSERT_TRUE(world.engine().system<NavigationSystem>().hasMesh());
+  world.log().clear();
+  world.engine().loadScene("Courtyard");
+  world.step(1);
+  EXPECT_TRUE(world.log().contains("reused"));
+  world.log().clear();
+  GameObject::find("Wall")->transform().setPosition({0, 1.5f, 8});
+  auto& nav = world.engine().system<NavigationSystem>();
+  ASSERT_TRUE(nav.bake());
+  EXPECT_FALSE(world.log().contains("reused"));
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, corners));
+  EXPECT_EQ(corners.size(), 2u) << "the wall moved out of the way: a straight path";
+}
+
 TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance) {
   NavMeshAgent* agent = agentAt({0, 0, -5});
   agent->stoppingDistance = 1.0f;

@@ -221,8 +221,10 @@ void Animator::evaluate(float dt) {
   deltaRotation_ = identity();
   velocity_ = {0, 0, 0};
   if (!controller) return;
+  // An event may swap the controller; the one running stays alive until this evaluation ends.
+  const AnimatorControllerPtr running = controller;
   for (size_t li = 0; li < layers_.size(); ++li) {
-    const AnimatorLayer& layer = controller->layers[li];
+    const AnimatorLayer& layer = running->layers[li];
     LayerState& ls = layers_[li];
     if (ls.state < 0) continue;
     const AnimatorState& s = layer.states[static_cast<size_t>(ls.state)];
@@ -241,7 +243,7 @@ void Animator::evaluate(float dt) {
     }
 
     fireAnimationEvents(gameObject(), s.events, from, to, s.loop, warned_);
-    if (gameObject().isDestroying() || bound_ != controller) return;
+    if (gameObject().isDestroying() || bound_ != running || controller != running) return;
 
     // One transition per layer per evaluation: any-state ones first, then the state's own.
     auto exitReached = [&](const AnimatorTransition& t) {

@@ -106,6 +106,36 @@ TEST_F(AnimatorTest, EventsRunOncePerPassOfTheirTime) {
   EXPECT_TRUE(world.log().contains("Wave"));
 }
 
+// Swaps the animator's controller from an animation event, as a hero turning into a vehicle does.
+class Morph : public Component {
+ public:
+  void Morph_() {
+    auto* animator = getComponent<Animator>();
+    AnimatorController car;
+    car.parameter("speed", AnimatorParameterType::Float);
+    car.state("Drive");
+    animator->controller = std::make_shared<AnimatorController>(std::move(car));
+    animator->setFloat("speed", 1);  // takes up the new controller at once
+  }
+  const Operations& operations() const override {
+    static const Operations t = Operations(Component::operations()).add("Morph", &Morph::Morph_);
+    return t;
+  }
+};
+
+TEST_F(AnimatorTest, AnEventMaySwapTheControllerItCameFrom) {
+  AnimatorController robot;
+  // Nothing else holds the robot's controller: the swap lets it go while its events still run.
+  robot.state("Walk", 1.0f, true).event(0.5f, "Morph").event(0.5f, "FootStep").to("Walk").afterExitTime(0.5f);
+  use(std::move(robot));
+  hero->addComponent<Morph>();
+  step(6);
+  EXPECT_EQ(animator->currentStateName(), "Drive");
+  EXPECT_EQ(animator->getFloat("speed"), 1.0f);
+  step(20);
+  EXPECT_EQ(animator->currentStateName(), "Drive");
+}
+
 TEST_F(AnimatorTest, DampedFloatConvergesWithoutJumping) {
   AnimatorController c;
   c.parameter("Forward", AnimatorParameterType::Float);

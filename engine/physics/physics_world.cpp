@@ -39,6 +39,16 @@ uint64_t chainStamp(const Transform* t, const Transform* stop) {
 
 Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Queries with broken numbers are refused, loudly, rather than handed to Bullet.
+bool validQuery(const char* what, const Vec3& origin, const Vec3& direction, float length) {
+  if (finite(origin) && finite(direction) && !std::isnan(length)) return true;
+  logError("Physics ", what, " refused: its origin, direction or length is not a number");
+  return false;
+}
+
 Rigidbody* bodyOf(const btCollisionObject* o) {
   if (!o) return nullptr;
   if (o->getUserIndex() == int(OwnerKind::Body)) return static_cast<BodyState*>(o->getUserPointer())->owner;
@@ -552,6 +562,10 @@ void PhysicsWorld::syncBodyFromTransform(BodyState& b, bool force) {
   const uint64_t stamp = chainStamp(&t, nullptr);
   if (!force && stamp == b.stamp) return;
   b.stamp = stamp;
+  if (!finite(t.position()) || !finite(t.rotation())) {
+    logError("Rigidbody on ", b.owner->name(), " was moved to a pose that is not a number; the body stays where it was");
+    return;
+  }
   const btTransform pose = toBt(t.position(), t.rotation());
   if (b.owner->isKinematic) {
     // Bullet derives the kinematic body's velocity from this move, so it pushes what it meets.
@@ -572,6 +586,10 @@ void PhysicsWorld::syncBodyFromTransform(BodyState& b, bool force) {
 
 void PhysicsWorld::placeCollisionObject(ColliderState& s) {
   if (!s.object) return;
+  if (!finite(s.owner->transform().position()) || !finite(s.owner->transform().rotation())) {
+    logError("Collider on ", s.owner->name(), " was moved to a pose that is not a number; it stays where it was");
+    return;
+  }
   s.object->setWorldTransform(colliderPose(*s.owner));
   world_->updateSingleAabb(s.object.get());
 }
@@ -984,6 +1002,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit* hit,
                            const btCollisionObject* ignore) {
+  if (!validQuery("ray cast", origin, direction, maxDistance)) return false;
   const Vec3 dir = normalized(direction);
   if (sqrMagnitude(dir) == 0 || !(maxDistance > 0)) return false;
   const float len = std::min(maxDistance, kLongestRay);
@@ -1007,6 +1026,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask) {
   std::vector<RaycastHit> out;
+  if (!validQuery("ray cast", origin, direction, maxDistance)) return out;
   const Vec3 dir = normalized(direction);
   if (sqrMagnitude(dir) == 0 || !(maxDistance > 0)) return out;
   const float len = std::min(maxDistance, kLongestRay);
@@ -1031,6 +1051,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, int layerMask) {
   std::vector<Collider*> out;
+  if (!validQuery("sphere overlap", center, Vec3(0), radius)) return out;
   if (!(radius >= 0)) return out;
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;

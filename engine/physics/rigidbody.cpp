@@ -12,6 +12,13 @@ void BodyStateDeleter::operator()(BodyState* s) const { delete s; }
 namespace {
 PhysicsWorld* existingWorld() { return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr; }
 
+// A velocity or force that is not a number would poison the whole simulation island.
+bool accepted(const Rigidbody& r, const char* what, const Vec3& v) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  logError("Rigidbody on ", r.name(), ": ", what, " refused, it is not a number");
+  return false;
+}
+
 // Frozen axes pass nothing; used for forces applied at once, which Bullet does not filter.
 Vec3 linearMask(int c) {
   return Vec3(c & RigidbodyConstraints::FreezePositionX ? 0.f : 1.f, c & RigidbodyConstraints::FreezePositionY ? 0.f : 1.f,
@@ -33,6 +40,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
+  if (!accepted(*this, "velocity", v)) return;
   if (!state_->body) {
     state_->pendingVelocity = v;
     return;
@@ -47,6 +55,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& degrees) {
+  if (!accepted(*this, "angular velocity", degrees)) return;
   const Vec3 rad = degrees * kDeg2Rad;
   if (!state_->body) {
     state_->pendingAngular = rad;
@@ -58,6 +67,7 @@ void Rigidbody::setAngularVelocity(const Vec3& degrees) {
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
+  if (!accepted(*this, "force", force)) return;
   btRigidBody* b = state_->body.get();
   if (!b || isKinematic) return;
   const float m = mass > 0 ? mass : 1e-4f;
@@ -75,6 +85,7 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::addRelativeForce(const Vec3& force, ForceMode mode) { addForce(rotation() * force, mode); }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
+  if (!accepted(*this, "torque", torque)) return;
   btRigidBody* b = state_->body.get();
   if (!b || isKinematic) return;
   const btVector3 t = toBt(torque);
@@ -95,6 +106,7 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::addRelativeTorque(const Vec3& torque, ForceMode mode) { addTorque(rotation() * torque, mode); }
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+  if (!accepted(*this, "force", force) || !accepted(*this, "force position", worldPoint)) return;
   btRigidBody* b = state_->body.get();
   if (!b || isKinematic) return;
   const btVector3 rel = toBt(worldPoint) - b->getCenterOfMassPosition();

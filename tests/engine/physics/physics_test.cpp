@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -472,4 +474,23 @@ TEST(PhysicsForces, TorqueTurnsABodyByItsInertiaAndVelocityChangeByDegrees) {
   EXPECT_NEAR(cube->angularVelocity().y, 6.0f * 0.02f * kRad2Deg, 0.05f);
   EXPECT_NEAR(spun->angularVelocity().x, -90.0f, 0.1f);
   EXPECT_NEAR(spun->angularVelocity().y, 0.0f, 0.1f);
+}
+
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersAreRefusedAndTheWorldCarriesOn) {
+  ground();
+  Rigidbody* rb = dynamicBox("Box", {0, 3, 0});
+  world.step(1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  rb->setVelocity({nan, 0, 0});
+  rb->addForce({0, nan, 0}, ForceMode::Impulse);
+  EXPECT_FALSE(Physics::raycast({0, 10, 0}, {nan, -1, 0}));
+  EXPECT_TRUE(Physics::overlapSphere({nan, 0, 0}, 1).empty());
+  EXPECT_EQ(world.log().count(LogLevel::Error), 4);
+  rb->transform().setPosition({nan, 1, 0});
+  world.step(1);
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "not a number; the body stays where it was"));
+  EXPECT_TRUE(std::isfinite(rb->position().x));
+  rb->transform().setPosition({0, 3, 0});
+  world.step(180);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f) << "a good pose afterwards works as ever";
 }

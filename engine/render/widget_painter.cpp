@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 
 namespace engine {
@@ -90,7 +91,26 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
   if (!ui.drawList()) return;
 
   std::vector<std::pair<Widget*, std::string>> labels;
+  ImDrawList* d = ui.drawList();
   for (Widget* w : Canvas::allVisibleWidgets()) {
+    // Inside a masking scroll view only the part within its box shows.
+    const std::optional<Rect> clip = clipRectOf(*w);
+    if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+    if (clip) {
+      const Vec2 a = toPoints({clip->x, clip->y + clip->height}), b = toPoints({clip->x + clip->width, clip->y});
+      d->PushClipRect(im(a), im(b), true);
+    }
+    paintWidget(ui, w, pointer);
+    if (clip) d->PopClipRect();
+    if (keyLabel && w->handlesPointer())
+      if (std::string label = keyLabel(*w); !label.empty()) labels.emplace_back(w, std::move(label));
+  }
+  // Key names go over everything of their control (its label text comes after it in the hierarchy).
+  for (auto& [control, label] : labels) paintKeyLabel(ui, *control, label);
+}
+
+void WidgetPainter::paintWidget(UiRenderer& ui, Widget* w, const PointerState& pointer) {
+  {
     if (auto* image = dynamic_cast<Image*>(w)) {
       Color tint = Color::white();
       if (Button* b = image->getComponent<Button>(); b && b->enabled()) tint = buttonTint(*b, pointer);
@@ -109,11 +129,7 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
         ui.fillRect(toPoints({r.x, r.y + r.height}), toPoints({r.x + r.width, r.y}), c, 8 * scale_);
       }
     }
-    if (keyLabel && w->handlesPointer())
-      if (std::string label = keyLabel(*w); !label.empty()) labels.emplace_back(w, std::move(label));
   }
-  // Key names go over everything of their control (its label text comes after it in the hierarchy).
-  for (auto& [control, label] : labels) paintKeyLabel(ui, *control, label);
 }
 
 void WidgetPainter::paintImage(UiRenderer& ui, Image& image, const Color& tint) {

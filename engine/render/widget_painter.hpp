@@ -53,6 +53,7 @@ class WidgetPainter {
   unsigned textureFor(const Sprite& sprite);
   void dropExpiredTextures();
 
+  void paintWidget(UiRenderer& ui, Widget* widget, const PointerState& pointer);
   void paintImage(UiRenderer& ui, Image& image, const Color& tint);
   void paintText(UiRenderer& ui, Text& text);
   void paintRange(UiRenderer& ui, RangeWidget& range);

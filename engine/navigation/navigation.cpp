@@ -600,6 +600,11 @@ void NavMeshAgent::pushParameters() {
 }
 
 bool NavMeshAgent::setDestination(const Vec3& target) {
+  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+    logError("NavMeshAgent on ", name(), ": destination refused, it is not a number");
+    destination = requested_;  // keep the field on the errand it still runs
+    return false;
+  }
   destination = target;
   requested_ = target;
   NavigationSystem* n = navigation();

@@ -1,6 +1,8 @@
 // Nav mesh baked by Recast from the scene's colliders, agents moved by Detour's crowd.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/physics.hpp"
 #include "tests/support/test_world.hpp"
@@ -88,6 +90,10 @@ TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance)
     last = now;
     EXPECT_FALSE(std::fabs(now.x) < 8.0f && std::fabs(now.z) < 0.5f) << "walked through the wall at frame " << i;
   }
+  // A broken destination is refused and the errand stands.
+  EXPECT_FALSE(agent->setDestination({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "destination refused"));
+  world.step(10);
   const Vec3 end = agent->transform().position();
   EXPECT_LE(distance(end, goal), 1.0f + 0.05f);
   EXPECT_GT(distance(end, goal), 0.1f) << "it stopped short, not at the point itself";

@@ -3,11 +3,13 @@
 #include "engine/core/settings.hpp"
 #include "engine/platform/application.hpp"
 #include "level/game_setup.hpp"
+#include "services/game_settings.hpp"
 #include "services/mediata_orvik_utills.hpp"
 
 namespace game {
 
 void FacebookShareScore::awake() {
+  GameSettings::ensure();
   if (AppID.empty()) AppID = engine::Settings::get("shareAppId");
   if (Link.empty()) Link = engine::Settings::get("shareLink");
 }

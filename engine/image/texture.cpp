@@ -84,14 +84,22 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  // Copy on write: sprites already cut keep the block they were made from.
-  auto px = std::make_shared<std::vector<uint8_t>>(*pixels_);
-  uint8_t* p = px->data() + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
+  uint8_t* p = writablePixels().data() + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
   p[0] = toByte(c.r);
   p[1] = toByte(c.g);
   p[2] = toByte(c.b);
   p[3] = toByte(c.a);
-  pixels_ = std::move(px);
+}
+
+std::vector<uint8_t>& Texture::writablePixels() {
+  // Copy on write: sprites already cut (and copies of this texture) keep the block they were
+  // made from. Filling a picture pixel by pixel copies it once, not once per pixel.
+  if (handedOut_ || pixels_.use_count() != 1) {
+    pixels_ = std::make_shared<std::vector<uint8_t>>(*pixels_);
+    handedOut_ = false;
+  }
+  // Every block is made as a mutable vector (here, in the constructors, in loadImage).
+  return const_cast<std::vector<uint8_t>&>(*pixels_);
 }
 
 bool Texture::loadImage(std::span<const uint8_t> bytes, std::string* error) {
@@ -108,7 +116,8 @@ bool Texture::loadImage(std::span<const uint8_t> bytes, std::string* error) {
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("image size out of range");
   uint8_t* decoded = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!decoded) return fail(stbi_failure_reason());
-  pixels_ = std::make_shared<const std::vector<uint8_t>>(decoded, decoded + static_cast<size_t>(w) * h * 4);
+  pixels_ = std::make_shared<std::vector<uint8_t>>(decoded, decoded + static_cast<size_t>(w) * h * 4);
+  handedOut_ = false;
   stbi_image_free(decoded);
   width_ = w;
   height_ = h;
@@ -140,7 +149,7 @@ SpritePtr Texture::sprite(SpriteRect rect, Vec2 pivot) const {
   s->name = name;
   s->width = width_;
   s->height = height_;
-  s->pixels = pixels_;
+  s->pixels = pixels();
   s->rect = rect;
   s->pivot = pivot;
   return s;

@@ -24,7 +24,10 @@ class Texture {
   int height() const { return height_; }
   bool mipmaps() const { return mipmaps_; }
   // width * height * 4 bytes (R, G, B, A), rows from the top of the picture down. Never null.
-  const std::shared_ptr<const std::vector<uint8_t>>& pixels() const { return pixels_; }
+  const std::shared_ptr<const std::vector<uint8_t>>& pixels() const {
+    handedOut_ = true;
+    return pixels_;
+  }
 
   // x from the left, y from the bottom (as sprite rectangles). Outside: clear black / ignored.
   Color getPixel(int x, int y) const;
@@ -57,7 +60,12 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   bool mipmaps_ = false;
-  std::shared_ptr<const std::vector<uint8_t>> pixels_ = std::make_shared<const std::vector<uint8_t>>();
+  std::shared_ptr<const std::vector<uint8_t>> pixels_ = std::make_shared<std::vector<uint8_t>>();
+  // Whether anyone outside may have seen the block (a sprite, a caller of pixels()): such a
+  // block is never written again, so a change copies it first. A block only this texture
+  // knows is written in place.
+  mutable bool handedOut_ = false;
+  std::vector<uint8_t>& writablePixels();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -66,6 +66,22 @@ TEST(Texture, SpritesShareThePixelsTheyWereCutFrom) {
   EXPECT_EQ((*whole->pixels)[4 * 1 + 1], 0);  // row 0 (top), pixel 1: still black
 }
 
+TEST(Texture, ChangesNeverReachACopyOrABlockSomeoneHasSeen) {
+  Texture t(2, 2, Color::black());
+  const Texture copy = t;
+  t.setPixel(0, 0, Color::red());
+  EXPECT_EQ(copy.getPixel(0, 0), Color::black());
+  EXPECT_EQ(t.getPixel(0, 0), Color::red());
+
+  // The client caches uploads by block address: a block it has seen must not change under it,
+  // even once nothing holds it but the texture.
+  const void* seen = t.pixels().get();
+  t.setPixel(1, 1, Color::green());
+  EXPECT_NE(t.pixels().get(), seen);
+  EXPECT_EQ(t.getPixel(1, 1), Color::green());
+  EXPECT_EQ(t.getPixel(0, 0), Color::red());
+}
+
 }  // namespace
 
 namespace {

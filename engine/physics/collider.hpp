@@ -69,13 +69,13 @@ class CapsuleCollider : public Collider {
 };
 
 // An upright capsule moved by move(): it sweeps through the world and slides along what it meets
-// instead of being pushed by forces.
+// instead of being pushed by forces. (It does not climb steps by itself: a mover that wants to
+// go up a kerb moves up first.)
 class CharacterController : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.0f;
   float slopeLimit = 45.0f;  // degrees; steeper ground is a wall
-  float stepOffset = 0.3f;
   float skinWidth = 0.08f;
 
   // Moves by motion (world units), stopping at and sliding along solid colliders. Returns the

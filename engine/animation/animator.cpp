@@ -227,7 +227,8 @@ void Animator::evaluate(float dt) {
     const AnimatorLayer& layer = running->layers[li];
     LayerState& ls = layers_[li];
     if (ls.state < 0) continue;
-    const AnimatorState& s = layer.states[static_cast<size_t>(ls.state)];
+    const int playing = ls.state;
+    const AnimatorState& s = layer.states[static_cast<size_t>(playing)];
     const float rate = speed * s.speed;
     const double from = ls.time;
     const double to = from + (s.length > 0 ? dt * rate / s.length : (dt > 0 ? 1.0 : 0.0));
@@ -244,6 +245,8 @@ void Animator::evaluate(float dt) {
 
     fireAnimationEvents(gameObject(), s.events, from, to, s.loop, warned_);
     if (gameObject().isDestroying() || bound_ != running || controller != running) return;
+    // An event that played or cross-faded a state has chosen where the layer goes next.
+    if (ls.state != playing || ls.time != to) continue;
 
     // One transition per layer per evaluation: any-state ones first, then the state's own.
     auto exitReached = [&](const AnimatorTransition& t) {

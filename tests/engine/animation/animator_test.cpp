@@ -136,6 +136,27 @@ TEST_F(AnimatorTest, AnEventMaySwapTheControllerItCameFrom) {
   EXPECT_EQ(animator->currentStateName(), "Drive");
 }
 
+// Plays a state from an animation event.
+class Stagger : public Component {
+ public:
+  void Stagger_() { getComponent<Animator>()->play("Hit"); }
+  const Operations& operations() const override {
+    static const Operations t = Operations(Component::operations()).add("Stagger", &Stagger::Stagger_);
+    return t;
+  }
+};
+
+TEST_F(AnimatorTest, AStatePlayedByAnEventIsNotOverriddenByTheOldStatesTransition) {
+  AnimatorController c;
+  c.state("Attack", 0.5f, false).event(0.9f, "Stagger").to("Idle").afterExitTime(1.0f);
+  c.state("Idle");
+  c.state("Hit", 1.0f, false);
+  use(std::move(c));
+  hero->addComponent<Stagger>();
+  step(5);  // the frame from 0.8 to 1.0 passes the event and the exit time together
+  EXPECT_EQ(animator->currentStateName(), "Hit");
+}
+
 TEST_F(AnimatorTest, DampedFloatConvergesWithoutJumping) {
   AnimatorController c;
   c.parameter("Forward", AnimatorParameterType::Float);

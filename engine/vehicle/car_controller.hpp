@@ -36,6 +36,7 @@ class CarController : public Component {
   float maxSpeed = 160;         // km/h; no drive beyond it
   float maxReverseSpeed = 30;   // km/h
   bool frontWheelDrive = false; // rear-wheel drive otherwise
+  // The wheel set-up below is read once, when the car's first physics step builds its wheels.
   float wheelRadius = 0.4f;
   float suspensionRestLength = 0.3f;
   float suspensionStiffness = 40;

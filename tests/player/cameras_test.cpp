@@ -90,3 +90,78 @@ TEST(CamerasTest, MiniMapHoversOverTheChosenVehicle) {
 
 }  // namespace
 }  // namespace game
+
+#include "engine/graphics/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/joystick.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "player/touch_pad_cameras.hpp"
+
+namespace game {
+namespace {
+
+TEST(CamerasTest, TouchPadRigs) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  GameObject* padObj = GameObject::create("Pad");
+  padObj->transform().setParent(&canvas->transform());
+  auto* pad = padObj->addComponent<engine::TouchPad>();
+  GameObject* rig = GameObject::create("Rig");
+  auto* turn = GameObject::create("Turner")->addComponent<rotatedCamera>();
+  turn->OriginTransform = rig;
+  turn->touchpad = pad;
+  world.step(10);
+  expectNear(rig->transform().eulerAngles(), Vec3(0, 0, 0));  // a pad at rest turns nothing
+
+  GameObject* dragged = GameObject::create("Dragged");
+  auto* drag = dragged->addComponent<RotateCamera1>();
+  drag->OriginTransform = dragged;
+  drag->touchpad = pad;
+  dragged->transform().setLocalPosition(Vec3(990, 690, 4));
+  pad->drag(engine::Vec2(10, 20));
+  world.step();
+  EXPECT_FLOAT_EQ(drag->movementx, 993);
+  EXPECT_FLOAT_EQ(drag->movementy, 700);
+  expectNear(dragged->transform().localPosition(), Vec3(993, 700, 4));
+}
+
+TEST(CamerasTest, ZoomOutParksTheCrosshair) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  auto widget = [&](const char* name) {
+    GameObject* g = GameObject::create(name);
+    g->transform().setParent(&canvas->transform());
+    engine::rectTransformOf(*g);
+    return g;
+  };
+  auto* zoom = GameObject::create("Zoom")->addComponent<CameraZoomIn>();
+  zoom->crosshair = widget("Crosshair");
+  zoom->tempCrosshairPos = widget("Park");
+  zoom->tempCrosshairPos->transform().setPosition(Vec3(40, 50, 0));
+  zoom->red = widget("Red");
+  zoom->touchToLookAround = widget("Hint");
+  zoom->ShootBtn = widget("Shoot");
+  auto* cam = GameObject::create("ZoomCam")->addComponent<engine::Camera>();
+  cam->setEnabled(false);
+  zoom->ZoomCam = cam;
+  world.step();
+  zoom->onZoomPressed();
+  EXPECT_TRUE(zoom->isZoomed);
+  EXPECT_TRUE(cam->enabled());
+  EXPECT_TRUE(zoom->ShootBtn->activeSelf());
+  EXPECT_FALSE(zoom->touchToLookAround->activeSelf());
+  zoom->crosshair->transform().setPosition(Vec3(600, 300, 0));
+  zoom->onZoomPressed();
+  EXPECT_FALSE(zoom->isZoomed);
+  EXPECT_FALSE(cam->enabled());
+  EXPECT_FALSE(zoom->crosshair->activeSelf());
+  EXPECT_TRUE(zoom->touchToLookAround->activeSelf());
+  expectNear(zoom->crosshair->transform().position(), Vec3(40, 50, 0));
+}
+
+}  // namespace
+}  // namespace game

@@ -129,4 +129,9 @@ void openFeedLink(const std::string& link) {
   Application::openURL(link);
 }
 
+void advanceScroll(engine::Scrollbar& bar, float step) {
+  const float v = bar.value() + step;
+  bar.setValue(v >= 0.99f ? 0.0f : v);
+}
+
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/image/texture.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
 
 namespace game {
 
@@ -60,5 +61,16 @@ engine::GameObject* makeFeedButton(const engine::Template& tmpl, engine::GameObj
 
 // Logs the address and opens it.
 void openFeedLink(const std::string& link);
+
+// A tap on a feed button: owner's action(link), nothing once the owner is gone.
+template <class Owner>
+std::function<void()> feedLinkOpener(Owner* owner, std::string link) {
+  return [self = engine::Ref<Owner>(owner), link = std::move(link)] {
+    if (self) self->action(link);
+  };
+}
+
+// Moves a row's scrollbar on by step, back to the start once it nears the end.
+void advanceScroll(engine::Scrollbar& bar, float step);
 
 }  // namespace game

@@ -17,8 +17,7 @@ void imageScroller::awake() {
 void imageScroller::update() {
   JSON_D* feed = jsonIconScript.get();
   if (!feed || !feed->initialized || !horizontalScrollbar) return;
-  const float v = horizontalScrollbar->value() + 0.001f;
-  horizontalScrollbar->setValue(v >= 0.99f ? 0.0f : v);
+  advanceScroll(*horizontalScrollbar, 0.001f);
 }
 
 }  // namespace game

@@ -52,12 +52,8 @@ engine::Routine JSON_D::buildIcons(std::string text) {
     parseJSON record;
     record.link = entries[i].link;
     record.image = job->texture;
-    engine::Ref<JSON_D> self(this);
-    auto open = [self, link = record.link] {
-      if (self) self->action(link);
-    };
-    engine::GameObject* button = makeFeedButton(iconButtonTemplate, parent.get(),
-                                                job->sprite, open, record, "JSON_D");
+    engine::GameObject* button = makeFeedButton(iconButtonTemplate, parent.get(), job->sprite,
+                                                feedLinkOpener(this, record.link), record, "JSON_D");
     if (!button) co_return;
     button->transform().setLocalScale(engine::Vec3(1, 1, 1));
     someClass.push_back(record);
@@ -84,8 +80,7 @@ void JSON_D::OnCross() {
 
 void JSON_D::scroll() {
   if (!initialized || !horizontalScrollbar) return;
-  const float v = horizontalScrollbar->value() + 0.002f;
-  horizontalScrollbar->setValue(v >= 0.99f ? 0.0f : v);
+  advanceScroll(*horizontalScrollbar, 0.002f);
 }
 
 const engine::Operations& JSON_D::operations() const {

@@ -7,15 +7,6 @@
 
 namespace game {
 
-namespace {
-std::function<void()> opener(JSON_Interstitials* owner, const std::string& link) {
-  engine::Ref<JSON_Interstitials> self(owner);
-  return [self, link] {
-    if (self) self->action(link);
-  };
-}
-}  // namespace
-
 void JSON_Interstitials::awake() {
   GameSettings::ensure();
   if (url.empty()) url = engine::Settings::get("feedUrl");
@@ -26,8 +17,7 @@ void JSON_Interstitials::awake() {
 
 void JSON_Interstitials::update() {
   if (!initializedInterstitials || !horizontalScrollbar2) return;
-  const float v = horizontalScrollbar2->value() + 0.0005f;
-  horizontalScrollbar2->setValue(v >= 0.99f ? 0.0f : v);
+  advanceScroll(*horizontalScrollbar2, 0.0005f);
 }
 
 engine::Routine JSON_Interstitials::interstitialDocument() {
@@ -83,7 +73,7 @@ engine::Routine JSON_Interstitials::buildInterstitials(std::string text, bool ag
     record.link = entries[i].link;
     record.image = job->texture;
     if (!makeFeedButton(interstitialButtonTemplate, parentInterstitial.get(), job->sprite,
-                        opener(this, record.link), record, "JSON_Interstitials"))
+                        feedLinkOpener(this, record.link), record, "JSON_Interstitials"))
       co_return;
     someAdsClass.push_back(record);
     imageContainer::interstitialsLoaded = true;
@@ -118,7 +108,7 @@ engine::Routine JSON_Interstitials::fillExitButtons(std::string text, bool again
     record.link = entries[i].link;
     record.image = job->texture;
     record.assingedButton = button;
-    button->onClick.addListener(opener(this, record.link));
+    button->onClick.addListener(feedLinkOpener(this, record.link));
     if (auto* image = button->getComponent<engine::Image>()) image->sprite = job->sprite;
     button->gameObject().setActive(true);
     someAdsClass.push_back(record);

@@ -73,13 +73,8 @@ void MediataOrvikUtills::sendFeedbackEmail() {
   engine::Application::openURL("mailto:" + AdMediation::supportEmail() + "?subject=" + subject + "&body=" + body);
 }
 
-std::string MediataOrvikUtills::MyEscapeURL(const std::string& text) {
-  std::string escaped = engine::urlEncode(text, true);
-  // A literal "+" is already %2B, so every "+" left is a space.
-  std::string out;
-  for (char c : escaped) out += c == '+' ? std::string("%20") : std::string(1, c);
-  return out;
-}
+// Spaces as %20, never "+": mail programs show a "+" as it is.
+std::string MediataOrvikUtills::MyEscapeURL(const std::string& text) { return engine::urlEncode(text); }
 
 void MediataOrvikUtills::logScreen(const std::string& screenName) {
   try {

@@ -5,6 +5,7 @@
 #include "engine/platform/application.hpp"
 #include "level/checkpoint_reached_check.hpp"
 #include "level/facebook_share_score.hpp"
+#include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
@@ -58,6 +59,38 @@ TEST(DeliveryTest, FinishSpotCompletesTwoSecondsLater) {
   EXPECT_FALSE(g.showing(g.hud->levelComplete));
   g.seconds(0.2);
   EXPECT_TRUE(g.showing(g.hud->levelComplete));
+}
+
+}  // namespace
+}  // namespace game::testing
+
+#include "engine/store/key_value_store.hpp"
+#include "engine/ui/button.hpp"
+
+namespace game::testing {
+namespace {
+
+TEST(RobotLevelsSceneTest, WalkerLevelIsFinishedByFollowingIt) {
+  test::TestWorld world;
+  world.engine().addScene("MainMenu", {});
+  world.engine().addScene("levels", content::buildRobotLevelsScene);
+  LevelSelection::LevelSelect = 3;
+  MissionSelection::MissionSelect = 1;
+  world.engine().loadScene("levels");
+  world.step();
+  auto* setup = engine::findObjectOfType<GameSetup>();
+  ASSERT_TRUE(setup);
+  EXPECT_EQ(GamePlay::maxTarget, 3);
+  auto* play = engine::GameObject::find("PlayBtn")->getComponent<engine::Button>();
+  ASSERT_TRUE(play->press());
+  ASSERT_TRUE(world.stepUntil([&] { return setup->successDialogue->activeSelf(); }, 60));
+  EXPECT_EQ(engine::Prefs::getInt("CashPref"), 20);
+  EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), 4);
+  auto* next = setup->successDialogue->transform().find("NextBtn")->gameObject().getComponent<engine::Button>();
+  ASSERT_TRUE(next->press());
+  world.step(3);
+  EXPECT_EQ(LevelSelection::LevelSelect, 4);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "levels");
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ void setAxis(GameObject& g, int axis, float v) {
 
 void TweenSystem::start(ScaleTween tween) {
   GameObject* g = tween.object.get();
+  if (!g || tween.axis < 0 || tween.axis > 2) {
+    logError("Scale tween refused: ", g ? "the axis is not x, y or z" : "its object is gone");
+    return;
+  }
   std::erase_if(tweens_, [&](const ScaleTween& t) { return t.object.get() == g && t.axis == tween.axis; });
   if (tween.duration <= 0) {
     setAxis(*g, tween.axis, tween.to);

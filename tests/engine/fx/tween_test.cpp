@@ -67,11 +67,21 @@ TEST_F(TweenTest, SecondTweenTakesOverFromWhereTheFirstGotTo) {
 
 TEST_F(TweenTest, RemovedObjectDropsItsTweens) {
   Tween::scale(wings, {1, 1, 1}, 1.0f);
+  const Ref<GameObject> gone(wings);
   destroy(wings);
   world.step(3);
   EXPECT_EQ(world.engine().system<TweenSystem>().count(), 0u);
   Tween::scaleX(nullptr, 1, 1);  // a warning, no crash
   EXPECT_EQ(world.log().count(LogLevel::Warning), 1);
+
+  // Straight to the system: a tween of a removed object or of a fourth axis is refused.
+  auto& tweens = world.engine().system<TweenSystem>();
+  tweens.start({gone, 0, 0, 1, 0});  // wings are gone; no duration: would apply at once
+  GameObject* kept = GameObject::create("kept");
+  tweens.start({Ref<GameObject>(kept), 3, 0, 1, 0});
+  EXPECT_EQ(tweens.count(), 0u);
+  EXPECT_EQ(kept->transform().localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(world.log().count(LogLevel::Error), 2);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ void EventSystem::pointerUp(int id, const Vec2& point) {
 }
 
 bool EventSystem::click(const Vec2& point) {
-  if (!pointerTargetAt(point)) return false;
   const int id = -1000;  // a synthetic pointer, apart from real ones
   pointerDown(id, point);
+  if (!pointerCaptured(id)) return false;  // nothing there takes presses
   pointerUp(id, point);
   return true;
 }
@@ -106,10 +106,6 @@ void EventSystem::beginFrame() {
     b->press();
   }
 }
-
-}  // namespace engine
-
-namespace engine {
 
 void EventSystem::draw() {
   for (TouchPad* pad : findObjectsOfType<TouchPad>(true)) pad->endFrame();

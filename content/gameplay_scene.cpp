@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/audio/audio.hpp"
@@ -465,6 +466,10 @@ void buildRobotLevelsScene(Scene& s) {
   for (int i = 1; i <= 4; ++i) object(s, "Point" + std::to_string(i), path, {(i % 2) * 8.0f, 1, 20.0f * i});
   GameObject* walkerObj = object(s, "Walker", nullptr, {0, 1, 5});
   walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1), Color{0.9f, 0.8f, 0.2f, 1});
+  auto* clips = walkerObj->addComponent<engine::Animation>();
+  clips->addClip("walk", 1.0f, true);
+  clips->addClip("idle", 2.0f, true);
+  clips->clip = "walk";
   auto* walker = walkerObj->addComponent<game::MoveTowards>();
   walker->MovingPoints = path;
   walker->isMove = true;

@@ -1,5 +1,6 @@
 #include "level/move_towards.hpp"
 
+#include "engine/animation/animation.hpp"
 #include "level/game_setup.hpp"
 
 namespace game {
@@ -27,8 +28,7 @@ void MoveTowards::update() {
   if (pointCount == static_cast<int>(targertArray.size())) {
     engine::log("Array length", targertArray.size());
     engine::log("Reached");
-    // The walker's idle pose is its own animation's business; ask by name so any clip player can answer.
-    gameObject().sendMessage("CrossFade", std::string("idle"), engine::SendMessageOptions::DontRequireReceiver);
+    if (auto* clips = getComponent<engine::Animation>()) clips->crossFade("idle");
     isMove = false;
     pointCount = 0;
     GameSetup::isLevelFinish = true;

@@ -64,6 +64,7 @@ TEST(DeliveryTest, FinishSpotCompletesTwoSecondsLater) {
 }  // namespace
 }  // namespace game::testing
 
+#include "engine/animation/animation.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
 
@@ -85,6 +86,7 @@ TEST(RobotLevelsSceneTest, WalkerLevelIsFinishedByFollowingIt) {
   ASSERT_TRUE(play->press());
   ASSERT_TRUE(world.stepUntil([&] { return setup->successDialogue->activeSelf(); }, 60));
   EXPECT_EQ(engine::Prefs::getInt("CashPref"), 20);
+  EXPECT_EQ(engine::GameObject::find("Walker")->getComponent<engine::Animation>()->playingClip(), "idle");
   EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), 4);
   auto* next = setup->successDialogue->transform().find("NextBtn")->gameObject().getComponent<engine::Button>();
   ASSERT_TRUE(next->press());

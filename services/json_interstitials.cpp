@@ -11,8 +11,8 @@ void JSON_Interstitials::awake() {
   GameSettings::ensure();
   if (url.empty()) url = engine::Settings::get("feedUrl");
   if (urlExit.empty()) urlExit = engine::Settings::get("feedExitUrl");
-  startRoutine(interstitialDocument());
-  startRoutine(exitDocument());
+  startRoutine(document(url, initializedInterstitials, JsonContent, &JSON_Interstitials::buildInterstitials));
+  startRoutine(document(urlExit, exitInterstitialinitialized, JsonContent2, &JSON_Interstitials::fillExitButtons));
 }
 
 void JSON_Interstitials::update() {
@@ -20,35 +20,19 @@ void JSON_Interstitials::update() {
   advanceScroll(*horizontalScrollbar2, 0.0005f);
 }
 
-engine::Routine JSON_Interstitials::interstitialDocument() {
-  if (initializedInterstitials) {
+engine::Routine JSON_Interstitials::document(std::string address, bool done, std::string& content, Builder build) {
+  if (done) {
     // Already downloaded in this run: a new scene's canvas is filled from the kept text and
     // pictures, without a download, so the local interstitial never opens empty.
-    if (!JsonContent.empty()) startRoutine(buildInterstitials(JsonContent, true));
+    if (!content.empty()) startRoutine((this->*build)(content, true));
     co_return;
   }
-  auto request = engine::WebRequest::get(url);
+  auto request = engine::WebRequest::get(address);
   co_await request;
   if (request->error().empty()) {
     engine::log(request->text());
-    JsonContent = request->text();
-    startRoutine(buildInterstitials(JsonContent, false));
-  } else {
-    engine::log("ERROR: ", request->error());
-  }
-}
-
-engine::Routine JSON_Interstitials::exitDocument() {
-  if (exitInterstitialinitialized) {
-    if (!JsonContent2.empty()) startRoutine(fillExitButtons(JsonContent2, true));
-    co_return;
-  }
-  auto request = engine::WebRequest::get(urlExit);
-  co_await request;
-  if (request->error().empty()) {
-    engine::log(request->text());
-    JsonContent2 = request->text();
-    startRoutine(fillExitButtons(JsonContent2, false));
+    content = request->text();
+    startRoutine((this->*build)(content, false));
   } else {
     engine::log("ERROR: ", request->error());
   }

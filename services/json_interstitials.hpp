@@ -41,8 +41,9 @@ class JSON_Interstitials : public engine::Component {
   }
 
  private:
-  engine::Routine interstitialDocument();
-  engine::Routine exitDocument();
+  using Builder = engine::Routine (JSON_Interstitials::*)(std::string text, bool again);
+  // Fetches a feed document once a run (its text kept in content), then builds from it.
+  engine::Routine document(std::string address, bool done, std::string& content, Builder build);
   engine::Routine buildInterstitials(std::string text, bool again);
   engine::Routine fillExitButtons(std::string text, bool again);
 };

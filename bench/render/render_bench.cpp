@@ -2,7 +2,9 @@
 // software renderer). Needs a display; without one the benchmark reports why and skips.
 #include <benchmark/benchmark.h>
 
+#include "app/autoplay.hpp"
 #include "app/client.hpp"
+#include "content/build_list.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/window.hpp"
@@ -40,6 +42,41 @@ void BM_StreetFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Level 1 of the game as a player sees it once the count-down is over, the built-in player driving.
+void BM_Level1Frame(benchmark::State& state) {
+  engine::Log::setConsole(false);
+  engine::EngineConfig config;
+  config.dataDir = std::filesystem::temp_directory_path() / "mm-bench-render-level";
+  engine::Engine eng(config);
+  content::registerBuildList(eng);
+  app::Client client(eng);
+  engine::WindowConfig window;
+  window.vsync = false;
+  std::string error;
+  if (!client.openWindow(window, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  app::selectLevel(1);
+  app::startAutoplay(eng);
+  eng.loadScene("Gameplay");
+  // Past the opening and the count-down; each frame shown, or the driver would queue them all.
+  for (int i = 0; i < 12 * 60; ++i) {
+    client.frame(1.0 / 60.0);
+    client.present();
+  }
+  for (auto _ : state) {
+    client.frame(1.0 / 60.0);
+    glFinish();
+    client.present();
+  }
+  const engine::DrawStats& stats = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->stats();
+  state.counters["drawn"] = stats.drawn;
+  state.counters["culled"] = stats.culled;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

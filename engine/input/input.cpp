@@ -40,13 +40,17 @@ void InputSystem::setVirtualAxis(const std::string& name, float value) {
   virtualAxes_[name] = clamp(value, -1.0f, 1.0f);
 }
 
-void InputSystem::setVirtualButton(const std::string& name, bool down) { buttonQueue_.push_back({name, down}); }
+void InputSystem::setVirtualButton(const std::string& name, bool down) {
+  virtualButtons_.insert(name);
+  buttonQueue_.push_back({name, down});
+}
 
 void InputSystem::releaseAll() {
   for (KeyCode k : held_) keyQueue_.push_back({k, false});
   for (const auto& b : virtualHeld_) buttonQueue_.push_back({b, false});
   if (mouseHeld_) pointerQueue_.push_back({PointerInput::Kind::Up, 0, mousePosition_});
-  virtualAxes_.clear();
+  // Back to rest, still known: a stick's axis read after focus comes back is no unknown name.
+  for (auto& axis : virtualAxes_) axis.second = 0;
 }
 
 void InputSystem::beginFrame() {
@@ -127,7 +131,7 @@ bool InputSystem::getButtonDown(const std::string& name) const {
   if (const auto* keys = buttonKeys(name)) {
     for (KeyCode k : *keys)
       if (getKeyDown(k)) return true;
-  } else if (!virtualHeld_.count(name) && !virtualUp_.count(name) && warned_.insert(name).second) {
+  } else if (!virtualButtons_.count(name) && warned_.insert(name).second) {
     logWarning("Input button \"", name, "\" is not set up");
   }
   return false;

@@ -90,6 +90,7 @@ class InputSystem : public System {
   std::vector<PointerInput> pointerFrame_;
   std::set<KeyCode> held_, down_, up_;
   std::set<std::string> virtualHeld_, virtualDown_, virtualUp_;
+  std::set<std::string> virtualButtons_;  // every name an on-screen control has set
   std::map<std::string, float> virtualAxes_;
   mutable std::set<std::string> warned_;
   Vec2 mousePosition_{0, 0};

@@ -80,6 +80,17 @@ TEST_F(InputTest, VirtualButtonsAndUnknownNames) {
   EXPECT_EQ(Input::getAxis("Throttle"), 0);
   EXPECT_FALSE(Input::getButtonDown("Dance"));
   EXPECT_EQ(world.log().count(LogLevel::Warning), 2);  // one line per unknown name
+
+  // Names only on-screen controls set stay known once let go, and after the window lost focus.
+  input.setVirtualButton("Boost", true);
+  input.setVirtualAxis("LookX", 0.5f);
+  world.step();
+  input.setVirtualButton("Boost", false);
+  input.releaseAll();
+  world.step(2);
+  EXPECT_FALSE(Input::getButtonDown("Boost"));
+  EXPECT_EQ(Input::getAxis("LookX"), 0);
+  EXPECT_EQ(world.log().count(LogLevel::Warning), 2);
 }
 
 TEST_F(InputTest, MouseIsLatchedPerFrame) {

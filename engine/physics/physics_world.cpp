@@ -340,10 +340,12 @@ void PhysicsWorld::attachCollider(Collider& c) {
     }
     BodyState& b = *body->state_;
     b.solids.push_back(&c);
+    s.carrier = b.body.get();
     rebuildBodyShape(b);
     return;
   }
   s.object = std::make_unique<btCollisionObject>();
+  s.carrier = s.object.get();
   s.object->setCollisionShape(s.shape.get());
   s.object->setUserPointer(&s);
   s.object->setUserIndex(int(OwnerKind::Collider));
@@ -362,6 +364,7 @@ void PhysicsWorld::attachCollider(Collider& c) {
 
 void PhysicsWorld::detachCollider(Collider& c) {
   ColliderState& s = *c.state_;
+  s.carrier = nullptr;
   if (s.object) {
     world_->removeCollisionObject(s.object.get());
     s.object.reset();
@@ -634,7 +637,8 @@ void PhysicsWorld::synchronize() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     applyBodyFields(*bodies_[i]);
     syncBodyFromTransform(*bodies_[i], false);
-    bodies_[i]->preStepVelocity = fromBt(bodies_[i]->body->getLinearVelocity());
+    const btRigidBody& body = *bodies_[i]->body;
+    bodies_[i]->preStepVelocity = body.isActive() ? fromBt(body.getLinearVelocity()) : Vec3(0);
   }
   // By index: a collider that changes carrier stays in the list.
   for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
@@ -673,13 +677,8 @@ constexpr uint8_t kAllHooks = 63;
 }  // namespace
 
 bool PhysicsWorld::isActive(const Collider& c) {
-  const ColliderState& s = *c.state_;
-  if (s.object) return s.object->isActive();
-  if (s.body) {
-    const btRigidBody* b = s.body->nativeBody();
-    return b && b->isActive();
-  }
-  return false;
+  const btCollisionObject* o = c.state_->carrier;
+  return o && o->isActive();
 }
 
 uint8_t PhysicsWorld::listeners(Collider& c) {

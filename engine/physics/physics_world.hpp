@@ -35,6 +35,7 @@ struct ColliderState {
   uint64_t stamp = 0;     // chain stamp (to the root for static colliders, to the body otherwise)
   btTransform local;      // pose relative to the body (attached solid colliders)
   size_t listIndex = 0;   // in PhysicsWorld::colliders_
+  const btCollisionObject* carrier = nullptr;  // what Bullet sees of it: its own object or its body
   int pairCount = 0;      // touching pairs it is part of
   void* lastPair = nullptr;  // the pair it was last found in (a lookup shortcut)
   // Which physics hooks someone on its objects may want, as of hookEpoch / component counts.

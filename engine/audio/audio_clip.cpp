@@ -35,7 +35,7 @@ AudioClipPtr AudioClip::silent(std::string name, float lengthSeconds) {
 
 AudioClipPtr AudioClip::fromWav(std::string name, const std::vector<uint8_t>& b) {
   auto refuse = [&](const char* why) -> AudioClipPtr {
-    logWarning("Audio clip \"", name, "\": ", why);
+    logError("Audio clip \"", name, "\": ", why);
     return nullptr;
   };
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)

@@ -17,7 +17,7 @@ struct AudioClip {
 
   // A clip with a length and no samples: headless content and tests play these.
   static std::shared_ptr<const AudioClip> silent(std::string name, float lengthSeconds);
-  // Decodes a RIFF WAVE file of 8- or 16-bit PCM. Null (with a warning) for anything else.
+  // Decodes a RIFF WAVE file of 8- or 16-bit PCM. Null (with an error line) for anything else.
   static std::shared_ptr<const AudioClip> fromWav(std::string name, const std::vector<uint8_t>& bytes);
   // By name: a clip added in code (Resources::add) or "content/<name>.wav". A missing clip is
   // one warning per name and a null result.

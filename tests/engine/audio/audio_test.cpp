@@ -137,6 +137,8 @@ TEST_F(AudioTest, ClipsLoadByNameFromFilesOrFromCode) {
   bad[40] = 0xff;  // data chunk claims more bytes than there are
   EXPECT_EQ(AudioClip::fromWav("bad", bad), nullptr);
   EXPECT_EQ(AudioClip::fromWav("tiny", {'R', 'I', 'F', 'F'}), nullptr);
+  EXPECT_EQ(world.log().count(LogLevel::Error), 2);
+  EXPECT_TRUE(world.log().contains("\"bad\": chunk runs past the end of the file"));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ Signal<const JoystickMove&>& Joystick::onMoveEnd() { return Engine::current().sy
 
 void Joystick::setAxes(float x, float y) {
   if (!interactable || !isActiveAndEnabled()) return;
-  if (std::isnan(x)) x = 0;
-  if (std::isnan(y)) y = 0;
+  if (!std::isfinite(x)) x = 0;
+  if (!std::isfinite(y)) y = 0;
   Vec2 v(x, y);
   if (glm::length(v) > 1) v = glm::normalize(v);
   if (glm::length(v) < deadZone) v = {0, 0};

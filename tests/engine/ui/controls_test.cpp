@@ -74,6 +74,15 @@ TEST_F(ControlsTest, HidingAHeldJoystickEndsTheMove) {
   EXPECT_EQ(stick->axisX(), 0);
   stick->setAxes(1, 0);  // a hidden stick cannot be pushed
   EXPECT_FALSE(stick->isHeld());
+
+  // Values that are no numbers read as 0, as they would otherwise reach the steering as NaN.
+  stick->gameObject().setActive(true);
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    stick->setAxes(bad, 0.5f);
+    EXPECT_EQ(stick->axisX(), 0) << bad;
+    EXPECT_FLOAT_EQ(stick->axisY(), 0.5f) << bad;
+  }
+  stick->release();  // before the listener's counter goes out of scope
 }
 
 TEST_F(ControlsTest, SliderNotifiesBoundOperationWithItself) {

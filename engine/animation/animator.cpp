@@ -63,6 +63,9 @@ void Animator::bind() const {
   for (const AnimatorLayer& l : controller->layers) {
     LayerState s;
     s.state = l.states.empty() ? -1 : std::max(0, l.defaultState.empty() ? 0 : l.indexOf(l.defaultState));
+    if (!l.states.empty() && !l.defaultState.empty() && l.indexOf(l.defaultState) < 0)
+      warnOnce("no default state \"" + l.defaultState + "\" in layer \"" + l.name + "\"; starting in \"" +
+               l.states.front().name + "\"");
     layers_.push_back(s);
   }
 }

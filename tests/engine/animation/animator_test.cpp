@@ -201,6 +201,16 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
   animator->setBool("isFlying", true);
   step();
   EXPECT_EQ(animator->currentStateName(), "");
+
+  // A default state that is not in its layer: the first state, and a line saying so.
+  AnimatorController typo;
+  typo.state("Idle");
+  typo.state("Walk");
+  typo.layers[0].defaultState = "Wlak";
+  use(std::move(typo));
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_EQ(world.log().count(LogLevel::Warning), 4);  // after the parameter missing without a controller
+  EXPECT_TRUE(world.log().contains("no default state \"Wlak\""));
 }
 
 // Takes the root motion itself, as a character body does.

@@ -48,10 +48,11 @@ void ScrollRect::refresh() {
   r.anchorMin.y = r.anchorMax.y = r.pivot.y = 1;
   if (horizontal) r.anchoredPosition.x = -(horizontalScrollbar ? horizontalScrollbar->value() : 0) * over.x;
   if (vertical) r.anchoredPosition.y = (verticalScrollbar ? verticalScrollbar->value() : 0) * over.y;
-  if (horizontalScrollbar && rectTransform().size().x > 0) {
-    const float inner = rectTransformOf(*c).size().x;
-    horizontalScrollbar->size = inner > 0 ? clamp01(rectTransform().size().x / inner) : 1.0f;
-  }
+  // The handles show how much of the content is in view, on either axis.
+  const Vec2 view = rectTransform().size();
+  const Vec2 inner = r.size();
+  if (horizontalScrollbar && view.x > 0) horizontalScrollbar->size = inner.x > 0 ? clamp01(view.x / inner.x) : 1.0f;
+  if (verticalScrollbar && view.y > 0) verticalScrollbar->size = inner.y > 0 ? clamp01(view.y / inner.y) : 1.0f;
 }
 
 void ScrollRect::onPointerDrag(const PointerEvent& e) {

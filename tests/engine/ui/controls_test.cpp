@@ -170,6 +170,7 @@ TEST_F(ControlsTest, ScrollViewSlidesALaidOutRowAndMasksWhatIsOutside) {
 
   bar->setValue(0.5f);  // content slides 120 to the left
   world.step();
+  EXPECT_FLOAT_EQ(bar->size, 300.0f / 540.0f);  // the handle shows how much of the row is in view
   EXPECT_EQ(icons[1]->screenRect(), (Rect{90, 120, 100, 80}));
   EXPECT_EQ(events().buttonAt({150, 150}), icons[1]);
   EXPECT_EQ(events().buttonAt({60, 150}), nullptr);   // icon 0, but left of the view
@@ -186,6 +187,26 @@ TEST_F(ControlsTest, ScrollViewSlidesALaidOutRowAndMasksWhatIsOutside) {
   icons[0]->gameObject().setActive(false);
   world.step();
   EXPECT_FLOAT_EQ(rectTransformOf(*content).size().x, 430.0f);
+}
+
+TEST_F(ControlsTest, VerticalScrollViewSizesItsHandleAndSlidesTheListUp) {
+  auto* view = make<ScrollRect>("List", {100, 100}, {100, 200});
+  view->horizontal = false;
+  view->vertical = true;
+  auto* bar = make<Scrollbar>("verticalScrollbar", {210, 100}, {20, 200});
+  view->verticalScrollbar = bar;
+  GameObject* content = widgetObject("content", &view->transform(), {0, 1}, {0, 0}, {100, 10});
+  view->content = content;
+  content->addComponent<LayoutGroup>()->horizontal = false;
+  std::vector<Button*> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back(make<Button>("row", {0, 0}, {100, 100}, &content->transform()));
+  world.step(2);
+  EXPECT_FLOAT_EQ(view->overflow().y, 300.0f);
+  EXPECT_FLOAT_EQ(bar->size, 0.4f);
+
+  bar->setValue(0.5f);  // the list slides 150 up: row 2 comes into the middle of the view
+  world.step();
+  EXPECT_EQ(rows[2]->screenRect(), (Rect{100, 150, 100, 100}));
 }
 
 }  // namespace

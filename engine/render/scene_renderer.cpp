@@ -263,8 +263,11 @@ void SceneRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
 }
 
 void SceneRenderer::drawSky(const Mat4& viewProjection, const Color& horizon, const Color& zenith) {
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the solid things at the far plane, so only the pixels they leave get shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   setMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
   setColor(skyProgram_, "uHorizon", horizon);
@@ -325,8 +328,6 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   collect(*camera, viewProjection);
 
   glClear(GL_DEPTH_BUFFER_BIT);
-  drawSky(viewProjection, horizon, zenith);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -334,7 +335,9 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   drawBatches(viewProjection, camera->transform().position(), horizon, fogEnd, false);
+  drawSky(viewProjection, horizon, zenith);
 
+  glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

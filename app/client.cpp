@@ -221,7 +221,7 @@ void Client::handleEvents() {
 void Client::frame(double deltaTime) {
   if (desktop_) handleEvents();
 #ifdef MM_DESKTOP
-  if (desktop_) desktop_->keyboard.beforeFrame();
+  if (desktop_) desktop_->keyboard.beforeFrame(static_cast<float>(deltaTime));
 #endif
   engine_.frame(deltaTime);
 #ifdef MM_DESKTOP

@@ -3,6 +3,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/slider.hpp"
 
 namespace app {
 
@@ -23,8 +24,8 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::S, {}, {"Reverse", "Brake"}, "brake and reverse"},
       {KeyCode::A, {}, {"SteerLeft", "Left"}, "steer left"},
       {KeyCode::D, {}, {"SteerRight", "Right"}, "steer right"},
-      {KeyCode::E, {}, {"Up"}, "climb (in flight)"},
-      {KeyCode::Q, {}, {"Down"}, "descend (in flight)"},
+      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever"},
+      {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
       {KeyCode::F, {"OnFlyBtnPressed"}, {}, "spread the wings and fly"},
       {KeyCode::P, {"PauseGame", "ResumeGame", "Pause", "Resume"}, {}, "pause / resume"},
       {KeyCode::Return, {"OnDonePressed", "btn_Play", "onNextPressed", "btn_next"}, {}, "skip / play / next level"},
@@ -80,7 +81,7 @@ std::vector<std::string> helpLines() {
   return lines;
 }
 
-void Keyboard::beforeFrame() {
+void Keyboard::beforeFrame(float seconds) {
   // Buttons appear and disappear with panels, so shortcuts are given as they show.
   for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
     auto* b = dynamic_cast<engine::Button*>(w);
@@ -89,6 +90,19 @@ void Keyboard::beforeFrame() {
       for (const std::string& op : a.operations)
         if (b->onClick.calls(op)) b->shortcut = a.key;
   }
+
+  // E and Q also slide the lift lever (the first shown upright slider), a full sweep a second.
+  const float lift = (down_.count(KeyCode::E) ? 1.0f : 0.0f) - (down_.count(KeyCode::Q) ? 1.0f : 0.0f);
+  if (lift != 0)
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+      if (auto* lever = dynamic_cast<engine::Slider*>(w)) {
+        const bool upright = lever->direction == engine::RangeWidget::Direction::BottomToTop ||
+                             lever->direction == engine::RangeWidget::Direction::TopToBottom;
+        if (!upright || !lever->interactable) continue;
+        const float sense = lever->direction == engine::RangeWidget::Direction::TopToBottom ? -1.0f : 1.0f;
+        lever->setValue(lever->value() + lift * sense * seconds);
+        break;
+      }
 
   // The movement keys push the first shown stick, as a thumb would. Keys count from the moment
   // the window reports them, not from Input's latch in the middle of the coming frame.

@@ -27,8 +27,9 @@ std::vector<std::string> helpLines();
 
 class Keyboard {
  public:
-  // Before each frame: shortcuts for newly shown buttons, and the stick pushed by held keys.
-  void beforeFrame();
+  // Before each frame of this many real seconds: shortcuts for newly shown buttons, and the
+  // stick and the lever moved by held keys.
+  void beforeFrame(float seconds);
   // A key the window reported.
   void keyChanged(engine::KeyCode key, bool down);
   // Everything let go, as when the window loses focus.

@@ -258,15 +258,19 @@ void WidgetPainter::paintText(UiRenderer& ui, Text& text) {
 }
 
 void WidgetPainter::paintRange(UiRenderer& ui, RangeWidget& range) {
-  if (paintsChildren(range.gameObject()) || range.getComponent<Image>()) return;
+  // Children that paint bring their own look; an image on the widget is its track, and the
+  // value still shows over it.
+  if (paintsChildren(range.gameObject())) return;
+  const bool ownTrack = range.getComponent<Image>() != nullptr;
   const Rect r = range.screenRect();
   const bool vertical = range.direction == RangeWidget::Direction::BottomToTop ||
                         range.direction == RangeWidget::Direction::TopToBottom;
   const bool reversed = range.direction == RangeWidget::Direction::RightToLeft ||
                         range.direction == RangeWidget::Direction::TopToBottom;
   const float alpha = range.interactable ? 1.0f : 0.5f;
-  ui.fillRect(toPoints({r.x, r.y + r.height}), toPoints({r.x + r.width, r.y}), {0.1f, 0.1f, 0.12f, 0.6f * alpha},
-              4 * scale_);
+  if (!ownTrack)
+    ui.fillRect(toPoints({r.x, r.y + r.height}), toPoints({r.x + r.width, r.y}), {0.1f, 0.1f, 0.12f, 0.6f * alpha},
+                4 * scale_);
   const float v = reversed ? 1 - range.value() : range.value();
   float lo = v, hi = v;
   if (auto* bar = dynamic_cast<Scrollbar*>(&range)) {

@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/slider.hpp"
 #include "tests/app/xvfb.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -57,6 +58,9 @@ class KeyboardTest : public ::testing::Test {
       pause->onClick.addCall(hud, "PauseGame");
       pedal = add("Accelerate", {0, 0})->addComponent<Pedal>();
       stick = add("MoveStick", {400, 0})->addComponent<engine::Joystick>();
+      lever = add("LiftLever", {0, -250})->addComponent<engine::Slider>();
+      lever->direction = engine::RangeWidget::Direction::BottomToTop;
+      lever->setValueWithoutNotify(0.5f);
     });
     engine::WindowConfig config;
     config.vsync = false;
@@ -86,6 +90,7 @@ class KeyboardTest : public ::testing::Test {
   engine::Button* pause = nullptr;
   Pedal* pedal = nullptr;
   engine::Joystick* stick = nullptr;
+  engine::Slider* lever = nullptr;
 };
 
 TEST_F(KeyboardTest, AButtonWiredToAnActionTakesItsKey) {
@@ -117,6 +122,17 @@ TEST_F(KeyboardTest, MovementKeysHoldThePedalAndPushTheStickUntilReleased) {
   EXPECT_FLOAT_EQ(stick->axisX(), 0.0f);
   EXPECT_FLOAT_EQ(stick->axisY(), 0.0f);
   EXPECT_FALSE(stick->isHeld());
+}
+
+TEST_F(KeyboardTest, LiftKeysSlideTheLeverWithinItsRange) {
+  key(SDL_SCANCODE_E, true);
+  run(15);  // a quarter second of sixtieths
+  key(SDL_SCANCODE_E, false);
+  EXPECT_NEAR(lever->value(), 0.5f + 16.0f / 60, 0.02f);
+  key(SDL_SCANCODE_Q, true);
+  run(90);
+  key(SDL_SCANCODE_Q, false);
+  EXPECT_FLOAT_EQ(lever->value(), 0.0f) << "held past the bottom, it stays at the bottom";
 }
 
 TEST(KeyboardHelp, ListsEveryTapActionOnce) {

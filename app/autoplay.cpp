@@ -11,7 +11,6 @@
 #include "level/hudscript.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
-#include "player/hold_button.hpp"
 #include "player/race_handler.hpp"
 #include "state/constants.hpp"
 
@@ -31,16 +30,16 @@ namespace {
 
 bool shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
-game::HoldButton* holdButton(GameObject* root, const char* name) {
+engine::Button* holdButton(GameObject* root, const char* name) {
   engine::Transform* t = root ? root->transform().find(name) : nullptr;
-  return t ? t->gameObject().getComponent<game::HoldButton>() : nullptr;
+  return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
 }
 
 // Holds or lets go of a control the way a finger would.
-void hold(game::HoldButton* b, bool on) {
+void hold(engine::Button* b, bool on) {
   if (!b) return;
-  if (on && !b->held()) b->press();
-  if (!on && b->held()) b->release();
+  if (on && !b->isHeld()) b->hold();
+  if (!on && b->isHeld()) b->letGo();
 }
 
 // Signed angle in degrees from the vehicle's heading to the target, about the vertical.

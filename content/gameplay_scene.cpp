@@ -28,7 +28,6 @@
 #include "player/civillian_loading.hpp"
 #include "player/flying_bus_script.hpp"
 #include "player/ground_detector.hpp"
-#include "player/hold_button.hpp"
 #include "player/player_car_controller.hpp"
 #include "player/race_handler.hpp"
 #include "player/smooth_follow.hpp"
@@ -108,12 +107,12 @@ engine::Button* button(Scene& s, const std::string& name, GameObject* parent, Ve
   label(s, "Text", g, {0.5f, 0.5f}, {0, 0}, size, caption, 24);
   return b;
 }
-game::HoldButton* holdButton(Scene& s, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                             const std::string& caption, engine::Component* target, const std::string& down,
-                             const std::string& up) {
+engine::Button* holdButton(Scene& s, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                            const std::string& caption, engine::Component* target, const std::string& down,
+                            const std::string& up) {
   GameObject* g = widget(s, name, parent, anchor, pos, {110, 110});
   g->addComponent<engine::Image>()->color = {0.2f, 0.2f, 0.2f, 0.7f};
-  auto* b = g->addComponent<game::HoldButton>();
+  auto* b = g->addComponent<engine::Button>();
   if (target) {
     b->onDown.addCall(target, down);
     b->onUp.addCall(target, up);

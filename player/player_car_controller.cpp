@@ -3,7 +3,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/text.hpp"
 #include "level/hudscript.hpp"
-#include "player/hold_button.hpp"
+#include "engine/ui/button.hpp"
 #include "state/game_data.hpp"
 
 namespace game {
@@ -17,8 +17,8 @@ void PlayerCarController::engineUpdate() {
 
 namespace {
 bool held(const engine::Ref<engine::GameObject>& o) {
-  HoldButton* b = o ? o->getComponent<HoldButton>() : nullptr;
-  return b && b->held();
+  engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
+  return b && b->isHeld();
 }
 }  // namespace
 

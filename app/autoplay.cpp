@@ -95,7 +95,7 @@ class VehicleLevelDriver {
     const bool boarding = k >= 0 && k < static_cast<int>(spawner->civillian.size()) && shown(spawner->civillian[static_cast<size_t>(k)]);
     if (!target || boarding) {
       release(kit);
-      hold(holdButton(kit, "Reverse"), controller && controller->forwardSpeed() > 2);
+      hold(holdButton(kit, "BrakeBtn"), controller && controller->forwardSpeed() > 2);
       return;
     }
     drive(*car, controller, kit, target->transform().position());
@@ -110,10 +110,10 @@ class VehicleLevelDriver {
     const float speed = controller ? controller->forwardSpeed() : 0;
     // Slow for a stop marker close ahead, and for sharp turns.
     const float wanted = distance < 40 ? 25.0f : (std::fabs(error) > 30 ? 30.0f : 90.0f);
-    hold(holdButton(kit, "Accelerate"), speed < wanted);
-    hold(holdButton(kit, "Reverse"), speed > wanted + 10);
-    hold(holdButton(kit, "SteerLeft"), error < -3);
-    hold(holdButton(kit, "SteerRight"), error > 3);
+    hold(holdButton(kit, "GasBtn"), speed < wanted);
+    hold(holdButton(kit, "BrakeBtn"), speed > wanted + 10);
+    hold(holdButton(kit, "LeftBtn"), error < -3);
+    hold(holdButton(kit, "RightBtn"), error > 3);
   }
 
   void fly(GameObject& car, game::FlyingBusScript& flight, GameObject* flying, game::levelSpawner* spawner) {
@@ -143,7 +143,7 @@ class VehicleLevelDriver {
   }
 
   void release(GameObject* kit) {
-    for (const char* n : {"Accelerate", "Reverse", "SteerLeft", "SteerRight"}) hold(holdButton(kit, n), false);
+    for (const char* n : {"GasBtn", "BrakeBtn", "LeftBtn", "RightBtn"}) hold(holdButton(kit, n), false);
   }
   void letGoOfFlight(GameObject* flying) {
     for (const char* n : {"Forward", "Left", "Right", "Brake"}) hold(holdButton(flying, n), false);

@@ -20,10 +20,10 @@ bool holdable(engine::Widget& w) {
 
 const std::vector<KeyAction>& keyActions() {
   static const std::vector<KeyAction> actions = {
-      {KeyCode::W, {}, {"Accelerate", "Forward"}, "drive forward / fly forward"},
-      {KeyCode::S, {}, {"Reverse", "Brake"}, "brake and reverse"},
-      {KeyCode::A, {}, {"SteerLeft", "Left"}, "steer left"},
-      {KeyCode::D, {}, {"SteerRight", "Right"}, "steer right"},
+      {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward"},
+      {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse"},
+      {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left"},
+      {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right"},
       {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever"},
       {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
       {KeyCode::F, {"OnFlyBtnPressed"}, {}, "spread the wings and fly"},

@@ -18,6 +18,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/driving_canvas.hpp"
 #include "level/enemy_ai_ranking.hpp"
 #include "level/facebook_share_score.hpp"
 #include "level/game_play.hpp"
@@ -421,13 +422,13 @@ void buildGameplayScene(Scene& s) {
   carKit->addComponent<engine::Canvas>()->sortingOrder = 8;
   carKit->getComponent<engine::Canvas>()->setEnabled(false);
   hud->CarKitCanvas = carKit;
-  auto* pedals = carKit->addComponent<game::DrivingCanvas>();
-  pedals->setEnabled(false);
-  // The pedals are read by the driving canvas while held.
-  pedals->accelerate = &holdButton(s, "Accelerate", carKit, {0.92f, 0.2f}, {0, 0}, "GAS", nullptr, "", "")->gameObject();
-  pedals->reverse = &holdButton(s, "Reverse", carKit, {0.8f, 0.15f}, {0, 0}, "BRAKE", nullptr, "", "")->gameObject();
-  pedals->left = &holdButton(s, "SteerLeft", carKit, {0.08f, 0.18f}, {0, 0}, "<", nullptr, "", "")->gameObject();
-  pedals->right = &holdButton(s, "SteerRight", carKit, {0.2f, 0.18f}, {0, 0}, ">", nullptr, "", "")->gameObject();
+  // The car package's driving canvas reads its pedals and steering buttons by name while held;
+  // it drives the active car that has no AI driver, which is the player's.
+  carKit->addComponent<engine::DrivingCanvas>()->setEnabled(false);
+  holdButton(s, "GasBtn", carKit, {0.92f, 0.2f}, {0, 0}, "GAS", nullptr, "", "");
+  holdButton(s, "BrakeBtn", carKit, {0.8f, 0.15f}, {0, 0}, "BRAKE", nullptr, "", "");
+  holdButton(s, "LeftBtn", carKit, {0.08f, 0.18f}, {0, 0}, "<", nullptr, "", "");
+  holdButton(s, "RightBtn", carKit, {0.2f, 0.18f}, {0, 0}, ">", nullptr, "", "");
   engine::Button* flyBtn = button(s, "FlyBtn", carKit, {0.9f, 0.55f}, {0, 0}, {150, 150}, "FLY", hud,
                                   "OnFlyBtnPressed", false);
   hud->CarFlyBtn = &flyBtn->gameObject();

@@ -6,6 +6,7 @@
 #include "engine/fx/tween.hpp"
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/driving_canvas.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -389,7 +390,7 @@ void hudscript::UpdateCompleteScore() {
 void hudscript::setDrivingCanvas(bool on) {
   if (!CarKitCanvas) return;
   if (auto* canvas = CarKitCanvas->getComponent<engine::Canvas>()) canvas->setEnabled(on);
-  if (auto* pedals = CarKitCanvas->getComponent<DrivingCanvas>()) pedals->setEnabled(on);
+  if (auto* pedals = CarKitCanvas->getComponent<engine::DrivingCanvas>()) pedals->setEnabled(on);
 }
 
 void hudscript::setRivalsDriving(bool on, bool logEach) {

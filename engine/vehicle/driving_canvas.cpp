@@ -31,10 +31,10 @@ void DrivingCanvas::awake() {
   if (!getComponentInParent<Canvas>()) g.addComponent<Canvas>();
   rectTransformOf(g).stretch();
   const Color pedal{0.2f, 0.2f, 0.2f, 0.6f};
-  gas_ = childButton<PedalButton>(g, "GasBtn", {1, 0}, {-90, 110}, {120, 180}, pedal);
-  brake_ = childButton<PedalButton>(g, "BrakeBtn", {1, 0}, {-230, 90}, {120, 140}, pedal);
-  left_ = childButton<PedalButton>(g, "LeftBtn", {0, 0}, {90, 90}, {140, 140}, pedal);
-  right_ = childButton<PedalButton>(g, "RightBtn", {0, 0}, {250, 90}, {140, 140}, pedal);
+  gas_ = childButton<Button>(g, "GasBtn", {1, 0}, {-90, 110}, {120, 180}, pedal);
+  brake_ = childButton<Button>(g, "BrakeBtn", {1, 0}, {-230, 90}, {120, 140}, pedal);
+  left_ = childButton<Button>(g, "LeftBtn", {0, 0}, {90, 90}, {140, 140}, pedal);
+  right_ = childButton<Button>(g, "RightBtn", {0, 0}, {250, 90}, {140, 140}, pedal);
   fly_ = childButton<Button>(g, "FlyBtn", {1, 0}, {-90, 290}, {120, 120}, Color{0.1f, 0.5f, 0.9f, 0.8f});
 }
 

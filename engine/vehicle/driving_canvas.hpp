@@ -7,34 +7,17 @@
 
 namespace engine {
 
-// A button that counts while it is held down, as pedals do; it still clicks on release.
-class PedalButton : public Button {
- public:
-  bool isHeld() const { return held_; }
-  // What a thumb does: press and hold (true) or lift (false).
-  void hold(bool down) { held_ = down && interactable && isActiveAndEnabled(); }
-
-  void onPointerDown(const PointerEvent&) override { hold(true); }
-  void onPointerUp(const PointerEvent& e) override {
-    held_ = false;
-    Button::onPointerUp(e);
-  }
-  void onDisable() override { held_ = false; }
-
- private:
-  bool held_ = false;
-};
-
 class DrivingCanvas : public Component {
  public:
   // The car it drives; when empty, the scene's first car without an AI driver.
   Ref<CarController> car;
   bool useKeys = true;  // arrows / WASD drive too (desktop)
 
-  PedalButton* gasButton() const { return gas_.get(); }
-  PedalButton* brakeButton() const { return brake_.get(); }
-  PedalButton* leftButton() const { return left_.get(); }
-  PedalButton* rightButton() const { return right_.get(); }
+  // Pedals and steering count while held (Button::isHeld), as a thumb keeps them down.
+  Button* gasButton() const { return gas_.get(); }
+  Button* brakeButton() const { return brake_.get(); }
+  Button* leftButton() const { return left_.get(); }
+  Button* rightButton() const { return right_.get(); }
   Button* flyButton() const { return fly_.get(); }
 
   // Builds the canvas and any of the buttons "GasBtn", "BrakeBtn", "LeftBtn", "RightBtn" and
@@ -46,8 +29,7 @@ class DrivingCanvas : public Component {
 
  private:
   CarController* target();
-  Ref<PedalButton> gas_, brake_, left_, right_;
-  Ref<Button> fly_;
+  Ref<Button> gas_, brake_, left_, right_, fly_;
   Ref<CarController> driven_;  // the car it last wrote to
 };
 

@@ -56,7 +56,7 @@ class KeyboardTest : public ::testing::Test {
       };
       pause = add("PauseBtn", {-400, 0})->addComponent<engine::Button>();
       pause->onClick.addCall(hud, "PauseGame");
-      pedal = add("Accelerate", {0, 0})->addComponent<Pedal>();
+      pedal = add("GasBtn", {0, 0})->addComponent<Pedal>();
       stick = add("MoveStick", {400, 0})->addComponent<engine::Joystick>();
       lever = add("LiftLever", {0, -250})->addComponent<engine::Slider>();
       lever->direction = engine::RangeWidget::Direction::BottomToTop;

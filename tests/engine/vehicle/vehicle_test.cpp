@@ -201,8 +201,8 @@ TEST_F(VehicleTest, TheDrivingCanvasFeedsTheCarFromItsPedalsAndLetsGoWhenSwitche
   EXPECT_FALSE(canvas->gasButton()->isHeld());
   EXPECT_EQ(car->throttle, 0.0f);
 
-  canvas->rightButton()->hold(true);
-  canvas->brakeButton()->hold(true);
+  canvas->rightButton()->hold();
+  canvas->brakeButton()->hold();
   world.step(1);
   EXPECT_EQ(car->steering, 1.0f);
   EXPECT_EQ(car->throttle, -1.0f);

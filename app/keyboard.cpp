@@ -28,7 +28,7 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
       {KeyCode::F, {"OnFlyBtnPressed"}, {}, "spread the wings and fly"},
       {KeyCode::P, {"PauseGame", "ResumeGame", "Pause", "Resume"}, {}, "pause / resume"},
-      {KeyCode::Return, {"OnDonePressed", "btn_Play", "onNextPressed", "btn_next"}, {}, "skip / play / next level"},
+      {KeyCode::Return, {"OnDonePressed", "btn_Play", "btn_play", "onNextPressed", "btn_next"}, {}, "skip / play / next level"},
       {KeyCode::R, {"onRetryPressed", "btn_restart"}, {}, "retry the level"},
       {KeyCode::M, {"onMenuPressed", "btn_main"}, {}, "back to the menu"},
       {KeyCode::Z, {"onZoomPressed"}, {}, "zoom"},

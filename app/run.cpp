@@ -8,6 +8,8 @@
 #include "app/command_line.hpp"
 #include "content/build_list.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/application.hpp"
+#include "services/game_settings.hpp"
 #ifdef MM_DESKTOP
 #include "engine/render/window.hpp"
 #endif
@@ -19,6 +21,7 @@ int run(const Options& options) {
   config.dataDir = options.dataDir;
   config.seed = options.seed;
   engine::Engine eng(config);
+  game::GameSettings::registerDefaults(eng.contentDir());
   content::registerBuildList(eng);
 
   Client client(eng);
@@ -29,6 +32,10 @@ int run(const Options& options) {
       std::printf("No window (%s): running headless.\n", error.c_str());
 #endif
   }
+
+  // Without a window nobody is there to see a browser or mail client open: the addresses are
+  // still checked and logged, but nothing is launched.
+  if (!client.windowed() || options.autoplay) engine::Application::setLaunchAddresses(false);
 
   // --level N: the selection the mission and level screens would make, then the level itself.
   if (options.level) selectLevel(*options.level);

@@ -56,7 +56,9 @@ namespace {
 const Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
 const Color kButton{0.95f, 0.62f, 0.1f, 1};
 const Color kLocked{0.1f, 0.1f, 0.1f, 0.75f};
-const Color kVehicleColours[] = {{0.85f, 0.2f, 0.15f, 1}, {0.15f, 0.45f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}};
+// The paint of each vehicle as the level drives it, in player-list order, so the vehicle a
+// player picks on a card or in the carousel is the one that appears in the level.
+const Color kVehicleColours[] = {{0.95f, 0.8f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.9f, 1}};
 
 GameObject* camera(Scene& scene, Color background) {
   GameObject* cam = scene.createObject("Main Camera");
@@ -84,8 +86,43 @@ engine::AudioClipPtr clickSound() { return sound("ui_click", 0.08f); }
 GameObject* lockOverlay(GameObject* button, const std::string& name) {
   GameObject* lock = box(button, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, kLocked);
   engine::rectTransformOf(*lock).stretch();
-  label(lock, "Icon", "LOCKED", {0.5f, 0.5f}, {0, 0}, {120, 30}, 16);
+  // Along the bottom edge, clear of the caption it locks.
+  label(lock, "Icon", "LOCKED", {0.5f, 0}, {0, 4}, {120, 18}, 13);
   return lock;
+}
+
+// A bare coin count reads as a wallet beside a coin: a badge with a coin and the count label.
+Text* walletBadge(GameObject* parent, const std::string& labelName, const std::string& text, Vec2 anchor,
+                  Vec2 position) {
+  GameObject* wallet = box(parent, "Wallet", anchor, position, {200, 50}, kPanel);
+  GameObject* coin = box(wallet, "CoinIcon", {0, 0.5f}, {10, 0}, {34, 34}, kButton);
+  label(coin, "Text", "$", {0.5f, 0.5f}, {0, 0}, {34, 34}, 22)->color = Color::black();
+  Text* count = label(wallet, labelName, text, {0, 0.5f}, {56, 0}, {140, 40}, 24);
+  count->alignment = engine::TextAnchor::MiddleLeft;
+  return count;
+}
+
+// A full-screen "Loading..." overlay, hidden until a screen starts a load.
+GameObject* loadingOverlay(GameObject* canvas, const std::string& name) {
+  GameObject* loading = box(canvas, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+  engine::rectTransformOf(*loading).stretch();
+  label(loading, "Text", "Loading...", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36);
+  loading->setActive(false);
+  return loading;
+}
+
+// A centred offer or question panel with its message, hidden until something opens it.
+GameObject* offerPanel(GameObject* canvas, const std::string& name, const std::string& message, engine::Vec2 size) {
+  GameObject* panel = box(canvas, name, {0.5f, 0.5f}, {0, 0}, size, kPanel);
+  label(panel, "Offer", message, {0.5f, 1}, {0, -60}, {size.x - 40, 80}, 26);
+  panel->setActive(false);
+  return panel;
+}
+
+// Centre x of item i of a row of `count` items `width` wide with `gap` between them, on a
+// centre anchor: rows built this way stay on the screen and centred whatever their count.
+float rowX(int i, int count, float width, float gap) {
+  return (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * (width + gap);
 }
 
 // A picture button the feeds fill: an image, a button and an empty label.
@@ -104,17 +141,17 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   scene.createObject("FeedPictures")->addComponent<game::imageContainer>();
   scene.createObject("FeedExitPictures")->addComponent<game::imageContainerExit>();
 
-  label(adIconPanel, "Title", "MORE GAMES", {0.5f, 1}, {0, -12}, {300, 24}, 18);
+  label(adIconPanel, "Title", "MORE GAMES", {0.5f, 1}, {0, -4}, {300, 22}, 18);
   // The feed readers wake with the scene, so the loading bar can see them get ready; only the
   // row they fill waits in the ad icon panel.
   auto* feed = object(canvas, "MoreGames")->addComponent<game::JSON_D>();
   feed->iconButtonTemplate = feedButton;
-  GameObject* view = box(adIconPanel, "IconView", {0.5f, 0}, {0, 10}, {880, 70}, {0, 0, 0, 0.3f});
+  GameObject* view = box(adIconPanel, "IconView", {0.5f, 0}, {0, 10}, {640, 70}, {0, 0, 0, 0.3f});
   GameObject* row = object(view, "IconRow");
-  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {880, 70});
+  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {640, 70});
   auto* layout = row->addComponent<engine::LayoutGroup>();
   layout->spacing = 12;
-  auto* bar = image(adIconPanel, "IconBar", {0.5f, 0}, {0, 0}, {880, 8}, {1, 1, 1, 0.2f})
+  auto* bar = image(adIconPanel, "IconBar", {0.5f, 0}, {0, 0}, {640, 8}, {1, 1, 1, 0.2f})
                   ->gameObject()
                   .addComponent<engine::Scrollbar>();
   auto* scroll = view->addComponent<engine::ScrollRect>();
@@ -158,7 +195,7 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   bind(exit, local, "ApplicationQuit");
 
   // The cross-promotion tile cycles the maker's other games.
-  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {110, -40}, {160, 160});
+  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160});
   auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
   promo->ApplicationPackage = engine::Settings::get("packageName");
   bind(tile, promo, "onClick");
@@ -189,34 +226,37 @@ void buildMainMenu(Scene& scene) {
   // The main panel: everything the exit dialog hides.
   GameObject* mainPanel = object(canvas, "MainPanel");
   engine::rectTransformOf(*mainPanel).stretch();
-  label(mainPanel, "Title", "METRO MORPH", {0.5f, 1}, {0, -80}, {800, 90}, 64);
-  menu->coinsText = label(mainPanel, "CoinsText", "Your Coins : 0", {1, 1}, {-180, -40}, {320, 40}, 22);
-  menu->coinsTextMain = label(mainPanel, "CoinsTextMain", "\t0", {0, 1}, {140, -40}, {220, 40}, 22);
-  bind(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 40}, {300, 90}), menu, "btn_play");
-  bind(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, -60}, {300, 70}), menu, "begin");
-  bind(button(mainPanel, "RateUs", "RATE US", {0, 0}, {120, 60}, {180, 60}), menu, "rate_us");
-  bind(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {320, 60}, {180, 60}), menu, "more_apps");
-  bind(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {520, 60}, {180, 60}), menu, "sendfeedback");
-  GameObject* freeCoins = button(mainPanel, "FreeCoins", "FREE COINS", {1, 1}, {-180, -100}, {220, 50});
+  // Top to bottom: wallet and title, play, the more-games row, the service buttons; the
+  // cross-promotion tile on the left and the bonus levels on the right, none over another.
+  // The bottom 60 points belong to the ad banner.
+  label(mainPanel, "Title", "METRO MORPH", {0.5f, 1}, {0, -40}, {800, 90}, 64);
+  menu->coinsText = label(mainPanel, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
+  menu->coinsTextMain = walletBadge(mainPanel, "CoinsTextMain", "\t0", {0, 1}, {40, -30});
+  bind(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 110}, {300, 90}), menu, "btn_play");
+  bind(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 20}, {300, 70}), menu, "begin");
+  bind(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu, "rate_us");
+  bind(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu, "more_apps");
+  bind(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {440, 80}, {180, 60}), menu, "sendfeedback");
+  GameObject* freeCoins = button(mainPanel, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
   bind(freeCoins, menu, "ShowRewardedVideo");
   menu->RewardedVideoObjects = {freeCoins};
 
   // Bonus levels stay locked until "bonus_unlock" says otherwise.
   GameObject* bonus = object(mainPanel, "Bonus");
-  engine::rectTransformOf(*bonus).place({1, 0.5f}, {-160, 0}, {260, 300});
-  menu->BonusUnlockStuff = of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -20},
-                                 {260, 30}, 16));
+  engine::rectTransformOf(*bonus).place({1, 0.5f}, {-40, 20}, {240, 300});
+  menu->BonusUnlockStuff = of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -10},
+                                 {240, 30}, 16));
   const int bonusLevels[] = {3, 7, 12};
   for (int i = 0; i < 3; ++i) {
     GameObject* b = button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1), {0.5f, 1},
-                           {0, -80.0f - 70.0f * i}, {220, 60});
+                           {0, -50.0f - 80.0f * i}, {220, 70});
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(menu, "PlayBonus", bonusLevels[i]);
     lockOverlay(b, "Lock");
     menu->BonusLevels.push_back(b->getComponent<Button>());
   }
 
-  GameObject* exitButton = button(mainPanel, "Exit", "EXIT", {1, 0}, {-120, 60}, {180, 60});
+  GameObject* exitButton = button(mainPanel, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60});
 
   // The exit dialog: the exit button opens it, "No" brings the menu back.
   GameObject* exitDialogue = box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel);
@@ -231,17 +271,11 @@ void buildMainMenu(Scene& scene) {
   exitPress->onClick.addCall(menu, "ActivateObject", engine::Ref<GameObject>(exitDialogue));
   exitPress->onClick.addCall(menu, "DeactivateObject", engine::Ref<GameObject>(mainPanel));
 
-  GameObject* loadingScreen = box(canvas, "LoadingScreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.85f});
-  engine::rectTransformOf(*loadingScreen).stretch();
-  label(loadingScreen, "Text", "Loading...", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36);
-  loadingScreen->setActive(false);
-  menu->loadingScreen = loadingScreen;
-
   // Privacy: button -> link -> in-game panel -> close.
   GameObject* privacy = object(canvas, "Privacy");
   auto* privacyHandler = privacy->addComponent<game::PrivacyPolicyHandler>();
-  GameObject* privacyButton = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {100, -110}, {160, 44});
-  GameObject* privacyLink = button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {160, -160},
+  GameObject* privacyButton = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
+  GameObject* privacyLink = button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {40, -150},
                                    {280, 40});
   privacyLink->setActive(false);
   GameObject* privacyPanel = box(canvas, "PrivacyPolicyPanel", {0.5f, 0.5f}, {0, 0}, {900, 560}, kPanel);
@@ -258,35 +292,42 @@ void buildMainMenu(Scene& scene) {
   bind(privacyButton, privacyHandler, "PrivacyPolicyButtonHandler");
   bind(privacyLink, privacyHandler, "PrivacyPolicyLinkHandler");
 
-  // First-load bar; the ad icon panel appears when it is full.
+  GameObject* adIconPanel = object(canvas, "AdIconPanel");
+  engine::rectTransformOf(*adIconPanel).place({0.5f, 0}, {0, 160}, {660, 110});
+  adIconPanel->setActive(false);
+  buildPromotion(scene, canvas, adIconPanel, menu);
+
+  // Built after the promotion, so that its tile cannot show through them.
+  GameObject* loadingScreen = loadingOverlay(canvas, "LoadingScreen");
+  menu->loadingScreen = loadingScreen;
+  // First-load bar; the ad icon panel appears when it is full. The bar sits below the consent
+  // dialog, so a first launch shows it filling while the dialog waits for an answer.
   GameObject* loadingPanel = box(canvas, "LoadingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 1});
   engine::rectTransformOf(*loadingPanel).stretch();
   label(loadingPanel, "Text", "METRO MORPH", {0.5f, 0.5f}, {0, 80}, {800, 90}, 64);
-  Image* bar = image(loadingPanel, "LoadingBar", {0.5f, 0.5f}, {0, -60}, {700, 30}, kButton);
+  label(loadingPanel, "Loading", "Loading...", {0.5f, 0.5f}, {0, -272}, {400, 30}, 20);
+  Image* bar = image(loadingPanel, "LoadingBar", {0.5f, 0.5f}, {0, -240}, {700, 24}, kButton);
   bar->type = Image::Type::Filled;
   bar->setFillAmount(0);
-  GameObject* adIconPanel = object(canvas, "AdIconPanel");
-  engine::rectTransformOf(*adIconPanel).place({0.5f, 0}, {0, 170}, {900, 110});
-  adIconPanel->setActive(false);
   // On its own object: the bar keeps filling behind a hidden panel on later visits.
   auto* loading = object(canvas, "FirstLoading")->addComponent<game::LoadingFirstScene>();
   loading->loadingbar = bar;
   loading->loadingPanel = loadingPanel;
   loading->AdIconPanel = adIconPanel;
 
-  buildPromotion(scene, canvas, adIconPanel, menu);
-
-  // The consent dialog sits over everything until it is answered.
+  // The consent dialog sits over everything until it is answered; its dimmed backdrop catches
+  // presses, so the menu behind cannot be used before the answer.
   GameObject* consent = object(canvas, "Consent");
   auto* consentScript = consent->addComponent<game::ConsentScript>();
-  GameObject* dialog = object(canvas, "ConsentDialog");
-  engine::rectTransformOf(*dialog).place({0.5f, 0.5f}, {0, 0}, {760, 420});
+  GameObject* dialog = box(canvas, "ConsentDialog", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.55f});
+  engine::rectTransformOf(*dialog).stretch();
   Image* dialogBg = image(dialog, "Background", {0.5f, 0.5f}, {0, 0}, {760, 420}, Color::white());
-  label(dialog, "Message",
+  GameObject* dialogBox = &dialogBg->gameObject();
+  label(dialogBox, "Message",
         "We care about your privacy. Tap OK to allow our ad partner to show ads personalised for you.",
         {0.5f, 1}, {0, -110}, {680, 140}, 24);
-  GameObject* ok = button(dialog, "OK", "OK", {0.5f, 0}, {-140, 70}, {220, 70});
-  GameObject* policy = button(dialog, "PrivacyPolicy", "PRIVACY POLICY", {0.5f, 0}, {140, 70}, {220, 70});
+  GameObject* ok = button(dialogBox, "OK", "OK", {0.5f, 0}, {-140, 70}, {220, 70});
+  GameObject* policy = button(dialogBox, "PrivacyPolicy", "PRIVACY POLICY", {0.5f, 0}, {140, 70}, {220, 70});
   bind(ok, consentScript, "Yes");
   bind(policy, consentScript, "openPrivacyPolicy");
   consentScript->dialog = dialog;
@@ -326,11 +367,14 @@ void buildVehicleCarousel(Scene& scene) {
   for (int i = 0; i < kVehicleCount; ++i) {
     GameObject* vehicle = scene.createObject("Vehicle" + std::to_string(i + 1));
     vehicle->transform().setParent(&stage->transform(), false);
+    // In the middle of the view, turned to show its side, clear of the buttons below.
+    vehicle->transform().setLocalPosition({0, 1.1f, 2});
+    vehicle->transform().setLocalEulerAngles({0, 35, 0});
     vehicle->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 1, 4), kVehicleColours[i]);
     carousel->Players.push_back(vehicle);
-    GameObject* feature = box(canvas, "Features" + std::to_string(i + 1), {0, 0.5f}, {200, 0}, {320, 200}, kPanel);
-    label(feature, "Name", names[i], {0.5f, 1}, {0, -30}, {300, 40}, 26);
-    label(feature, "Stats", features[i], {0.5f, 0.5f}, {0, -10}, {300, 80}, 18);
+    GameObject* feature = box(canvas, "Features" + std::to_string(i + 1), {0.5f, 1}, {0, -110}, {420, 130}, kPanel);
+    label(feature, "Name", names[i], {0.5f, 1}, {0, -14}, {400, 40}, 28);
+    label(feature, "Stats", features[i], {0.5f, 0}, {0, 16}, {400, 40}, 20);
     carousel->Features.push_back(feature);
   }
 
@@ -343,24 +387,25 @@ void buildVehicleCarousel(Scene& scene) {
   GameObject* buy = button(canvas, "Buy", "BUY", {0.5f, 0}, {-150, 80}, {240, 80});
   bind(buy, carousel, "BuyButton");
   carousel->BuyBtn = buy->getComponent<Button>();
-  carousel->buyText = label(canvas, "BuyText", "Free", {0.5f, 0}, {-150, 150}, {240, 40}, 26);
+  carousel->buyText = label(canvas, "BuyText", "Free", {0.5f, 0}, {-150, 165}, {240, 40}, 26);
   GameObject* select = button(canvas, "Select", "SELECT", {0.5f, 0}, {150, 80}, {240, 80});
   // The mission screen is the next scene in build order.
   select->getComponent<Button>()->onClick.addCall(carousel, "ChangeScene", 2);
   carousel->SelectBtn = select->getComponent<Button>();
-  carousel->coins = label(canvas, "Coins", "0", {1, 1}, {-120, -40}, {200, 40}, 26);
-  GameObject* back = button(canvas, "Back", "BACK", {0, 1}, {100, -50}, {160, 60});
+  carousel->coins = walletBadge(canvas, "Coins", "0", {1, 1}, {-40, -30});
+  label(canvas, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -30}, {600, 60}, 40);
+  GameObject* back = button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60});
   back->getComponent<Button>()->onClick.addCall(carousel, "ChangeScene", 0);
 
-  GameObject* earn = button(canvas, "EarnCoins", "GET COINS", {1, 1}, {-130, -100}, {220, 50});
+  GameObject* earn = button(canvas, "EarnCoins", "GET COINS", {1, 1}, {-40, -90}, {200, 50});
   bind(earn, carousel, "EarnCoins");
-  GameObject* earnPanel = box(canvas, "EarnCoinPanel", {0.5f, 0.5f}, {0, 0}, {640, 340}, kPanel);
-  label(earnPanel, "Offer", "Watch a video and earn 250 coins", {0.5f, 1}, {0, -70}, {600, 50}, 28);
+  GameObject* earnPanel =
+      offerPanel(canvas, "EarnCoinPanel",
+                 "Watch a video and earn " + std::to_string(carousel->freeCoinsOnVideo) + " coins", {640, 340});
   bind(button(earnPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), carousel, "ShowRewardedVideo");
   button(earnPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
       ->getComponent<Button>()
       ->onClick.addCall(carousel, "DeactivateObject", engine::Ref<GameObject>(earnPanel));
-  earnPanel->setActive(false);
   carousel->EarnCoinPanel = earnPanel;
 }
 
@@ -377,14 +422,14 @@ void buildMissionScreen(Scene& scene) {
 
   GameObject* bg = box(canvas, "Background", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.12f, 0.2f, 1});
   engine::rectTransformOf(*bg).stretch();
-  label(bg, "Title", "CHOOSE A MISSION", {0.5f, 1}, {0, -70}, {700, 70}, 48);
+  label(bg, "Title", "CHOOSE A MISSION", {0.5f, 1}, {0, -100}, {700, 70}, 48);
   GameObject* scroll = object(canvas, "Scroll");
   engine::rectTransformOf(*scroll).place({0.5f, 0.5f}, {0, 0}, {1100, 260});
   const char* titles[] = {"The Club", "The Sea Port", "Iron Fists", "Skyline"};
   for (int m = 1; m <= 4; ++m) {
     const std::string name = "Mission" + std::to_string(m);
     GameObject* b = button(scroll, name, std::string("MISSION ") + std::to_string(m) + "\n" + titles[m - 1],
-                           {0, 0.5f}, {140.0f + 275.0f * (m - 1), 0}, {240, 240});
+                           {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(screen, "ChangeScene", name);
     lockOverlay(b, "Lock");
@@ -392,32 +437,28 @@ void buildMissionScreen(Scene& scene) {
   }
   GameObject* btns = object(canvas, "Buttons");
   engine::rectTransformOf(*btns).stretch();
-  bind(button(btns, "Back", "BACK", {0, 1}, {100, -50}, {160, 60}), screen, "OnBtnBack");
-  screen->coinsText = label(btns, "CoinsText", "Your Coins : 0", {1, 1}, {-180, -40}, {320, 40}, 22);
-  GameObject* freeCoins = button(btns, "FreeCoins", "FREE COINS", {1, 1}, {-180, -100}, {220, 50});
+  bind(button(btns, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen, "OnBtnBack");
+  screen->coinsText = label(btns, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
+  GameObject* freeCoins = button(btns, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
   bind(freeCoins, screen, "ShowRewardedVideo");
   screen->RewardedVideoObjects = {freeCoins};
 
-  GameObject* unlockPanel = box(canvas, "UnlockAllPanel", {0.5f, 0.5f}, {0, 0}, {640, 320}, kPanel);
-  label(unlockPanel, "Offer", "Unlock every mission and level for 5000 coins?", {0.5f, 1}, {0, -70}, {600, 80},
-        26);
+  GameObject* unlockPanel =
+      offerPanel(canvas, "UnlockAllPanel",
+                 "Unlock every mission and level for " + std::to_string(screen->unlockLevelsPrice) + " coins?",
+                 {640, 320});
   GameObject* confirm = button(unlockPanel, "Confirm", "UNLOCK", {0.5f, 0}, {-130, 70}, {220, 70});
   confirm->getComponent<Button>()->onClick.addCall(screen, "UnlockLevels");
   confirm->getComponent<Button>()->onClick.addCall(screen, "DeactivateObject", engine::Ref<GameObject>(unlockPanel));
   button(unlockPanel, "Cancel", "CANCEL", {0.5f, 0}, {130, 70}, {220, 70})
       ->getComponent<Button>()
       ->onClick.addCall(screen, "DeactivateObject", engine::Ref<GameObject>(unlockPanel));
-  unlockPanel->setActive(false);
   screen->unLockLevelPanelBtn = confirm->getComponent<Button>();
   GameObject* unlockAll = button(btns, "UnlockAll", "UNLOCK ALL", {0.5f, 0}, {0, 80}, {260, 70});
   unlockAll->getComponent<Button>()->onClick.addCall(screen, "ActivateObject", engine::Ref<GameObject>(unlockPanel));
   screen->unLockLevelMainBtn = unlockAll->getComponent<Button>();
 
-  GameObject* loading = box(canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
-  engine::rectTransformOf(*loading).stretch();
-  label(loading, "Text", "Loading...", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36);
-  loading->setActive(false);
-  screen->loading = loading;
+  screen->loading = loadingOverlay(canvas, "Loading");
   screen->bg = bg;
   screen->scroll = scroll;
   screen->btns = btns;
@@ -438,28 +479,27 @@ void buildLevelScreen(Scene& scene) {
         {800, 70}, 44);
   for (int k = 1; k <= 5; ++k) {
     const std::string name = "Level" + std::to_string(k);
-    GameObject* b = button(canvas, name, "LEVEL " + std::to_string(k), {0, 0.5f}, {120.0f + 230.0f * (k - 1), 20},
-                           {200, 200});
+    const float x = rowX(k - 1, 5, 200, 30);
+    GameObject* b = button(canvas, name, "LEVEL " + std::to_string(k), {0.5f, 0.5f}, {x, 40}, {200, 200});
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(screen, "OnBtnLevel", name);
     lockOverlay(b, "Lock");
-    GameObject* marker = &image(b, "LockMark", {1, 1}, {-20, -20}, {30, 30}, {0.9f, 0.2f, 0.2f, 1})->gameObject();
-    (void)marker;
+    image(b, "LockMark", {1, 1}, {-20, -20}, {30, 30}, {0.9f, 0.2f, 0.2f, 1});
     screen->levelsContent.push_back(b->getComponent<Button>());
 
     // Levels with a briefing offer it beside their button.
     const int level = game::globalLevel(mission, k);
     for (size_t i = 0; i < briefingLevels().size(); ++i) {
       if (briefingLevels()[i] != level) continue;
-      GameObject* story = button(canvas, "Briefing" + std::to_string(k), "BRIEFING", {0, 0.5f},
-                                 {120.0f + 230.0f * (k - 1), -120}, {180, 50});
+      GameObject* story =
+          button(canvas, "Briefing" + std::to_string(k), "BRIEFING", {0.5f, 0.5f}, {x, -100}, {180, 50});
       story->getComponent<Button>()->onClick.addCall(screen, "SceneChange", kFirstBriefingIndex + static_cast<int>(i));
     }
   }
-  bind(button(canvas, "Back", "BACK", {0, 1}, {100, -50}, {160, 60}), screen, "OnBtnBack");
+  bind(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen, "OnBtnBack");
 
-  GameObject* watchPanel = box(canvas, "WatchVideoPanel", {0.5f, 0.5f}, {0, 0}, {640, 320}, kPanel);
-  label(watchPanel, "Offer", "Watch a video to open the next level", {0.5f, 1}, {0, -70}, {600, 60}, 26);
+  GameObject* watchPanel =
+      offerPanel(canvas, "WatchVideoPanel", "Watch a video to open the next level", {640, 320});
   GameObject* watch = button(watchPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70});
   bind(watch, screen, "ShowRewardedVideo");
   button(watchPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
@@ -467,19 +507,14 @@ void buildLevelScreen(Scene& scene) {
       ->onClick.addListener([panel = engine::Ref<GameObject>(watchPanel)] {
         if (panel) panel->setActive(false);
       });
-  watchPanel->setActive(false);
   screen->watchVideoPanel = watchPanel;
-  GameObject* unlockLevel = button(canvas, "UnlockLevel", "OPEN A LEVEL", {0.5f, 0}, {0, 80}, {280, 70});
+  GameObject* unlockLevel = button(canvas, "UnlockLevel", "UNLOCK A LEVEL", {0.5f, 0}, {0, 80}, {280, 70});
   unlockLevel->getComponent<Button>()->onClick.addListener([panel = engine::Ref<GameObject>(watchPanel)] {
     if (panel) panel->setActive(true);
   });
   screen->unlockLevelBtn = unlockLevel;
 
-  GameObject* loading = box(canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
-  engine::rectTransformOf(*loading).stretch();
-  label(loading, "Text", "Loading...", {0.5f, 0.5f}, {0, 0}, {400, 60}, 36);
-  loading->setActive(false);
-  screen->loading = loading;
+  screen->loading = loadingOverlay(canvas, "Loading");
 }
 
 // ------------------------------------------------------------------ "LoadingScene" (build index 4)
@@ -509,29 +544,29 @@ void buildSingleSceneMenu(Scene& scene) {
   GameObject* play = button(canvas, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 90});
   bind(play, menu, "OnplayBtn");
   menu->playBtn = play->getComponent<Button>();
-  GameObject* privacy = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {100, -110}, {160, 44});
+  GameObject* privacy = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
   privacy->getComponent<Button>()->onClick.addListener(
       [] { engine::Application::openURL(engine::Settings::get("privacyUrl")); });
   menu->privacyPolicyButton = privacy;
-  bind(button(canvas, "RateUs", "RATE US", {0, 0}, {120, 60}, {180, 60}), menu, "OnRateUsPressed");
-  bind(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {320, 60}, {180, 60}), menu, "more_apps");
-  bind(button(canvas, "Exit", "EXIT", {1, 0}, {-120, 60}, {180, 60}), menu, "OnExitPressed");
+  bind(button(canvas, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu, "OnRateUsPressed");
+  bind(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu, "more_apps");
+  bind(button(canvas, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), menu, "OnExitPressed");
 
   // Vehicle cards: two bought with cash, one with cash or miles.
   GameObject* players = box(canvas, "PlayerSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
   engine::rectTransformOf(*players).stretch();
   label(players, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -70}, {700, 60}, 40);
-  menu->playerSelectionWallet = label(players, "Wallet", "Cash: $0", {1, 1}, {-150, -40}, {260, 40}, 24);
-  bind(button(players, "Back", "BACK", {0, 1}, {100, -50}, {160, 60}), menu, "playerSelectionBack");
+  menu->playerSelectionWallet = label(players, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
+  bind(button(players, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "playerSelectionBack");
   const char* cardNames[] = {"Street Flyer", "Sky Cruiser", "Thunder Wing"};
   const int cardPrices[] = {0, 300, 900};
   for (int i = 0; i < kVehicleCount; ++i) {
-    GameObject* card = box(players, "Card" + std::to_string(i + 1), {0, 0.5f}, {240.0f + 400.0f * i, -20},
+    GameObject* card = box(players, "Card" + std::to_string(i + 1), {0.5f, 0.5f}, {rowX(i, kVehicleCount, 340, 40), -20},
                            {340, 420}, kPanel);
     label(card, "Name", cardNames[i], {0.5f, 1}, {0, -30}, {320, 40}, 26);
     image(card, "Picture", {0.5f, 0.5f}, {0, 60}, {260, 130}, kVehicleColours[i]);
-    GameObject* priceText = of(label(card, "PriceText", "$" + std::to_string(cardPrices[i]), {0.5f, 0.5f}, {0, -30},
-                                  {300, 40}, 24));
+    const std::string price = cardPrices[i] == 0 ? std::string("FREE") : "$" + std::to_string(cardPrices[i]);
+    GameObject* priceText = of(label(card, "PriceText", price, {0.5f, 0.5f}, {0, -30}, {300, 40}, 24));
     GameObject* locked = &label(card, "Locked", "NOT ENOUGH CASH", {0.5f, 0}, {0, 70}, {300, 40}, 20)->gameObject();
     GameObject* select = button(card, "Select", "SELECT", {0.5f, 0}, {0, 40}, {220, 60});
     if (i < 2) {
@@ -570,14 +605,14 @@ void buildSingleSceneMenu(Scene& scene) {
   GameObject* missions = box(canvas, "MissionSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
   engine::rectTransformOf(*missions).stretch();
   label(missions, "Title", "CHOOSE A MISSION", {0.5f, 1}, {0, -70}, {700, 60}, 40);
-  menu->Wallet = label(missions, "Wallet", "Cash: $0", {1, 1}, {-150, -40}, {260, 40}, 24);
-  bind(button(missions, "Back", "BACK", {0, 1}, {100, -50}, {160, 60}), menu, "missionSelectionBack");
+  menu->Wallet = label(missions, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
+  bind(button(missions, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "missionSelectionBack");
   auto* missionInit = missions->addComponent<game::missionInitializer>();
   const char* onMission[] = {"onMission1", "onMission2", "onMission3", "onMission4"};
   engine::Ref<GameObject>* missionPanels[] = {&menu->mission1, &menu->mission2, &menu->mission3, &menu->mission4};
   for (int m = 1; m <= 4; ++m) {
-    GameObject* b = button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m), {0, 0.5f},
-                           {140.0f + 275.0f * (m - 1), 0}, {240, 240});
+    GameObject* b = button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m), {0.5f, 0.5f},
+                           {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
     b->getComponent<Button>()->interactable = false;
     auto* info = b->addComponent<game::missionInfo>();
     info->missionNum = m;
@@ -592,11 +627,11 @@ void buildSingleSceneMenu(Scene& scene) {
                             {0.1f, 0.12f, 0.2f, 1});
     engine::rectTransformOf(*panel).stretch();
     label(panel, "Title", "MISSION " + std::to_string(m), {0.5f, 1}, {0, -70}, {700, 60}, 40);
-    bind(button(panel, "Back", "BACK", {0, 1}, {100, -50}, {160, 60}), menu, "levelSelectionBack");
+    bind(button(panel, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "levelSelectionBack");
     auto* levelInit = panel->addComponent<game::levelInitializer>();
     for (int k = 1; k <= 5; ++k) {
-      GameObject* b = button(panel, "Level" + std::to_string(k), "LEVEL " + std::to_string(k), {0, 0.5f},
-                             {120.0f + 230.0f * (k - 1), 0}, {200, 200});
+      GameObject* b = button(panel, "Level" + std::to_string(k), "LEVEL " + std::to_string(k), {0.5f, 0.5f},
+                             {rowX(k - 1, 5, 200, 30), 0}, {200, 200});
       b->getComponent<Button>()->interactable = false;
       auto* info = b->addComponent<game::levelInfo>();
       info->levelNumb = game::globalLevel(m, k);
@@ -646,13 +681,13 @@ void buildBriefing(Scene& scene) {
     const int count = s == 0 ? 2 : 1;
     for (int c = 0; c < count; ++c) {
       clips.push_back(sound("story_voice_" + std::to_string(s + 1) + "_" + std::to_string(c + 1), 3.0f));
-      GameObject* caption = of(label(picture, "Caption" + std::to_string(c + 1), captions[s][c], {0.5f, 0}, {0, 90},
+      GameObject* caption = of(label(picture, "Caption" + std::to_string(c + 1), captions[s][c], {0.5f, 0}, {0, 160},
                                   {1000, 60}, 28));
       caption->setActive(false);
       texts.push_back(caption);
     }
   }
-  bind(button(storyObject, "Skip", "SKIP", {1, 0}, {-110, 50}, {160, 60}), story, "SkipBtn");
+  bind(button(storyObject, "Skip", "SKIP", {1, 0}, {-40, 80}, {160, 60}), story, "SkipBtn");
 
   // The board lives under the room camera, so it wakes, and starts typing, when the slides end.
   GameObject* boardCanvas = menu_widgets::canvas(scene, "BoardCanvas");
@@ -665,7 +700,7 @@ void buildBriefing(Scene& scene) {
   typing->StoryText = "Level " + std::to_string(level) + ": drive safe, fly high.";
   typing->StoryBoard = label(board, "StoryBoard", "", {0.5f, 0.5f}, {0, 20}, {940, 340}, 26);
   bind(button(board, "Skip", "SKIP", {1, 0}, {-100, 40}, {160, 50}), typing, "Skip");
-  button(boardCanvas, "Back", "BACK TO LEVELS", {0, 0}, {160, 50}, {260, 60})
+  button(boardCanvas, "Back", "BACK TO LEVELS", {0, 0}, {40, 80}, {260, 60})
       ->getComponent<Button>()
       ->onClick.addListener([] { engine::SceneManager::loadScene("LevelSelection"); });
 }

@@ -95,7 +95,7 @@ TEST(FrontEndFlow, FromAnEmptyDataFolderToGameplayAndBack) {
     ASSERT_NE(game.object("ConsentDialog"), nullptr) << "the consent dialog shows on the first run";
     EXPECT_FALSE(ads.initialized());
 
-    ASSERT_TRUE(game.click("ConsentDialog/OK"));
+    ASSERT_TRUE(game.click("ConsentDialog/Background/OK"));
     EXPECT_EQ(game.object("ConsentDialog"), nullptr);
     EXPECT_TRUE(ads.initialized());
     EXPECT_TRUE(ads.consent());
@@ -164,7 +164,7 @@ TEST(FrontEndFlow, SingleSceneLayoutReachesTheLoadingSceneThroughItsPanels) {
   test::TempDir data;
   AdProbe ads;
   Launch game(data.path());
-  ASSERT_TRUE(game.click("ConsentDialog/OK"));
+  ASSERT_TRUE(game.click("ConsentDialog/Background/OK"));
   for (int i = 0; i < 2100 && !game.object("AdIconPanel"); ++i) game.step();
   ASSERT_TRUE(game.click("MainPanel/Classic"));
   ASSERT_TRUE(game.stepUntilScene("levelSelection"));

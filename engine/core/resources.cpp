@@ -28,6 +28,11 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Resour
   return m;
 }
 
+std::set<std::pair<std::type_index, std::string>>& Resources::failed() {
+  static std::set<std::pair<std::type_index, std::string>> s;
+  return s;
+}
+
 void Resources::registerTemplate(const std::string& name, Template t) { templates()[name] = std::move(t); }
 
 Template Resources::loadTemplate(const std::string& name) {
@@ -91,6 +96,7 @@ void Resources::reset() {
   templates().clear();
   records().clear();
   cache().clear();
+  failed().clear();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -42,7 +43,9 @@ class Resources {
   // under this name before any loader is asked. Dropped by reset like every cached resource.
   template <class T>
   static void add(const std::string& name, std::shared_ptr<T> resource) {
-    cache()[std::make_pair(std::type_index(typeid(T)), name)] = std::move(resource);
+    auto key = std::make_pair(std::type_index(typeid(T)), name);
+    failed().erase(key);
+    cache()[key] = std::move(resource);
   }
   // Whether load would find the name without asking a loader (made in code or loaded before).
   template <class T>
@@ -54,6 +57,11 @@ class Resources {
     auto key = std::make_pair(std::type_index(typeid(T)), name);
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return std::static_pointer_cast<T>(it->second);
+    // A name that failed once is not read and decoded again; each ask still gets its error line.
+    if (failed().count(key)) {
+      logError("Resource \"", name, "\" could not be loaded");
+      return nullptr;
+    }
     auto l = loaders().find(typeid(T));
     if (l == loaders().end()) {
       logError("Resource \"", name, "\": no loader for this kind of resource");
@@ -61,7 +69,8 @@ class Resources {
     }
     auto r = l->second(name);
     if (!r) {
-      logError("Resource \"", name, "\" not found");
+      failed().insert(key);
+      logError("Resource \"", name, "\" could not be loaded");
       return nullptr;
     }
     c[key] = r;
@@ -75,6 +84,7 @@ class Resources {
   using Loader = std::function<std::shared_ptr<void>(const std::string&)>;
   static std::map<std::type_index, Loader>& loaders();
   static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& cache();
+  static std::set<std::pair<std::type_index, std::string>>& failed();
 };
 
 }  // namespace engine

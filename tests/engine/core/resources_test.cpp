@@ -40,6 +40,23 @@ TEST(Resources, RecordsTemplatesAndMissingNames) {
   EXPECT_FALSE(static_cast<bool>(Resources::loadTemplate("missing")));
   EXPECT_TRUE(w.log().contains(LogLevel::Error, "Template \"missing\" not found"));
   EXPECT_EQ(Resources::load<int>("anything"), nullptr) << "no loader for the type: empty, not a crash";
+
+  // A loader that fails is asked once; every later load still answers empty with an error line.
+  static int asked = 0;  // loaders outlive the test: no captures of locals
+  asked = 0;
+  Resources::registerLoader<int>([](const std::string&) {
+    ++asked;
+    return std::shared_ptr<int>();
+  });
+  w.log().clear();
+  EXPECT_EQ(Resources::load<int>("bad"), nullptr);
+  EXPECT_EQ(Resources::load<int>("bad"), nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(w.log().count(LogLevel::Error), 2);
+  EXPECT_TRUE(w.log().contains(LogLevel::Error, "\"bad\" could not be loaded"));
+  Resources::add<int>("bad", std::make_shared<int>(7));
+  ASSERT_NE(Resources::load<int>("bad"), nullptr) << "a resource made in code replaces the failure";
+  EXPECT_EQ(*Resources::load<int>("bad"), 7);
 }
 
 TEST(Settings, CommandLineBeatsEnvironmentBeatsDefault) {

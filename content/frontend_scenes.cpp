@@ -162,6 +162,13 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   scroller->horizontalScrollbar = bar;
   feed->horizontalScrollbar = bar;
 
+  // The cross-promotion tile cycles the maker's other games; built before the full-screen
+  // ads so that they cover it.
+  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160});
+  auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
+  promo->ApplicationPackage = engine::Settings::get("packageName");
+  bind(tile, promo, "onClick");
+
   // Child 0 is the local interstitial, child 1 the more-games screen with its "exit" button.
   GameObject* localAds = object(canvas, "LocalAds");
   GameObject* interstitial = box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
@@ -194,11 +201,6 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   auto* local = localAds->addComponent<game::LocalInterstitialCall>();
   bind(exit, local, "ApplicationQuit");
 
-  // The cross-promotion tile cycles the maker's other games.
-  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160});
-  auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
-  promo->ApplicationPackage = engine::Settings::get("packageName");
-  bind(tile, promo, "onClick");
 }
 
 }  // namespace

@@ -10,11 +10,15 @@ namespace app {
 using engine::KeyCode;
 
 namespace {
-// Press-and-hold controls: anything that takes pointers except plain tap buttons.
+// Press-and-hold controls: anything that takes pointers except plain tap buttons. A button is a
+// hold control when it reacts to being held down, or when it has no click to tap at all (pedals,
+// which their driving canvas reads while held).
 bool holdable(engine::Widget& w) {
   if (!w.handlesPointer()) return false;
   auto* b = dynamic_cast<engine::Button*>(&w);
-  return !b || b->onDown.callCount() + b->onDown.listenerCount() > 0;
+  if (!b) return true;
+  return b->onDown.callCount() + b->onDown.listenerCount() > 0 ||
+         b->onClick.callCount() + b->onClick.listenerCount() == 0;
 }
 }  // namespace
 

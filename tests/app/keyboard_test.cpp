@@ -57,6 +57,7 @@ class KeyboardTest : public ::testing::Test {
       pause = add("PauseBtn", {-400, 0})->addComponent<engine::Button>();
       pause->onClick.addCall(hud, "PauseGame");
       pedal = add("GasBtn", {0, 0})->addComponent<Pedal>();
+      brake = add("BrakeBtn", {150, 0})->addComponent<engine::Button>();  // a pedal as the car package builds it
       stick = add("MoveStick", {400, 0})->addComponent<engine::Joystick>();
       lever = add("LiftLever", {0, -250})->addComponent<engine::Slider>();
       lever->direction = engine::RangeWidget::Direction::BottomToTop;
@@ -89,6 +90,7 @@ class KeyboardTest : public ::testing::Test {
   Hud* hud = nullptr;
   engine::Button* pause = nullptr;
   Pedal* pedal = nullptr;
+  engine::Button* brake = nullptr;
   engine::Joystick* stick = nullptr;
   engine::Slider* lever = nullptr;
 };
@@ -122,6 +124,14 @@ TEST_F(KeyboardTest, MovementKeysHoldThePedalAndPushTheStickUntilReleased) {
   EXPECT_FLOAT_EQ(stick->axisX(), 0.0f);
   EXPECT_FLOAT_EQ(stick->axisY(), 0.0f);
   EXPECT_FALSE(stick->isHeld());
+
+  // A plain button with nothing to click is a pedal too: held while its key is.
+  EXPECT_EQ(labels.labelFor(*brake), "S");
+  key(SDL_SCANCODE_S, true);
+  run(1);
+  EXPECT_TRUE(brake->isHeld());
+  key(SDL_SCANCODE_S, false);
+  EXPECT_FALSE(brake->isHeld());
 }
 
 TEST_F(KeyboardTest, LiftKeysSlideTheLeverWithinItsRange) {

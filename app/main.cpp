@@ -10,6 +10,8 @@
 #include "engine/core/settings.hpp"
 
 int main(int argc, char** argv) {
+  // The log is read as it happens, also when it goes to a file or a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   app::Options options;
   std::string error;
   if (!app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

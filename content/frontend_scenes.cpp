@@ -56,9 +56,6 @@ namespace {
 const Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
 const Color kButton{0.95f, 0.62f, 0.1f, 1};
 const Color kLocked{0.1f, 0.1f, 0.1f, 0.75f};
-// The paint of each vehicle as the level drives it, in player-list order, so the vehicle a
-// player picks on a card or in the carousel is the one that appears in the level.
-const Color kVehicleColours[] = {{0.95f, 0.8f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.9f, 1}};
 
 GameObject* camera(Scene& scene, Color background) {
   GameObject* cam = scene.createObject("Main Camera");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicles.hpp"
+
 namespace engine {
 class Scene;
 }
@@ -29,7 +31,5 @@ inline constexpr int kFirstBriefingIndex = 8;
 const std::vector<int>& briefingLevels();
 std::string briefingSceneName(int level);
 
-// The number of vehicles the carousel and the cards offer; the level's player list has as many.
-inline constexpr int kVehicleCount = 3;
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "content/gameplay_scene.hpp"
+#include "content/vehicles.hpp"
 
 #include <string>
 
@@ -308,8 +309,7 @@ void buildGameplayScene(Scene& s) {
 
   // --- the player vehicles ---
   std::vector<Vehicle> cars;
-  const Color colors[] = {{0.95f, 0.8f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.9f, 1}};
-  for (int i = 0; i < 3; ++i) cars.push_back(vehicle(s, i + 1, colors[i], wreckT, explosionT));
+  for (int i = 0; i < kVehicleCount; ++i) cars.push_back(vehicle(s, i + 1, kVehicleColours[i], wreckT, explosionT));
 
   // --- rivals: driven along the course once the count-down ends ---
   std::vector<GameObject*> rivals;

@@ -28,7 +28,6 @@ void selectLevel(int globalLevel) {
 
 namespace {
 
-bool shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 engine::Button* holdButton(GameObject* root, const char* name) {
   engine::Transform* t = root ? root->transform().find(name) : nullptr;
@@ -74,25 +73,25 @@ class VehicleLevelDriver {
     }
     letGoOfFlight(flying);
     auto* canvas = kit ? kit->getComponent<engine::Canvas>() : nullptr;
-    const bool canDrive = shown(hud.CarKitCanvas) && canvas && canvas->enabled() && body &&
+    const bool canDrive = isShown(hud.CarKitCanvas) && canvas && canvas->enabled() && body &&
                           body->constraints == engine::RigidbodyConstraints::None;
     if (!canDrive) {
       release(kit);
       return;
     }
     // The fly button is the way to the finish once everyone is aboard.
-    if (hud.CarFlyBtn && shown(hud.CarFlyBtn))
+    if (hud.CarFlyBtn && isShown(hud.CarFlyBtn))
       if (auto* fly = hud.CarFlyBtn->getComponent<engine::Button>(); fly && fly->interactable) {
         release(kit);
         fly->press();
         return;
       }
     GameObject* target = nullptr;
-    if (shown(spawner->pickupPoint)) target = spawner->pickupPoint.get();
-    else if (shown(spawner->finishPos)) target = spawner->finishPos.get();
+    if (isShown(spawner->pickupPoint)) target = spawner->pickupPoint.get();
+    else if (isShown(spawner->finishPos)) target = spawner->finishPos.get();
     // Waiting for the last passenger to walk over and board: stay put.
     const int k = game::Constants::pickupCount - 1;
-    const bool boarding = k >= 0 && k < static_cast<int>(spawner->civillian.size()) && shown(spawner->civillian[static_cast<size_t>(k)]);
+    const bool boarding = k >= 0 && k < static_cast<int>(spawner->civillian.size()) && isShown(spawner->civillian[static_cast<size_t>(k)]);
     if (!target || boarding) {
       release(kit);
       hold(holdButton(kit, "BrakeBtn"), controller && controller->forwardSpeed() > 2);
@@ -159,11 +158,11 @@ class AutoplaySystem : public engine::System {
   void beginFrame() override {
     game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
     if (!hud) return;
-    if (shown(hud->levelComplete)) {
+    if (isShown(hud->levelComplete)) {
       finish(AutoplayResult::Won, "level complete");
       return;
     }
-    if (shown(hud->levelFailed) || shown(hud->timesUp)) {
+    if (isShown(hud->levelFailed) || isShown(hud->timesUp)) {
       finish(AutoplayResult::Lost, "level failed");
       return;
     }

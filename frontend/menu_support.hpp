@@ -1,16 +1,11 @@
 #pragma once
-// Small pieces every menu screen uses: showing wired objects that may be missing, the
-// multi-scene layout's coin balance, and a screen's hold on the rewarded-video event.
+// Small pieces every menu screen uses: the multi-scene layout's coin balance and a screen's
+// hold on the rewarded-video event. (engine::setShown shows wired objects that may be missing.)
 #include <functional>
 
 #include "engine/core/engine.hpp"
 
 namespace game {
-
-// Shows or hides a wired object; an empty reference is skipped.
-inline void setShown(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 
 // "CashPref", the coins of the multi-scene layout.
 int cashPref();

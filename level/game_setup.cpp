@@ -16,10 +16,6 @@ namespace game {
 using engine::Time;
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-bool showing(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 void place(engine::GameObject& what, const engine::GameObject& where) {
   what.transform().setPositionAndRotation(where.transform().position(), where.transform().rotation());
 }
@@ -35,7 +31,7 @@ void GameSetup::awake() {
   }
   for (size_t i = 0; i < enemyRobots.size(); ++i) {
     if (!matchesLevel(static_cast<int>(i), level)) continue;
-    for (size_t k = 0; k <= i; ++k) show(enemyRobots[k], true);  // level k of a mission brings k robots
+    for (size_t k = 0; k <= i; ++k) setShown(enemyRobots[k], true);  // level k of a mission brings k robots
   }
 }
 
@@ -47,7 +43,7 @@ void GameSetup::start() {
   if (levelNoText) levelNoText->text = "Level " + std::to_string(LevelSelection::LevelSelect);
   if (missionStatement) missionStatement->text = "Eliminate all the enemy robots from the city";
   maxTime = levelClockFor(levelNo, maxTime);
-  show(missionStatementDialogue, true);
+  setShown(missionStatementDialogue, true);
   adShow = true;
   rewardedCash = 20;
   MissionStart = false;
@@ -57,7 +53,7 @@ void GameSetup::start() {
   timeUp = false;
   isCrashed = isLevelFinish = gameOver = false;
   isDead = false;
-  show(timeBar, isTimeCount);
+  setShown(timeBar, isTimeCount);
   for (const char* name : {"levelComplete", "levelFailed", "gamePlay", "button"}) clips_[name] = engine::AudioClip::load(name);
   if (auto* source = getComponent<engine::AudioSource>()) {
     source->clip = clips_["gamePlay"];
@@ -66,7 +62,7 @@ void GameSetup::start() {
 }
 
 void GameSetup::update() {
-  if (gameOver) show(missionStatementDialogue, false);
+  if (gameOver) setShown(missionStatementDialogue, false);
   if (targetText) targetText->text = std::to_string(maxTarget - GamePlay::targetCount);
   if (isTimeCount) {
     timePassed -= Time::deltaTime();
@@ -74,7 +70,7 @@ void GameSetup::update() {
   }
   if (cashText) cashText->text = std::to_string(engine::Prefs::getInt(keys::cashPref, 0));
   if (engine::Input::backKeyDown()) {
-    if (showing(howToPlay)) Resume();
+    if (isShown(howToPlay)) Resume();
     else if (!pauseActive) Pause();
   }
 
@@ -82,10 +78,10 @@ void GameSetup::update() {
     timeUp = true;
     adShow = false;
     play("levelFailed");
-    show(pauseButton, false);
-    if (isCrashed) show(crashDialogue, true);
-    else if (gameOver) show(gameOverDialogue, true);
-    else if (timePassed <= 0) show(timeUpDialogue, true);
+    setShown(pauseButton, false);
+    if (isCrashed) setShown(crashDialogue, true);
+    else if (gameOver) setShown(gameOverDialogue, true);
+    else if (timePassed <= 0) setShown(timeUpDialogue, true);
     HideUI();
   }
   if (isLevelFinish && adShow) {
@@ -93,7 +89,7 @@ void GameSetup::update() {
     engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) + rewardedCash);
     play("levelComplete");
     pauseActive = true;
-    show(successDialogue, true);
+    setShown(successDialogue, true);
     levelNo = LevelSelection::LevelSelect;
     gameData::UnlockProgress(levelNo, MissionSelection::MissionSelect);
     HideUI();
@@ -102,20 +98,20 @@ void GameSetup::update() {
 
 void GameSetup::btn_Play() {
   click();
-  show(swipeSprite, true);
+  setShown(swipeSprite, true);
   Time::setTimeScale(1);
   MissionStart = true;
   pauseActive = false;
   timePassed = maxTime;
   ShowUI();
-  show(missionStatementDialogue, false);
+  setShown(missionStatementDialogue, false);
 }
 
 void GameSetup::Pause() {
   click();
   HideUI();
   pauseActive = true;
-  show(pauseDialogue, true);
+  setShown(pauseDialogue, true);
   isTimeCount = false;
   Time::setTimeScale(0);
 }
@@ -124,12 +120,12 @@ void GameSetup::Resume() {
   Time::setTimeScale(1);
   engine::log("Resume");
   click();
-  if (showing(howToPlay)) {
-    show(howToPlay, false);
+  if (isShown(howToPlay)) {
+    setShown(howToPlay, false);
   } else {
     ShowUI();
     pauseActive = false;
-    show(pauseDialogue, false);
+    setShown(pauseDialogue, false);
   }
   // The clock is not restarted: a paused level plays on untimed.
 }
@@ -138,7 +134,7 @@ void GameSetup::HowToPlay() {
   click();
   isTimeCount = false;
   HideUI();
-  show(howToPlay, true);
+  setShown(howToPlay, true);
   Time::setTimeScale(0);
 }
 

@@ -33,10 +33,6 @@ namespace game {
 using engine::Time;
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-bool showing(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 void setText(const engine::Ref<engine::Text>& t, std::string s) {
   if (t) t->text = std::move(s);
 }
@@ -72,15 +68,15 @@ void hudscript::start() {
   if (auto* car = engine::findObjectOfType<PlayerCarController>()) car->begin(gameData::GetMiles());
   punchBtnPressedCount = 0;
   startRoutine(intro());
-  show(lookText, true);
-  show(moveText, true);
+  setShown(lookText, true);
+  setShown(moveText, true);
   MediataOrvikUtills::hideBanner();
   RobotTransformation::isTransformed = false;
   Time::setTimeScale(1);
-  show(robotControls, true);
-  show(bikeControls, false);
-  show(carControls, false);
-  show(heliControls, false);
+  setShown(robotControls, true);
+  setShown(bikeControls, false);
+  setShown(carControls, false);
+  setShown(heliControls, false);
   if (!imgFader)
     if (auto* fader = engine::findObjectOfType<engine::ScreenFader>(true)) imgFader = &fader->gameObject();
   missionDetailCamera = engine::GameObject::find("MissionDetailsCamera");
@@ -96,7 +92,7 @@ engine::Routine hudscript::intro() {
   setCamera(missionDetailCamera, false);
   setCamera(mCamera, true);
   setFader(true);
-  show(missionDetails, false);
+  setShown(missionDetails, false);
   startRoutine(countDown());
 }
 
@@ -127,8 +123,8 @@ void hudscript::OnDonePressed() {
   setCamera(missionDetailCamera, false);
   setCamera(mCamera, true);
   setDrivingCanvas(true);
-  show(missionDetails, false);
-  show(miniMap, true);
+  setShown(missionDetails, false);
+  setShown(miniMap, true);
   setRivalsDriving(true, true);
 }
 
@@ -145,7 +141,7 @@ ControlSets hudscript::controls() { return {&GamePlayObjects, &robotControls, &b
 
 void hudscript::OnFlyBtnPressed() {
   tweenWings(1);
-  show(CarFlyingCanvas, true);
+  setShown(CarFlyingCanvas, true);
   if (player)
     if (auto* fly = player->getComponent<FlyingBusScript>()) fly->setEnabled(true);
   setCamera(engine::GameObject::find("FlyingCamera"), true);
@@ -157,7 +153,7 @@ void hudscript::OnFlyBtnPressed() {
 
 void hudscript::OnDrivingModePressed() {
   tweenWings(0.2f);
-  show(CarFlyingCanvas, false);
+  setShown(CarFlyingCanvas, false);
   FlyingBusScript* fly = player ? player->getComponent<FlyingBusScript>() : nullptr;
   if (fly) fly->setEnabled(false);
   setCamera(engine::GameObject::find("FlyingCamera"), false);
@@ -173,7 +169,7 @@ void hudscript::PauseGame() {
   MediataOrvikUtills::showBanner();
   MediataOrvikUtills::showAd(3);
   Time::setTimeScale(0);
-  show(pauseScreen, true);
+  setShown(pauseScreen, true);
   setDrivingCanvas(false);
 }
 
@@ -181,48 +177,48 @@ void hudscript::ResumeGame() {
   click();
   MediataOrvikUtills::hideBanner();
   Time::setTimeScale(1);
-  show(pauseScreen, false);
+  setShown(pauseScreen, false);
   setDrivingCanvas(true);
 }
 
 void hudscript::CarOnePressed() {
   Time::setTimeScale(0);
-  show(panelcar1, true);
+  setShown(panelcar1, true);
   setDrivingCanvas(false);
 }
 void hudscript::CarTwoPressed() {
   Time::setTimeScale(0);
-  show(panelcar2, true);
+  setShown(panelcar2, true);
   setDrivingCanvas(false);
 }
 void hudscript::CarThreePressed() {
   Time::setTimeScale(0);
-  show(panelcar3, true);
+  setShown(panelcar3, true);
   setDrivingCanvas(false);
 }
 void hudscript::CarPanelBack() {
   Time::setTimeScale(1);
-  show(panelcar2, false);
-  show(panelcar1, false);
-  show(panelcar3, false);
+  setShown(panelcar2, false);
+  setShown(panelcar1, false);
+  setShown(panelcar3, false);
   setDrivingCanvas(true);
 }
 
 void hudscript::onZoomPressed() {
   click();
-  show(crosshair, true);
+  setShown(crosshair, true);
   if (engine::GameObject* pad = engine::GameObject::find("lookAroundTouchPad")) pad->setActive(false);
   setCamera(zoomCam, true);
 }
 
 void hudscript::PickUpBtnPressed() {
   pickBtnIsPressed = true;
-  show(ObjThrowBtn, true);
-  show(ObjPickBtn, false);
+  setShown(ObjThrowBtn, true);
+  setShown(ObjPickBtn, false);
 }
 
 void hudscript::OnThrowPressed() {
-  show(ObjThrowBtn, false);
+  setShown(ObjThrowBtn, false);
   ThrowBtnPressed = true;
 }
 
@@ -279,13 +275,13 @@ void hudscript::DoFire() {
 void hudscript::DisplayLevelComplete() {
   levelcompleted = true;
   Time::setTimeScale(1);  // the last kill may have slowed the game
-  if (!showing(levelComplete)) MediataOrvikUtills::showAd(2);
+  if (!isShown(levelComplete)) MediataOrvikUtills::showAd(2);
   playSound(completeSound);
-  show(miniMap, false);
+  setShown(miniMap, false);
   setText(ScoreText, "Score Earned: 50");
   gameData::AddCoins(50);
-  show(levelComplete, true);
-  show(gameScreen, false);
+  setShown(levelComplete, true);
+  setShown(gameScreen, false);
   if (auto m = motivationFor(gameData::GetCoins())) setText(motivationText, *m);
   gameData::UnlockProgress(LevelSelection::LevelSelect, MissionSelection::MissionSelect);
   engine::log("LevelOpen", engine::Prefs::getInt(keys::levelOpen, 0));
@@ -294,23 +290,23 @@ void hudscript::DisplayLevelComplete() {
 
 void hudscript::DisplayLevelFailed() {
   if (levelcompleted || levelFailOnce) return;
-  for (auto& c : canvasList) show(c, false);
+  for (auto& c : canvasList) setShown(c, false);
   levelFailOnce = true;
   MediataOrvikUtills::showAd(2);
   playSound(failedSound);
-  show(levelFailed, true);
+  setShown(levelFailed, true);
   setRivalsDriving(false);
 }
 
 void hudscript::TimeUpFailed() {
   if (levelcompleted || timeupOnce) return;
-  for (auto& c : canvasList) show(c, false);
+  for (auto& c : canvasList) setShown(c, false);
   timeupOnce = true;
   MediataOrvikUtills::showAd(3);
   playSound(failedSound);
-  show(gameScreen, false);
-  show(timesUp, true);
-  show(miniMap, false);
+  setShown(gameScreen, false);
+  setShown(timesUp, true);
+  setShown(miniMap, false);
 }
 
 engine::Routine hudscript::displayCompleteWait() {
@@ -354,10 +350,10 @@ void hudscript::showRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 void hudscript::RestartGameAfterRewarded() {
   if (ranceHandler) ranceHandler->currentHealth = 10;
   if (healthBarImg) healthBarImg->setFillAmount(0.2f);
-  for (auto& c : canvasList) show(c, false);
-  for (size_t i = 0; i < 2 && i < canvasList.size(); ++i) show(canvasList[i], true);
+  for (auto& c : canvasList) setShown(c, false);
+  for (size_t i = 0; i < 2 && i < canvasList.size(); ++i) setShown(canvasList[i], true);
   levelFailOnce = false;
-  show(levelFailed, false);
+  setShown(levelFailed, false);
   setRivalsDriving(true);
 }
 

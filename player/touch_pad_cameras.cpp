@@ -26,9 +26,6 @@ void RotateCamera1::update() {
 }
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
 // The hero's animator: the object tagged "Player".
 void rifleReady(bool on) {
   engine::GameObject* hero = engine::GameObject::findWithTag("Player");
@@ -39,18 +36,18 @@ void rifleReady(bool on) {
 void CameraZoomIn::onZoomPressed() {
   isZoomed = !isZoomed;
   if (isZoomed) {
-    show(crosshair, true);
-    show(ShootBtn, true);
+    setShown(crosshair, true);
+    setShown(ShootBtn, true);
     rifleReady(true);
-    show(touchToLookAround, false);
+    setShown(touchToLookAround, false);
     if (ZoomCam) ZoomCam->setEnabled(true);
   } else {
     if (crosshair && tempCrosshairPos)
       crosshair->transform().setPosition(tempCrosshairPos->transform().position());
-    show(crosshair, false);
-    show(ShootBtn, false);
+    setShown(crosshair, false);
+    setShown(ShootBtn, false);
     rifleReady(false);
-    show(touchToLookAround, true);
+    setShown(touchToLookAround, true);
     if (ZoomCam) ZoomCam->setEnabled(false);
   }
 }
@@ -64,7 +61,7 @@ void CameraZoomIn::update() {
   if (!red) return;
   const engine::GameObject& target = hit.gameObject();
   if (target.compareTag("EnemyRobot") || target.compareTag("enemyCopter")) {
-    show(red, true);
+    setShown(red, true);
     engine::Tween::scaleX(red.get(), 0.47f, 0.5f);
     engine::Tween::scaleY(red.get(), 0.47f, 0.5f);
   } else {

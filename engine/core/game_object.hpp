@@ -129,6 +129,17 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object that may be missing or gone: an empty reference is skipped, so wired
+// fields left empty in a scene do no harm.
+inline void setShown(const Ref<GameObject>& object, bool on) {
+  if (GameObject* g = object.get()) g->setActive(on);
+}
+// Whether an object that may be missing is shown (active in the hierarchy).
+inline bool isShown(const Ref<GameObject>& object) {
+  const GameObject* g = object.get();
+  return g && g->activeInHierarchy();
+}
+
 template <class T>
 T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
 template <class T>

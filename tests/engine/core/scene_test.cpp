@@ -123,6 +123,8 @@ TEST_F(ScenesFixture, RemovalAtTheEndOfTheFrameEmptiesReferences) {
   w.step();
   EXPECT_FALSE(rootRef);
   EXPECT_FALSE(marker) << "children go with their parent";
+  setShown(rootRef, true);  // a wired object that is gone is skipped
+  EXPECT_FALSE(isShown(rootRef));
   EXPECT_EQ(findObjectOfType<Marker>(true), nullptr);
 
   // Delayed removal and removal of a single component.

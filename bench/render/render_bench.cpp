@@ -12,6 +12,24 @@
 
 namespace {
 
+// A window without vsync; false (and the benchmark skipped with the reason) when none opens.
+bool openWindow(app::Client& client, benchmark::State& state) {
+  engine::WindowConfig window;
+  window.vsync = false;
+  std::string error;
+  if (client.openWindow(window, error)) return true;
+  state.SkipWithError(("no window: " + error).c_str());
+  return false;
+}
+
+void timeFrames(app::Client& client, benchmark::State& state) {
+  for (auto _ : state) {
+    client.frame(1.0 / 60.0);
+    glFinish();  // count the drawing itself, not only the queueing of it
+    client.present();
+  }
+}
+
 void BM_StreetFrame(benchmark::State& state) {
   engine::Log::setConsole(false);
   engine::EngineConfig config;
@@ -20,21 +38,11 @@ void BM_StreetFrame(benchmark::State& state) {
   int primitives = 0;
   eng.addScene("Street", [&](engine::Scene& s) { primitives = test::buildStreetScene(s, static_cast<int>(state.range(0))); });
   app::Client client(eng);
-  engine::WindowConfig window;
-  window.vsync = false;
-  std::string error;
-  if (!client.openWindow(window, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  if (!openWindow(client, state)) return;
   eng.loadScene("Street");
   client.frame(1.0 / 60.0);
   client.present();
-  for (auto _ : state) {
-    client.frame(1.0 / 60.0);
-    glFinish();  // count the drawing itself, not only the queueing of it
-    client.present();
-  }
+  timeFrames(client, state);
   const engine::DrawStats& stats = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->stats();
   state.counters["primitives"] = primitives;
   state.counters["drawn"] = stats.drawn;
@@ -51,13 +59,7 @@ void BM_Level1Frame(benchmark::State& state) {
   engine::Engine eng(config);
   content::registerBuildList(eng);
   app::Client client(eng);
-  engine::WindowConfig window;
-  window.vsync = false;
-  std::string error;
-  if (!client.openWindow(window, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  if (!openWindow(client, state)) return;
   app::selectLevel(1);
   app::startAutoplay(eng);
   eng.loadScene("Gameplay");
@@ -66,11 +68,7 @@ void BM_Level1Frame(benchmark::State& state) {
     client.frame(1.0 / 60.0);
     client.present();
   }
-  for (auto _ : state) {
-    client.frame(1.0 / 60.0);
-    glFinish();
-    client.present();
-  }
+  timeFrames(client, state);
   const engine::DrawStats& stats = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->stats();
   state.counters["drawn"] = stats.drawn;
   state.counters["culled"] = stats.culled;

@@ -1,0 +1,40 @@
+// The city of the "Gameplay" scene: ground, road, buildings, the premises volume and the water.
+#include "content/gameplay_parts.hpp"
+#include "content/gameplay_scene.hpp"
+#include "content/scene_objects.hpp"
+#include "engine/physics/collider.hpp"
+
+namespace content::gameplay {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+using namespace scene_objects;
+
+void buildCity(engine::Scene& s) {
+  const Color grass{0.35f, 0.55f, 0.3f, 1}, road{0.25f, 0.25f, 0.27f, 1}, water{0.15f, 0.35f, 0.75f, 0.9f};
+  GameObject* ground = solidBox(s, "Ground", "ground", {0, kGroundTop - 0.5f, 450}, {240, 1, 1100}, grass);
+  ground->getComponent<engine::BoxCollider>()->walkable = true;
+  node(s, "Road", ground, {0, 0.51f, 0})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(16, 0.02f, 1100), road);
+  GameObject* city = node(s, "City");
+  for (int i = 0; i < 24; ++i) {
+    const float z = -60.0f + 45.0f * i;
+    for (int side = -1; side <= 1; side += 2) {
+      const float h = 20.0f + static_cast<float>((i * 37 + side * 11 + 50) % 50);
+      solidBox(s, "Building", "buildings", {side * 38.0f, kGroundTop + h / 2, z}, {24, h, 30},
+               Color{0.55f + 0.01f * (i % 7), 0.55f, 0.6f, 1}, false, city);
+    }
+    if (i % 3 == 1)
+      for (int side = -1; side <= 1; side += 2)
+        solidBox(s, "Block", "block", {side * 12.5f, kGroundTop + 0.5f, z}, {1, 1, 6}, Color{0.9f, 0.5f, 0.1f, 1},
+                 false, city);
+  }
+  GameObject* premises = solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
+  premises->getComponent<engine::MeshRenderer>()->setEnabled(false);
+  for (int side = -1; side <= 1; side += 2) {
+    solidBox(s, "Water", "water", {side * 220.0f, kGroundTop - 1.5f, 450}, {200, 2, 1500}, water, true);
+    solidBox(s, "Water", "water", {0, kGroundTop - 1.5f, 450 + side * 650.0f}, {240, 2, 200}, water, true);
+  }
+}
+
+}  // namespace content::gameplay

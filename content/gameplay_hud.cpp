@@ -1,0 +1,143 @@
+// The HUD of the "Gameplay" scene: the game screen, the mission details, the pause and outcome
+// screens, the vehicle panels, the fader and the sounds, then the driving controls' canvas.
+#include <string>
+
+#include "content/gameplay_parts.hpp"
+#include "content/scene_objects.hpp"
+#include "content/widgets.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/fx/screen_fader.hpp"
+#include "engine/vehicle/driving_canvas.hpp"
+#include "level/hudscript.hpp"
+
+namespace content::gameplay {
+
+using engine::GameObject;
+using namespace widgets;
+
+namespace {
+
+GameObject* hudButton(GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
+                      const std::string& caption, game::hudscript* hud, const std::string& operation) {
+  GameObject* b = button(parent, name, caption, anchor, {0, 0}, size, widgets::hudButton());
+  bindClick(b, hud, operation);
+  return b;
+}
+
+// A retry-or-menu outcome screen with its title.
+GameObject* outcome(GameObject* hudObj, game::hudscript* hud, const std::string& name, engine::Color color,
+                    const std::string& title) {
+  GameObject* p = hidden(panel(hudObj, name, color));
+  label(p, "Title", title, {0.5f, 0.75f}, {0, 0}, {600, 80}, 56);
+  hudButton(p, "RetryBtn", {0.35f, 0.35f}, {240, 70}, "RETRY", hud, "onRetryPressed");
+  hudButton(p, "MenuBtn", {0.65f, 0.35f}, {240, 70}, "MENU", hud, "onMenuPressed");
+  return p;
+}
+
+void gameScreen(GameObject* hudObj, game::hudscript* hud) {
+  GameObject* game = panel(hudObj, "GameScreen");
+  hud->gameScreen = game;
+  hud->healthBarImg = bar(game, "HealthBar", {0.2f, 0.94f}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+  hud->milesText = label(game, "MilesText", "Miles: 0", {0.85f, 0.94f}, {0, 0}, {300, 40}, 28);
+  hud->CashWallet.emplace_back(label(game, "CashText", "Total Score: 0", {0.85f, 0.88f}, {0, 0}, {300, 40}, 28));
+  hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {300, 120}, 96);
+  hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, "PauseGame");
+  hud->timeBar = bar(game, "TimeBar", {0.5f, 0.97f}, {0, 0}, {1, 1, 1, 1});
+  hud->timeBar->gameObject().setActive(false);
+  hud->lookText = hidden(widget(game, "LookText", {0.3f, 0.2f}, {0, 0}, {300, 40}));
+  hud->moveText = hidden(widget(game, "MoveText", {0.7f, 0.2f}, {0, 0}, {300, 40}));
+  hud->miniMap = hidden(widget(game, "MiniMap", {0.1f, 0.8f}, {0, 0}, {180, 180}));
+  hud->robotControls = hidden(panel(game, "RobotControls"));
+  hud->bikeControls = hidden(panel(game, "BikeControls"));
+  hud->carControls = hidden(panel(game, "CarControls"));
+  hud->heliControls = hidden(panel(game, "HeliControls"));
+  hud->canvasList.emplace_back(game);
+}
+
+engine::Text* missionDetails(GameObject* hudObj, game::hudscript* hud) {
+  GameObject* details = panel(hudObj, "MissionDetails", {0, 0, 0, 0.55f});
+  hud->missionDetails = details;
+  engine::Text* instructions = label(details, "Instructions", "", {0.5f, 0.6f}, {0, 0}, {900, 120}, 36);
+  hudButton(details, "DoneBtn", {0.5f, 0.3f}, {220, 70}, "SKIP", hud, "OnDonePressed");
+  return instructions;
+}
+
+void screens(GameObject* hudObj, game::hudscript* hud) {
+  GameObject* pause = hidden(panel(hudObj, "PauseScreen", {0, 0, 0, 0.6f}));
+  hud->pauseScreen = pause;
+  hudButton(pause, "ResumeBtn", {0.5f, 0.55f}, {260, 70}, "RESUME", hud, "ResumeGame");
+  hudButton(pause, "MenuBtn", {0.5f, 0.4f}, {260, 70}, "MENU", hud, "onMenuPressed");
+
+  hud->levelFailed = outcome(hudObj, hud, "LevelFailed", {0.3f, 0, 0, 0.6f}, "LEVEL FAILED");
+  hudButton(hud->levelFailed.get(), "ReviveBtn", {0.5f, 0.5f}, {320, 70}, "WATCH VIDEO", hud, "showRewardedVideo");
+  hud->timesUp = outcome(hudObj, hud, "TimesUp", {0.3f, 0.2f, 0, 0.6f}, "TIME'S UP");
+
+  GameObject* complete = hidden(panel(hudObj, "LevelComplete", {0, 0.25f, 0, 0.6f}));
+  hud->levelComplete = complete;
+  label(complete, "Title", "LEVEL COMPLETE", {0.5f, 0.8f}, {0, 0}, {600, 80}, 56);
+  hud->ScoreText = label(complete, "ScoreText", "", {0.5f, 0.65f}, {0, 0}, {600, 60}, 28);
+  hud->motivationText = label(complete, "MotivationText", "", {0.5f, 0.55f}, {0, 0}, {600, 60}, 28);
+  hud->completeReward = label(complete, "CompleteReward", "", {0.5f, 0.47f}, {0, 0}, {300, 50}, 28);
+  hud->hudtext = label(complete, "HudText", "", {0.5f, 0.42f}, {0, 0}, {300, 50}, 28);
+  hudButton(complete, "NextBtn", {0.35f, 0.25f}, {240, 70}, "NEXT", hud, "onNextPressed");
+  hudButton(complete, "MenuBtn", {0.65f, 0.25f}, {240, 70}, "MENU", hud, "onMenuPressed");
+
+  for (int i = 1; i <= 3; ++i) {
+    GameObject* p = hidden(panel(hudObj, "PanelCar" + std::to_string(i), {0, 0, 0.2f, 0.7f}));
+    hudButton(p, "BackBtn", {0.5f, 0.2f}, {220, 70}, "BACK", hud, "CarPanelBack");
+    (i == 1 ? hud->panelcar1 : i == 2 ? hud->panelcar2 : hud->panelcar3) = p;
+  }
+  GameObject* fader = panel(hudObj, "ScreenFader", {0, 0, 0, 1});
+  auto* fade = fader->addComponent<engine::ScreenFader>();
+  fade->duration = 3;
+  fade->image()->setEnabled(false);
+  fade->setEnabled(false);
+  hud->imgFader = fader;
+}
+
+void sounds(engine::Scene& s, GameObject* hudObj, game::hudscript* hud) {
+  auto sound = [&](const char* name, float length) {
+    engine::AudioClip::add(engine::AudioClip::silent(name, length));
+    auto* src = scene_objects::node(s, name, hudObj)->addComponent<engine::AudioSource>();
+    src->clip = engine::AudioClip::load(name);
+    return src;
+  };
+  hud->btnClicked = sound("click", 0.2f);
+  hud->completeSound = sound("levelComplete", 2.0f);
+  hud->failedSound = sound("levelFailed", 2.0f);
+  hud->explosion = sound("explosion", 1.5f);
+}
+
+// The driving controls; their canvas is switched on at the end of the count-down.
+void drivingControls(engine::Scene& s, game::hudscript* hud) {
+  GameObject* carKit = scene_objects::node(s, "CarKitCanvas");
+  carKit->addComponent<engine::Canvas>()->sortingOrder = 8;
+  carKit->getComponent<engine::Canvas>()->setEnabled(false);
+  hud->CarKitCanvas = carKit;
+  // The car package's driving canvas reads its pedals and steering buttons by name while held;
+  // it drives the active car that has no AI driver, which is the player's.
+  carKit->addComponent<engine::DrivingCanvas>()->setEnabled(false);
+  holdButton(carKit, "GasBtn", "GAS", {0.92f, 0.2f}, {0, 0});
+  holdButton(carKit, "BrakeBtn", "BRAKE", {0.8f, 0.15f}, {0, 0});
+  holdButton(carKit, "LeftBtn", "<", {0.08f, 0.18f}, {0, 0});
+  holdButton(carKit, "RightBtn", ">", {0.2f, 0.18f}, {0, 0});
+  hud->CarFlyBtn = hidden(hudButton(carKit, "FlyBtn", {0.9f, 0.55f}, {150, 150}, "FLY", hud, "OnFlyBtnPressed"));
+  hud->canvasList.emplace_back(carKit);
+}
+
+}  // namespace
+
+Hud buildHud(engine::Scene& s) {
+  GameObject* hudObj = scene_objects::node(s, "HUD");
+  hudObj->addComponent<engine::Canvas>()->sortingOrder = 10;
+  auto* hud = hudObj->addComponent<game::hudscript>();
+  gameScreen(hudObj, hud);
+  engine::Text* instructions = missionDetails(hudObj, hud);
+  screens(hudObj, hud);
+  sounds(s, hudObj, hud);
+  drivingControls(s, hud);
+  return {hud, hud->healthBarImg.get(), instructions};
+}
+
+}  // namespace content::gameplay

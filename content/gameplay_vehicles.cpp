@@ -1,0 +1,122 @@
+// The player vehicles of the "Gameplay" scene, one per paint of the garage: body, wings, trails,
+// the flying controls that ride with the vehicle and the ground probe. The spawner activates the
+// chosen one.
+#include <string>
+
+#include "content/gameplay_parts.hpp"
+#include "content/scene_objects.hpp"
+#include "content/vehicles.hpp"
+#include "content/widgets.hpp"
+#include "engine/fx/minimap_marker.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/ui/slider.hpp"
+#include "player/flying_bus_script.hpp"
+#include "player/ground_detector.hpp"
+#include "player/player_car_controller.hpp"
+#include "player/race_handler.hpp"
+
+namespace content::gameplay {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+using namespace scene_objects;
+
+namespace {
+
+// What a wreck leaves behind.
+GameObject* burntCar() {
+  GameObject* g = GameObject::create("BurntCar");
+  g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f), Color{0.1f, 0.1f, 0.1f, 1});
+  return g;
+}
+
+GameObject* explosion() {
+  GameObject* g = GameObject::create("Explosion");
+  g->addComponent<engine::MeshRenderer>(engine::Primitive::Sphere, Vec3(6), Color{1, 0.5f, 0.1f, 0.7f});
+  engine::destroy(g, 1.5f);
+  return g;
+}
+
+// The flying controls ride with the vehicle and show in fly mode.
+void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* flight) {
+  using namespace widgets;
+  GameObject* flying = node(s, "FlyingCanvas", car);
+  flying->addComponent<engine::Canvas>()->sortingOrder = 5;
+  GameObject* leverObj = widget(flying, "LiftLever", {0.08f, 0.5f}, {0, 0}, {70, 360});
+  leverObj->addComponent<engine::Image>()->color = {0.1f, 0.1f, 0.1f, 0.6f};
+  auto* lever = leverObj->addComponent<engine::Slider>();
+  lever->direction = engine::RangeWidget::Direction::BottomToTop;
+  lever->setValueWithoutNotify(0.5f);
+  flight->liftControls = lever;
+  auto pad = [&](const char* name, engine::Vec2 anchor, const char* caption, const char* down, const char* up) {
+    engine::Button* b = holdButton(flying, name, caption, anchor, {0, 0});
+    b->onDown.addCall(flight, down);
+    b->onUp.addCall(flight, up);
+  };
+  pad("Up", {0.18f, 0.65f}, "UP", "upPressed", "upReleased");
+  pad("Down", {0.18f, 0.35f}, "DOWN", "dwnPressed", "dwnReleased");
+  pad("Forward", {0.9f, 0.3f}, "GO", "fwdPressed", "fwdReleased");
+  pad("Brake", {0.78f, 0.18f}, "STOP", "bwdPressed", "bwdReleased");
+  pad("Left", {0.62f, 0.18f}, "<", "lftPressed", "lftReleased");
+  pad("Right", {0.7f, 0.3f}, ">", "rightPressed", "rightReleased");
+  auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
+  flying->setActive(false);
+
+  GameObject* probe = node(s, "GroundDetector", car, {0, 0.1f, 0});
+  auto* ground = probe->addComponent<game::GroundDetector>();
+  ground->flyingTimeBar = meter;
+  ground->flyingTime = 0.04f;  // 25 s of airtime, and as long to recharge once spent
+}
+
+Vehicle vehicle(engine::Scene& s, int n, Color color) {
+  GameObject* car = node(s, "PlayerCar" + std::to_string(n), nullptr, {0, 94.0f, 0});
+  car->setTag("Player");
+  auto* body = car->addComponent<engine::Rigidbody>();
+  body->mass = 1200;
+  body->drag = 0.2f;
+  body->angularDrag = 2.0f;
+  // Held still until the count-down releases it.
+  body->constraints = engine::RigidbodyConstraints::FreezeAll;
+  auto* shape = car->addComponent<engine::BoxCollider>();
+  shape->size = {2.0f, 0.8f, 4.2f};
+  shape->center = {0, 0.6f, 0};  // the wheels carry it above the road
+  car->addComponent<game::PlayerCarController>();
+  car->addComponent<engine::MinimapMarker>()->color = color;
+  GameObject* chassis = node(s, "ChassisJoint(Clone)", car, {0, 0.6f, 0});
+  chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color);
+  node(s, "Cabin", chassis, {0, 0.8f, -0.3f})
+      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.8f, 0.7f, 2.2f), Color{0.2f, 0.25f, 0.3f, 1});
+  GameObject* wings = node(s, "Wings", car, {0, 0.2f, 0});
+  wings->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(7.0f, 0.12f, 1.6f), Color{0.9f, 0.9f, 0.95f, 1});
+  wings->transform().setLocalScale(Vec3(0.2f));
+  GameObject* trails = node(s, "Trails", car, {0, 0, -2.6f});
+  trails->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.4f, 3.0f), Color{1, 0.6f, 0.1f, 0.6f});
+  trails->setActive(false);
+  GameObject* point = node(s, "FlyTowardsPoint", car, {0, 0, 3.0f});
+
+  auto* flight = car->addComponent<game::FlyingBusScript>();
+  flight->setEnabled(false);  // the HUD's fly button switches it on
+  flight->FlyTowardsPoint = point;
+  flight->trails = trails;
+  auto* race = car->addComponent<game::RaceHandler>();
+  race->wings = wings;
+  race->wreck = burntCar;
+  race->explosion = explosion;
+
+  flyingControls(s, car, flight);
+
+  car->setActive(false);  // the spawner activates the chosen one
+  return {car, flight, race};
+}
+
+}  // namespace
+
+std::vector<Vehicle> buildPlayerVehicles(engine::Scene& s) {
+  std::vector<Vehicle> cars;
+  for (int i = 0; i < kVehicleCount; ++i) cars.push_back(vehicle(s, i + 1, kVehicleColours[i]));
+  return cars;
+}
+
+}  // namespace content::gameplay

@@ -1,0 +1,46 @@
+#pragma once
+// Pieces the menu scenes share, built from the widget kit: the menu camera, the silent stand-in
+// sounds, lock overlays, wallet badges, loading overlays, offer panels and centred rows.
+#include <string>
+
+#include "content/widgets.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
+
+namespace content::menu_pieces {
+
+// The dark panels behind dialogs and cards.
+inline constexpr engine::Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
+
+engine::GameObject* camera(engine::Scene& scene, engine::Color background);
+engine::GameObject* of(engine::Component* c);
+// The menu sounds have no files yet; silent clips of their length stand in, so sources still
+// play, time and record them.
+engine::AudioClipPtr sound(const std::string& name, float seconds);
+// The click every menu makes.
+engine::AudioClipPtr clickSound();
+// Adds the lock overlay a locked button carries as a child.
+engine::GameObject* lockOverlay(engine::GameObject* button, const std::string& name);
+// A bare coin count reads as a wallet beside a coin: a badge with a coin and the count label.
+engine::Text* walletBadge(engine::GameObject* parent, const std::string& labelName, const std::string& text,
+                          engine::Vec2 anchor, engine::Vec2 position);
+// A full-screen "Loading..." overlay, hidden until a screen starts a load.
+engine::GameObject* loadingOverlay(engine::GameObject* canvas, const std::string& name);
+// A centred offer or question panel with its message, hidden until something opens it.
+engine::GameObject* offerPanel(engine::GameObject* canvas, const std::string& name, const std::string& message,
+                               engine::Vec2 size);
+// The object under a menu's canvas that carries its screen component, with the audio source
+// its button sound plays from.
+template <class Screen>
+Screen* screenController(engine::GameObject* canvas, const std::string& name) {
+  engine::GameObject* controller = widgets::object(canvas, name);
+  controller->addComponent<engine::AudioSource>();
+  auto* screen = controller->addComponent<Screen>();
+  screen->buttonSound = clickSound();
+  return screen;
+}
+// Centre x of item i of a row of `count` items `width` wide with `gap` between them, on a
+// centre anchor: rows built this way stay on the screen and centred whatever their count.
+float rowX(int i, int count, float width, float gap);
+
+}  // namespace content::menu_pieces

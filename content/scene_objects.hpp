@@ -1,0 +1,21 @@
+#pragma once
+// Builders for the objects of the level scenes' world: plain nodes, drawn boxes with colliders and
+// cameras. The widgets of their HUDs come from the widget kit (content/widgets.hpp).
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/graphics/camera.hpp"
+
+namespace content::scene_objects {
+
+// An object at a local position, under parent or at the root.
+engine::GameObject* node(engine::Scene& s, const std::string& name, engine::GameObject* parent = nullptr,
+                         engine::Vec3 local = {0, 0, 0});
+// A solid (or trigger) box that is also drawn.
+engine::GameObject* solidBox(engine::Scene& s, const std::string& name, const char* tag, engine::Vec3 center,
+                             engine::Vec3 size, engine::Color color, bool trigger = false,
+                             engine::GameObject* parent = nullptr);
+engine::Camera* camera(engine::Scene& s, const std::string& name, float depth, bool on,
+                       engine::GameObject* parent = nullptr);
+
+}  // namespace content::scene_objects

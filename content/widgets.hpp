@@ -1,0 +1,58 @@
+#pragma once
+// The one widget kit of content/: canvases, boxes, panels, labels, buttons and bars placed on the
+// 1280 x 720 reference screen, the bindings of buttons to operations, and plain-colour sprites for
+// artwork we draw in code. Every scene builder uses it, menus and level HUDs alike.
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/image/sprite.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+namespace content::widgets {
+
+// How a tap button looks: its background, its caption's colour and size (0: fits the height).
+struct ButtonLook {
+  engine::Color background;
+  engine::Color caption;
+  float fontSize;
+};
+// The menus' orange buttons with black captions, and the level HUDs' blue ones.
+const ButtonLook& menuButton();
+const ButtonLook& hudButton();
+
+engine::GameObject* canvas(engine::Scene& scene, const std::string& name);
+// An empty layout object under parent, stretched over it.
+engine::GameObject* object(engine::GameObject* parent, const std::string& name);
+// An empty layout object under parent, placed.
+engine::GameObject* widget(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size);
+engine::Image* image(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
+                     engine::Vec2 size, engine::Color color);
+// A coloured box (an image without a sprite); returns its object.
+engine::GameObject* box(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, engine::Color color);
+// A layout object stretched over parent, backed by a coloured image unless the colour is clear.
+engine::GameObject* panel(engine::GameObject* parent, const std::string& name, engine::Color color = {0, 0, 0, 0});
+engine::Text* label(engine::GameObject* parent, const std::string& name, const std::string& text, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, float fontSize);
+// A tap button with its background image and a centred label child named "Text"; returns its object.
+engine::GameObject* button(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           const ButtonLook& look = menuButton());
+// A 110-point press-and-hold control (pedal, steering, flight pad) with its caption.
+engine::Button* holdButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 anchor, engine::Vec2 position);
+// A 300 x 24 filled bar (health, time, airtime).
+engine::Image* bar(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
+                   engine::Color color);
+// Switches an object off as it is built (a panel that something opens later); returns it.
+engine::GameObject* hidden(engine::GameObject* object);
+
+// Binds a button object's click to an operation of target, without argument.
+void bindClick(engine::GameObject* button, engine::Component* target, const std::string& operation);
+engine::SpritePtr solidSprite(const std::string& name, int width, int height, engine::Color color);
+
+}  // namespace content::widgets

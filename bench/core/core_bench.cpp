@@ -119,4 +119,20 @@ static void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000);
 
+// A per-frame debug line (a number and a flag, as a vehicle reports itself), with the log at info
+// (written:0, the text is never built: it must cost next to nothing) and at debug (written:1, to no
+// console and no sink: what building its text costs).
+static void BM_DebugLine(benchmark::State& state) {
+  Log::setConsole(false);
+  Log::setLevel(state.range(0) ? LogLevel::Debug : LogLevel::Info);
+  float height = 94.5f;
+  for (auto _ : state) {
+    logDebug(height, " In City Premises: ", height > 90 ? "True" : "False");
+    benchmark::DoNotOptimize(height += 0.001f);
+  }
+  Log::setLevel(LogLevel::Info);
+  Log::setConsole(true);
+}
+BENCHMARK(BM_DebugLine)->ArgName("written")->Arg(0)->Arg(1);
+
 BENCHMARK_MAIN();

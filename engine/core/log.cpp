@@ -52,6 +52,7 @@ void Log::write(LogLevel level, const std::string& text) {
 
 void Log::setLevel(LogLevel level) { state().level = level; }
 LogLevel Log::level() { return state().level; }
+bool Log::enabled(LogLevel level) { return level >= state().level; }
 void Log::setConsole(bool on) { state().console = on; }
 
 int Log::addSink(Sink sink) {

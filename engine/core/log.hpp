@@ -21,6 +21,8 @@ class Log {
   // Lines below this level reach neither the console nor the sinks.
   static void setLevel(LogLevel level);
   static LogLevel level();
+  // Whether a line of this level would be written.
+  static bool enabled(LogLevel level);
   // The console printer can be muted (tests keep their output quiet unless a line is an error).
   static void setConsole(bool on);
   static int addSink(Sink sink);
@@ -36,14 +38,19 @@ std::string concat(A&&... parts) {
 }
 }  // namespace detail
 
+// The level is checked before the parts are streamed: a line below the log's level builds no text.
 template <class... A>
-void logDebug(A&&... parts) { Log::write(LogLevel::Debug, detail::concat(std::forward<A>(parts)...)); }
+void logAt(LogLevel level, A&&... parts) {
+  if (Log::enabled(level)) Log::write(level, detail::concat(std::forward<A>(parts)...));
+}
 template <class... A>
-void log(A&&... parts) { Log::write(LogLevel::Info, detail::concat(std::forward<A>(parts)...)); }
+void logDebug(A&&... parts) { logAt(LogLevel::Debug, std::forward<A>(parts)...); }
 template <class... A>
-void logWarning(A&&... parts) { Log::write(LogLevel::Warning, detail::concat(std::forward<A>(parts)...)); }
+void log(A&&... parts) { logAt(LogLevel::Info, std::forward<A>(parts)...); }
 template <class... A>
-void logError(A&&... parts) { Log::write(LogLevel::Error, detail::concat(std::forward<A>(parts)...)); }
+void logWarning(A&&... parts) { logAt(LogLevel::Warning, std::forward<A>(parts)...); }
+template <class... A>
+void logError(A&&... parts) { logAt(LogLevel::Error, std::forward<A>(parts)...); }
 
 // Records every line written while it lives.
 class LogCapture {

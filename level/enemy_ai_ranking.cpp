@@ -47,7 +47,11 @@ void EnemyAIRanking::update() {
   int& C = player->CarsInFront;
   int& F = currentAICarFrontFlag;
   if (P < E) {
-    engine::logError("Flag: ", F);
+    // Once per change of the flag, not once a frame for as long as the player stays behind.
+    if (F != loggedFlag_) {
+      engine::logError("Flag: ", F);
+      loggedFlag_ = F;
+    }
     if (F == 0) {
       engine::logError("player is behind");
       C += 1;

@@ -27,6 +27,9 @@ class EnemyAIRanking : public engine::Component {
   void start() override;
   void update() override;
   void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  int loggedFlag_ = -1;  // the flag the last "Flag: " line showed; -1 before the first
 };
 
 // Gathers the race's references when it starts; the ranking itself lives in the rivals.

@@ -66,6 +66,17 @@ void BM_RaceLevelFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceLevelFrames)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
+// Level 10's race (three rivals) with nobody at the wheel: the rivals drive away and the player
+// stays behind them for the whole run, the case in which the ranking has most to say.
+void BM_RaceLevelFramesNoInput(benchmark::State& state) {
+  Run run(10);
+  run.load();
+  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);  // past the count-down: the rivals drive
+  for (auto _ : state) run.engine->frame(1.0 / 60);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaceLevelFramesNoInput)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
 // The whole of level 1, start to complete panel, as --level 1 --autoplay plays it.
 void BM_FirstLevelPlaythrough(benchmark::State& state) {
   long frames = 0;

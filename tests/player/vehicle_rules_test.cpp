@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/button.hpp"
@@ -143,6 +145,26 @@ TEST_F(VehicleRulesTest, RankingWithTwoRivals) {
   // Counts stay steady as frames repeat.
   g.world.step(30);
   EXPECT_EQ(g.race->CarsInFront, 0);
+}
+
+TEST_F(VehicleRulesTest, ARaceWithNobodyAtTheWheelLogsNoErrorLineAFrame) {
+  start(10);
+  // Three rivals drive away from the player, who never moves: the player is behind all race.
+  auto rivals = engine::findObjectsOfType<EnemyAIRanking>();
+  ASSERT_EQ(rivals.size(), 3u);
+  ASSERT_TRUE(g.world.stepUntil(
+      [&] { return std::all_of(rivals.begin(), rivals.end(), [](auto* r) { return r->checkpointCountEnemy >= 1; }); },
+      60));
+  g.world.step();
+  const int before = g.world.log().count(engine::LogLevel::Error);
+  g.world.step(400);
+  EXPECT_EQ(g.world.log().count(engine::LogLevel::Error), before) << "error lines grew with the frames";
+  EXPECT_EQ(g.race->CarsInFront, 3);
+  // Each rival said so once when it got ahead, in the design's words.
+  int flags = 0;
+  for (const auto& line : g.world.log().lines())
+    if (line.level == engine::LogLevel::Error && line.text == "Flag: 1") ++flags;
+  EXPECT_EQ(flags, 3);
 }
 
 TEST_F(VehicleRulesTest, CheckpointsCountOnlyInOrder) {

@@ -6,8 +6,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/vehicle/car_controller.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/mission_selection.hpp"
 #include "level/hudscript.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
@@ -19,12 +17,7 @@ namespace app {
 using engine::GameObject;
 using engine::Vec3;
 
-void selectLevel(int globalLevel) {
-  game::MissionSelection::MissionSelect = (globalLevel - 1) / 5 + 1;
-  game::Constants::selectedMission = game::MissionSelection::MissionSelect;
-  game::LevelSelection::LevelSelect = globalLevel;
-  game::Constants::selectedLevel = globalLevel;
-}
+void selectLevel(int globalLevel) { game::state::select({.mission = game::missionOf(globalLevel), .level = globalLevel}); }
 
 namespace {
 

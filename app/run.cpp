@@ -8,8 +8,10 @@
 #include "app/command_line.hpp"
 #include "content/build_list.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_statics.hpp"
 #include "engine/platform/application.hpp"
 #include "services/game_settings.hpp"
+#include "state/scenes.hpp"
 #ifdef MM_DESKTOP
 #include "engine/render/window.hpp"
 #endif
@@ -17,6 +19,8 @@
 namespace app {
 
 int run(const Options& options) {
+  // A run starts from the process-start values of every static of the engine and the game.
+  engine::ProcessStatics::resetAll();
   engine::EngineConfig config;
   config.dataDir = options.dataDir;
   config.seed = options.seed;
@@ -39,7 +43,7 @@ int run(const Options& options) {
 
   // --level N: the selection the mission and level screens would make, then the level itself.
   if (options.level) selectLevel(*options.level);
-  const std::string first = !options.scene.empty() ? options.scene : options.level ? "Gameplay" : eng.sceneName(0);
+  const std::string first = !options.scene.empty() ? options.scene : options.level ? game::scenes::kGameplay : eng.sceneName(0);
   if (options.autoplay) startAutoplay(eng);
   if (!eng.loadScene(first)) {
     std::fprintf(stderr, "metromorph: no scene named \"%s\"\n", first.c_str());

@@ -19,6 +19,23 @@ function(mm_module target)
   mm_warnings(${target})
 endfunction()
 
+# mm_library(<target>): a static library whose folders each add their part with mm_part.
+function(mm_library target)
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  mm_warnings(${target})
+endfunction()
+
+# mm_part(<target> [DEPS <targets...>])
+# Every .cpp of the calling folder goes into the library <target> (made by mm_library), with what
+# this folder's code links.
+function(mm_part target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${target} PRIVATE ${sources})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # mm_test(<target> [DEPS <targets...>])
 # One GoogleTest program of every .cpp in the calling folder, registered with CTest.
 function(mm_test target)

@@ -75,7 +75,7 @@ void buildBriefing(Scene& scene) {
   bindClick(button(board, "Skip", "SKIP", {1, 0}, {-100, 40}, {160, 50}), typing, "Skip");
   button(boardCanvas, "Back", "BACK TO LEVELS", {0, 0}, {40, 80}, {260, 60})
       ->getComponent<Button>()
-      ->onClick.addListener([] { engine::SceneManager::loadScene("LevelSelection"); });
+      ->onClick.addListener([] { engine::SceneManager::loadScene(game::scenes::kLevelScreen); });
 }
 
 }  // namespace content

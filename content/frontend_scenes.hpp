@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/vehicles.hpp"
+#include "state/scenes.hpp"
 
 namespace engine {
 class Scene;
@@ -22,11 +23,8 @@ void buildSingleSceneMenu(engine::Scene& scene);
 // briefingSceneName(level) so that the board finds its level number in the name.
 void buildBriefing(engine::Scene& scene);
 
-// Scene names of the menu chain, in build order.
-inline constexpr const char* kVehicleCarouselScene = "PlayerSelection";
-inline constexpr const char* kMissionScene = "MissionSelection";
 // The briefing scenes follow the scenes the menus address by index, from this build index on.
-inline constexpr int kFirstBriefingIndex = 8;
+using game::scenes::kFirstBriefingIndex;
 // The levels that open with a briefing, in the build order of their scenes.
 const std::vector<int>& briefingLevels();
 std::string briefingSceneName(int level);

@@ -4,6 +4,7 @@
 #include "engine/store/key_value_store.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -52,8 +53,8 @@ void CarBuy::OnMilesBuyButtonPressed() {
 }
 
 void CarBuy::SelectCar() {
-  Constants::selectedCharacter = PlayerIndex;
-  engine::SceneManager::loadScene("Gameplay");
+  state::select({.vehicle = PlayerIndex});
+  engine::SceneManager::loadScene(scenes::kGameplay);
 }
 
 const engine::Operations& CarBuy::operations() const {

@@ -1,22 +1,19 @@
 #include "frontend/level_info.hpp"
 
 #include "engine/ui/button.hpp"
-#include "frontend/level_selection.hpp"
 #include "frontend/menus.hpp"
-#include "frontend/mission_selection.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
 void levelInfo::StartGame() {
   if (menus* menu = engine::findObjectOfType<menus>()) menu->playClick();
-  Constants::selectedLevel = levelNumb;
-  // The level setup takes its level from the selection statics, so the choice goes there too;
-  // otherwise this layout would start whatever level was selected last.
-  LevelSelection::LevelSelect = levelNumb;
-  MissionSelection::MissionSelect = (levelNumb - 1) / 5 + 1;
-  engine::SceneManager::loadSceneAsync("LoadingScene");
+  // The whole choice, mission included: the level setup and the unlock rule read the selection
+  // statics, so otherwise this layout would start whatever level was selected last.
+  state::select({.mission = missionOf(levelNumb), .level = levelNumb});
+  engine::SceneManager::loadSceneAsync(scenes::kLoading);
 }
 
 const engine::Operations& levelInfo::operations() const {

@@ -6,12 +6,12 @@
 #include "engine/platform/application.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
-#include "frontend/mission_selection.hpp"
 #include "frontend/name_number.hpp"
 #include "frontend/menu_support.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -32,21 +32,8 @@ void LevelSelection::awake() {
   levelOpen = Prefs::getInt(keys::levelOpen, 0);
 }
 
-void LevelSelection::onEnable() {
-  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
-}
-
-void LevelSelection::onDisable() {
-  rewarded_.unsubscribe();
-}
-
-void LevelSelection::click() {
-  if (!buttonSound) return;
-  if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
-}
-
 void LevelSelection::update() {
-  const int mission = MissionSelection::MissionSelect;
+  const int mission = state::MissionSelection::MissionSelect;
   const int open = openLevelsIn(levelOpen, mission);
   for (int i = 0; i < 5 && i < static_cast<int>(levelsContent.size()); ++i) {
     const auto& button = levelsContent[static_cast<size_t>(i)];
@@ -59,11 +46,7 @@ void LevelSelection::update() {
   }
   if (unlockLevelBtn) unlockLevelBtn->setActive(Prefs::getInt(keys::levelOpen, 0) < mission * 5);
 
-  if (engine::Input::getKeyUp(engine::kBackKey)) {
-    click();
-    if (engine::Application::platform() == "Android")
-      engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
-  }
+  backKeyGoesBack();
 }
 
 void LevelSelection::OnBtnLevel(std::string levelName) {
@@ -74,11 +57,10 @@ void LevelSelection::OnBtnLevel(std::string levelName) {
     engine::logError("Level button \"", levelName, "\" does not end in a level number; nothing loaded");
     return;
   }
-  LevelSelect = *level + MissionSelection::MissionSelect * 5 - 5;
+  state::select({.level = *level + state::MissionSelection::MissionSelect * 5 - 5});
   engine::log("Level Slected", LevelSelect);
-  Constants::selectedLevel = LevelSelect;
   MediataOrvikUtills::showAd(5);
-  engine::SceneManager::loadScene("LoadingScene");
+  engine::SceneManager::loadScene(scenes::kLoading);
 }
 
 void LevelSelection::OnBtnBack() {

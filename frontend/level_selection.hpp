@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/menu_support.hpp"
+#include "state/constants.hpp"
 
 namespace engine {
 class AudioSource;
@@ -16,13 +17,10 @@ class Button;
 
 namespace game {
 
-class LevelSelection : public engine::Component {
+// LevelSelect, the chosen global level number, is the run's (state::LevelSelection).
+class LevelSelection : public MenuScreen, public state::LevelSelection {
  public:
-  // The chosen global level number, (mission - 1) * 5 + level. Process-wide, never saved.
-  static inline int LevelSelect = 0;
-
   engine::Ref<engine::GameObject> loading;
-  engine::AudioClipPtr buttonSound;
   std::vector<engine::Ref<engine::Button>> levelsContent;
   engine::Ref<engine::GameObject> unlockLevelBtn;
   engine::Ref<engine::GameObject> watchVideoPanel;
@@ -35,8 +33,6 @@ class LevelSelection : public engine::Component {
   static int openLevelsIn(int levelOpen, int mission);
 
   void awake() override;
-  void onEnable() override;
-  void onDisable() override;
   void update() override;
 
   void OnBtnLevel(std::string levelName);
@@ -44,13 +40,9 @@ class LevelSelection : public engine::Component {
   void OnLoading();
   void SceneChange(int SceneNo);
   void ShowRewardedVideo();
-  void RewardedVideoCompleted();
+  void RewardedVideoCompleted() override;
 
   const engine::Operations& operations() const override;
-
- private:
-  void click();
-  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

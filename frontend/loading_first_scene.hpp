@@ -2,6 +2,7 @@
 // The main menu's first-load bar: fills slowly until both promotion feeds are ready, then fast;
 // when full it reveals the ad icon panel. Only the first one in a run shows its panel.
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 class Image;
@@ -15,6 +16,7 @@ class LoadingFirstScene : public engine::Component {
  public:
   // Set by the first LoadingFirstScene of the run; never cleared.
   static inline bool isFirstLoading = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(isFirstLoading);
 
   engine::Ref<engine::Image> loadingbar;
   engine::Ref<engine::GameObject> loadingPanel;

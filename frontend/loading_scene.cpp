@@ -1,7 +1,9 @@
 #include "frontend/loading_scene.hpp"
 
+#include "state/scenes.hpp"
+
 namespace game {
 
-void loadingScene::awake() { engine::SceneManager::loadSceneAsync("Gameplay"); }
+void loadingScene::awake() { engine::SceneManager::loadSceneAsync(scenes::kGameplay); }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -60,13 +61,11 @@ void MainMenu::btn_play() {
   engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() + 1);
 }
 
-void MainMenu::begin() { engine::SceneManager::loadScene("levelSelection"); }
+void MainMenu::begin() { engine::SceneManager::loadScene(scenes::kSingleSceneMenu); }
 
 void MainMenu::PlayBonus(int value) {
-  MissionSelection::MissionSelect = 1;
-  LevelSelection::LevelSelect = value;
-  engine::SceneManager::loadSceneAsync("Gameplay");
-  Constants::selectedLevel = value;
+  state::select({.mission = 1, .level = value});
+  engine::SceneManager::loadSceneAsync(scenes::kGameplay);
   if (loadingScreen) loadingScreen->setActive(true);
 }
 

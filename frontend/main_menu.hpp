@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/menu_support.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 class AudioSource;
@@ -20,6 +21,7 @@ class MainMenu : public engine::Component {
  public:
   // Set by the play button; a later visit to the menu then drops the extra music object.
   static inline bool isBackToMainMenu = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(isBackToMainMenu);
 
   engine::Ref<engine::GameObject> loadingScreen;
   engine::Ref<engine::GameObject> exitDialogue;

@@ -1,6 +1,9 @@
 #include "frontend/menu_support.hpp"
 
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "state/game_data.hpp"
 
@@ -17,6 +20,24 @@ void RewardedVideoSubscription::subscribe(std::function<void()> handler) {
 void RewardedVideoSubscription::unsubscribe() {
   if (id_ != 0) engine::AdMediation::unsubscribeRewardedVideoCompleted(id_);
   id_ = 0;
+}
+
+void MenuScreen::onEnable() {
+  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
+}
+
+void MenuScreen::onDisable() { rewarded_.unsubscribe(); }
+
+void MenuScreen::click() {
+  if (!buttonSound) return;
+  if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
+}
+
+void MenuScreen::backKeyGoesBack() {
+  if (!engine::Input::getKeyUp(engine::kBackKey)) return;
+  click();
+  if (engine::Application::platform() == "Android")
+    engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
-// Small pieces every menu screen uses: the multi-scene layout's coin balance and a screen's
-// hold on the rewarded-video event. (engine::setShown shows wired objects that may be missing.)
+// Small pieces every menu screen uses: the multi-scene layout's coin balance, a screen's hold on
+// the rewarded-video event, and the base of the selection screens. (engine::setShown shows wired
+// objects that may be missing.)
 #include <functional>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 
 namespace game {
@@ -19,6 +21,28 @@ class RewardedVideoSubscription {
 
  private:
   int id_ = 0;
+};
+
+// What the vehicle, mission and level screens share: the click of their buttons, the back key
+// and the rewarded video they offer, which pays only while the screen is active.
+class MenuScreen : public engine::Component {
+ public:
+  engine::AudioClipPtr buttonSound;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // The screen's own reward for a watched video.
+  virtual void RewardedVideoCompleted() = 0;
+
+ protected:
+  // buttonSound once through the audio source on the screen's object.
+  void click();
+  // The back key plays the click and, on Android, goes back one scene in build order.
+  void backKeyGoesBack();
+
+ private:
+  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void missionInfo::missionStart() { Constants::selectedMission = missionNum; }
+void missionInfo::missionStart() { state::select({.mission = missionNum}); }
 
 const engine::Operations& missionInfo::operations() const {
   static const engine::Operations table =

@@ -12,6 +12,7 @@
 #include "services/mediata_orvik_utills.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -30,28 +31,11 @@ void MissionSelection::awake() {
   MissionOpen = Prefs::getInt(keys::missionOpen, 0);
 }
 
-void MissionSelection::onEnable() {
-  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
-}
-
-void MissionSelection::onDisable() {
-  rewarded_.unsubscribe();
-}
-
-void MissionSelection::click() {
-  if (!buttonSound) return;
-  if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
-}
-
 void MissionSelection::update() {
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coinsText) coinsText->text = "Your Coins : " + std::to_string(cash);
 
-  if (engine::Input::getKeyUp(engine::kBackKey)) {
-    click();
-    if (engine::Application::platform() == "Android")
-      engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
-  }
+  backKeyGoesBack();
 
   const int open = std::min<int>(MissionOpen, static_cast<int>(levelsContent.size()));
   for (int i = 0; i < open; ++i) {
@@ -76,10 +60,9 @@ void MissionSelection::ChangeScene(std::string levelName) {
     engine::logError("Mission button \"", levelName, "\" does not end in a mission number; nothing loaded");
     return;
   }
-  MissionSelect = *mission;
-  Constants::selectedMission = *mission;
+  state::select({.mission = *mission});
   engine::log("Mission", *mission);
-  engine::SceneManager::loadScene("LevelSelection");
+  engine::SceneManager::loadScene(scenes::kLevelScreen);
 }
 
 void MissionSelection::OnBtnBack() {

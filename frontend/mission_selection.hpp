@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/menu_support.hpp"
+#include "state/constants.hpp"
 
 namespace engine {
 class AudioSource;
@@ -17,12 +18,9 @@ class Text;
 
 namespace game {
 
-class MissionSelection : public engine::Component {
+// MissionSelect, the chosen mission, is the run's (state::MissionSelection).
+class MissionSelection : public MenuScreen, public state::MissionSelection {
  public:
-  // The chosen mission, 1..4; 0 until a mission is chosen. Process-wide, never saved.
-  static inline int MissionSelect = 0;
-
-  engine::AudioClipPtr buttonSound;
   engine::Ref<engine::GameObject> loading;
   engine::Ref<engine::GameObject> bg;
   engine::Ref<engine::GameObject> scroll;
@@ -41,8 +39,6 @@ class MissionSelection : public engine::Component {
   static int repairedMissionOpen(int stored);
 
   void awake() override;
-  void onEnable() override;
-  void onDisable() override;
   void update() override;
 
   void ChangeScene(std::string levelName);
@@ -50,15 +46,11 @@ class MissionSelection : public engine::Component {
   void OnLoading();
   void UnlockLevels();
   void ShowRewardedVideo();
-  void RewardedVideoCompleted();
+  void RewardedVideoCompleted() override;
   void ActivateObject(engine::GameObject* obj);
   void DeactivateObject(engine::GameObject* obj);
 
   const engine::Operations& operations() const override;
-
- private:
-  void click();
-  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

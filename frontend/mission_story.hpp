@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 class AudioSource;
@@ -17,6 +18,7 @@ class MissionStory : public engine::Component {
  public:
   // False while a story runs, true once it has ended.
   static inline bool GameStarted = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(GameStarted);
 
   using ClipList = std::vector<engine::AudioClipPtr>;
   using ObjectList = std::vector<engine::Ref<engine::GameObject>>;

@@ -35,7 +35,7 @@ void PlayerIndex::BuyBtnPressed() {
 }
 
 void PlayerIndex::SelectPlayer() {
-  Constants::selectedCharacter = playerIndex;
+  state::select({.vehicle = playerIndex});
   menus* menu = engine::findObjectOfType<menus>();
   if (!menu) {
     engine::logError("PlayerIndex: no menus object in the scene to open the mission panel");

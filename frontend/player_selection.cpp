@@ -22,14 +22,6 @@ void PlayerSelection::awake() {
   if (auto* source = getComponent<engine::AudioSource>()) audioSource = source;
 }
 
-void PlayerSelection::onEnable() {
-  rewarded_.subscribe([this] { RewardedVideoCompleted(); });
-}
-
-void PlayerSelection::onDisable() {
-  rewarded_.unsubscribe();
-}
-
 void PlayerSelection::update() {
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coins) coins->text = std::to_string(cash);
@@ -74,10 +66,6 @@ void PlayerSelection::update() {
   }
 }
 
-void PlayerSelection::click() {
-  if (audioSource && buttonSound) audioSource->playOneShot(buttonSound);
-}
-
 void PlayerSelection::SelectionBtn(std::string direction) {
   click();
   if (direction == "left") {
@@ -107,7 +95,7 @@ void PlayerSelection::BuyButton() {
 void PlayerSelection::ChangeScene(int levelno) {
   click();
   engine::SceneManager::loadScene(levelno);
-  Constants::selectedCharacter = SelectCount;
+  state::select({.vehicle = SelectCount});
 }
 
 void PlayerSelection::ActivateObject(engine::GameObject* obj) {

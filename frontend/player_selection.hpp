@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 #include "frontend/menu_support.hpp"
+#include "state/constants.hpp"
 
 namespace engine {
 class AudioSource;
@@ -17,12 +18,9 @@ class Text;
 
 namespace game {
 
-class PlayerSelection : public engine::Component {
+// SelectCount, the carousel position of the chosen vehicle, is the run's (state::PlayerSelection).
+class PlayerSelection : public MenuScreen, public state::PlayerSelection {
  public:
-  // Carousel position of the chosen vehicle, 0 = first. What the menus chose travels into the
-  // level through this process-wide value; it is not saved and starts at 0 with the process.
-  static inline int SelectCount = 0;
-
   int maxSelectCount = 0;
   std::vector<engine::Ref<engine::GameObject>> Players;
   std::vector<engine::Ref<engine::GameObject>> Features;
@@ -34,13 +32,10 @@ class PlayerSelection : public engine::Component {
   engine::Ref<engine::Text> buyText;
   engine::Ref<engine::Text> coins;
   engine::Ref<engine::GameObject> EarnCoinPanel;
-  engine::AudioClipPtr buttonSound;
   engine::Ref<engine::AudioSource> audioSource;
   int freeCoinsOnVideo = 250;
 
   void awake() override;
-  void onEnable() override;
-  void onDisable() override;
   void update() override;
 
   void SelectionBtn(std::string direction);
@@ -50,13 +45,9 @@ class PlayerSelection : public engine::Component {
   void DeactivateObject(engine::GameObject* obj);
   void EarnCoins();
   void ShowRewardedVideo();
-  void RewardedVideoCompleted();
+  void RewardedVideoCompleted() override;
 
   const engine::Operations& operations() const override;
-
- private:
-  void click();
-  RewardedVideoSubscription rewarded_;
 };
 
 }  // namespace game

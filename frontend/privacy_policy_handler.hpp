@@ -2,6 +2,7 @@
 // The main menu's privacy button: the button reveals a link, the link opens the in-game policy
 // panel, and closing the panel brings the button back.
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ class PrivacyPolicyHandler : public engine::Component {
   // True while the panel is open and for 2 seconds after it closes, so a press that closed the
   // panel does not also reach what lies beneath it.
   static inline bool isPanelActive = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(isPanelActive);
 
   engine::Ref<engine::GameObject> _privacyPolicyButton;
   engine::Ref<engine::GameObject> _privacyPolicyLink;

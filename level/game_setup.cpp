@@ -5,11 +5,11 @@
 #include "engine/input/input.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/text.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/mission_selection.hpp"
 #include "level/game_play.hpp"
 #include "level/level_rules.hpp"
 #include "state/game_data.hpp"
+#include "state/constants.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void place(engine::GameObject& what, const engine::GameObject& where) {
 }  // namespace
 
 void GameSetup::awake() {
-  const int level = LevelSelection::LevelSelect;
+  const int level = state::LevelSelection::LevelSelect;
   // Lists shorter than the level's position are skipped: nothing matches.
   for (size_t i = 0; i < PlayerSpawnPoints.size(); ++i) {
     if (!matchesLevel(static_cast<int>(i), level)) continue;
@@ -40,7 +40,7 @@ void GameSetup::start() {
   bulletCount = static_cast<float>(maxBullet);
   timePassed = 0;
   maxTarget = GamePlay::maxTarget;
-  if (levelNoText) levelNoText->text = "Level " + std::to_string(LevelSelection::LevelSelect);
+  if (levelNoText) levelNoText->text = "Level " + std::to_string(state::LevelSelection::LevelSelect);
   if (missionStatement) missionStatement->text = "Eliminate all the enemy robots from the city";
   maxTime = levelClockFor(levelNo, maxTime);
   setShown(missionStatementDialogue, true);
@@ -90,8 +90,8 @@ void GameSetup::update() {
     play("levelComplete");
     pauseActive = true;
     setShown(successDialogue, true);
-    levelNo = LevelSelection::LevelSelect;
-    gameData::UnlockProgress(levelNo, MissionSelection::MissionSelect);
+    levelNo = state::LevelSelection::LevelSelect;
+    gameData::UnlockProgress(levelNo, state::MissionSelection::MissionSelect);
     HideUI();
   }
 }
@@ -174,8 +174,8 @@ void GameSetup::btn_main() {
 void GameSetup::btn_next() {
   Time::setTimeScale(1);
   click();
-  LevelSelection::LevelSelect += 1;
-  engine::SceneManager::loadSceneAsync("levels");
+  state::LevelSelection::LevelSelect += 1;
+  engine::SceneManager::loadSceneAsync(scenes::kRobotLevels);
 }
 
 void GameSetup::btn_restart() {

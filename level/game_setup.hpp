@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "level/control_sets.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 class Text;
@@ -30,12 +31,8 @@ class GameSetup : public engine::Component {
   static inline bool MissionStart = false;
   static inline int levelNo = 0;  // the level most recently completed in this process
   static inline float bulletCount = 0;
-  static void resetStatics() {
-    timePassed = 0;
-    isLevelFinish = isCrashed = gameOver = pauseActive = adShow = MissionStart = false;
-    levelNo = 0;
-    bulletCount = 0;
-  }
+  static inline const auto statics_ = engine::ProcessStatics::keep(timePassed, isLevelFinish, isCrashed, gameOver, pauseActive,
+                                                                   adShow, MissionStart, levelNo, bulletCount);
 
   engine::Ref<engine::GameObject> timeBar, howToPlay, successDialogue, timeUpDialogue, missionStatementDialogue,
       pauseButton, pauseDialogue, crashDialogue, gameOverDialogue;

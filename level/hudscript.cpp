@@ -16,8 +16,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/mission_selection.hpp"
 #include "level/level_rules.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
@@ -27,6 +25,7 @@
 #include "state/constants.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/game_data.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -283,7 +282,7 @@ void hudscript::DisplayLevelComplete() {
   setShown(levelComplete, true);
   setShown(gameScreen, false);
   if (auto m = motivationFor(gameData::GetCoins())) setText(motivationText, *m);
-  gameData::UnlockProgress(LevelSelection::LevelSelect, MissionSelection::MissionSelect);
+  gameData::UnlockProgress(state::LevelSelection::LevelSelect, state::MissionSelection::MissionSelect);
   engine::log("LevelOpen", engine::Prefs::getInt(keys::levelOpen, 0));
   engine::log("MissionOpen", engine::Prefs::getInt(keys::missionOpen, 0));
 }
@@ -359,19 +358,19 @@ void hudscript::RestartGameAfterRewarded() {
 
 void hudscript::onNextPressed() {
   click();
-  LevelSelection::LevelSelect += 1;
-  engine::SceneManager::loadSceneAsync("LoadingScene");
+  state::LevelSelection::LevelSelect += 1;
+  engine::SceneManager::loadSceneAsync(scenes::kLoading);
 }
 
 void hudscript::onRetryPressed() {
   click();
-  engine::SceneManager::loadSceneAsync("LoadingScene");
+  engine::SceneManager::loadSceneAsync(scenes::kLoading);
 }
 
 void hudscript::onMenuPressed() {
   click();
   Time::setTimeScale(1);
-  engine::SceneManager::loadSceneAsync("MainMenu");
+  engine::SceneManager::loadSceneAsync(scenes::kMainMenu);
 }
 
 void hudscript::UpdateScore() { setText(hudtext, std::to_string(reward)); }

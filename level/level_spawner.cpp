@@ -2,9 +2,9 @@
 
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/car_controller.hpp"
-#include "frontend/level_selection.hpp"
 #include "player/smooth_follow.hpp"
 #include "state/constants.hpp"
+#include "state/scenes.hpp"
 
 namespace game {
 
@@ -32,7 +32,7 @@ engine::GameObject* levelSpawner::selectedPlayer() const {
 void levelSpawner::awake() {
   Constants::enemiesKilled = Constants::enemyCoptersKilled = Constants::enemyTanksKilled = 0;
   engine::log("Selected Level", Constants::selectedLevel);
-  Constants::selectedLevel = LevelSelection::LevelSelect;
+  Constants::selectedLevel = state::LevelSelection::LevelSelect;
   Constants::pickupCount = 0;
 
   const std::string name = levelDetails::resourceName(Constants::selectedLevel);
@@ -40,8 +40,8 @@ void levelSpawner::awake() {
   if (!levelDef) {
     // Past the last level, or no level chosen: nothing can be placed, so back to the menu.
     engine::logError("Level ", Constants::selectedLevel, " has no level details (\"", name,
-                     "\"); returning to \"MainMenu\"");
-    engine::SceneManager::loadScene("MainMenu");
+                     "\"); returning to \"", scenes::kMainMenu, "\"");
+    engine::SceneManager::loadScene(scenes::kMainMenu);
     return;
   }
 

@@ -1,6 +1,6 @@
 #include "player/cameras.hpp"
 
-#include "frontend/player_selection.hpp"
+#include "state/constants.hpp"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void ObjectRotation::update() {
 }
 
 void MiniMapCameraFollow::start() {
-  const int i = PlayerSelection::SelectCount;
+  const int i = state::PlayerSelection::SelectCount;
   if (i >= 0 && i < static_cast<int>(player.size())) target = player[static_cast<size_t>(i)];
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game::OrvikCrossPromoSystem {
 
@@ -46,13 +47,6 @@ class CustomCrossPromo : public engine::Component {
 
   const engine::Operations& operations() const override;
 
-  static void resetStatics() {
-    downloading_ = false;
-    platform.clear();
-    packages.clear();
-    promotionalSprites.reset();
-  }
-
  private:
   engine::Routine startUp();
   engine::Routine fetchIcons();
@@ -61,6 +55,7 @@ class CustomCrossPromo : public engine::Component {
   static std::string statsUrl(const std::string& package, bool click);
   // A tile is fetching the list and icons; others wait for it rather than fetch them twice.
   inline static bool downloading_ = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(platform, packages, promotionalSprites, downloading_);
 };
 
 }  // namespace game::OrvikCrossPromoSystem

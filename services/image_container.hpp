@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/image/sprite.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -28,15 +29,20 @@ class PictureContainer : public engine::Component {
     }
   }
 
-  static void resetStatics() {
-    instance.reset();
-    iconsLoaded = interstitialsLoaded = jsonDownloaded = false;
+ protected:
+  // A class template's statics exist once per kind, so each kind registers them (below).
+  static engine::ProcessStatics::Group keepStatics() {
+    return engine::ProcessStatics::keep(instance, iconsLoaded, interstitialsLoaded, jsonDownloaded);
   }
 };
 
 // Serves the main document.
-class imageContainer : public PictureContainer<imageContainer> {};
+class imageContainer : public PictureContainer<imageContainer> {
+  static inline const auto statics_ = keepStatics();
+};
 // Serves the exit document (only its interstitials are used).
-class imageContainerExit : public PictureContainer<imageContainerExit> {};
+class imageContainerExit : public PictureContainer<imageContainerExit> {
+  static inline const auto statics_ = keepStatics();
+};
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/slider.hpp"
 #include "services/feed_pictures.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -21,6 +22,7 @@ class JSON_D : public engine::Component {
   engine::Ref<engine::GameObject> ourInterstitialAd;
 
   inline static std::string JsonContent;
+  static inline const auto statics_ = engine::ProcessStatics::keep(JsonContent);
 
   void awake() override;
   void ShowAdIcons();
@@ -29,8 +31,6 @@ class JSON_D : public engine::Component {
   void scroll();
 
   const engine::Operations& operations() const override;
-
-  static void resetStatics() { JsonContent.clear(); }
 
  private:
   engine::Routine mainDocument();

@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "services/feed_pictures.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -26,6 +27,8 @@ class JSON_Interstitials : public engine::Component {
   inline static bool exitInterstitialinitialized = false;
   inline static std::string JsonContent;
   inline static std::string JsonContent2;
+  static inline const auto statics_ = engine::ProcessStatics::keep(initializedInterstitials, exitInterstitialinitialized, JsonContent,
+                                                                   JsonContent2);
 
   void awake() override;
   void update() override;
@@ -33,12 +36,6 @@ class JSON_Interstitials : public engine::Component {
   void onCross() {}
 
   const engine::Operations& operations() const override;
-
-  static void resetStatics() {
-    initializedInterstitials = exitInterstitialinitialized = false;
-    JsonContent.clear();
-    JsonContent2.clear();
-  }
 
  private:
   using Builder = engine::Routine (JSON_Interstitials::*)(std::string text, bool again);

@@ -2,6 +2,7 @@
 // The game's own full-screen ads from the feed: the local interstitial canvas and the more-games
 // canvas, which doubles as the exit screen. Also the two small ad helpers.
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -12,6 +13,7 @@ class LocalInterstitialCall : public engine::Component {
   inline static engine::Ref<engine::GameObject> MoreAppsCanvas;
   inline static engine::Ref<engine::GameObject> ExitButton;
   inline static engine::Ref<LocalInterstitialCall> instance;
+  static inline const auto statics_ = engine::ProcessStatics::keep(InterstAdCanvas, MoreAppsCanvas, ExitButton, instance);
 
   void awake() override;
 
@@ -22,13 +24,6 @@ class LocalInterstitialCall : public engine::Component {
   void showExitAd();
 
   const engine::Operations& operations() const override;
-
-  static void resetStatics() {
-    InterstAdCanvas.reset();
-    MoreAppsCanvas.reset();
-    ExitButton.reset();
-    instance.reset();
-  }
 };
 
 // Hides the banner when its object goes inactive.

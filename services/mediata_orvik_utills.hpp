@@ -3,6 +3,7 @@
 // the mediation service and on the maker's Android plugin.
 #include <string>
 #include <vector>
+#include "engine/core/process_statics.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ class MediataOrvikUtills {
  public:
   // The plugin's Java class; set when the facade is first used.
   inline static std::string fullClassName;
+  static inline const auto statics_ = engine::ProcessStatics::keep(fullClassName);
 
   static void showAd(int index);
   static void showExitAd();
@@ -22,8 +24,6 @@ class MediataOrvikUtills {
   // Never throws.
   static void logScreen(const std::string& screenName);
   static void log(const std::string& msg);
-
-  static void resetStatics() { fullClassName.clear(); }
 
  private:
   // Sets fullClassName and makes sure the desktop answers the plugin's methods.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ class WebRequest {
   bool append(const char* data, size_t size);
 
   inline static WebRequestLimits defaultLimits_;
+  static inline const auto statics_ = engine::ProcessStatics::keep(defaultLimits_);
   std::string url_;
   WebRequestLimits limits_;
   Result result_ = Result::InProgress;

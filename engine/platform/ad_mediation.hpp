@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/operations.hpp"
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 
@@ -74,13 +75,14 @@ class AdMediation {
   // video that ends this way completes and fires the event.
   static void finishPanel();
 
-  static void resetStatics() { state_ = State{}; }
+  static void resetStatics() { statics_.reset(); }
 
  private:
   using State = detail::AdMediationState;
   static void record(const char* operation, int argument);
   static void showPanel(PanelKind kind, int placement, double seconds);
   inline static State state_;
+  static inline const auto statics_ = engine::ProcessStatics::keep(state_);
 };
 
 }  // namespace engine

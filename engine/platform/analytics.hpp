@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 
@@ -25,16 +26,12 @@ class Analytics {
   static void setFileSink(bool on) { fileSink_ = on; }
   static const char* fileName() { return "analytics.jsonl"; }
 
-  static void resetStatics() {
-    sinks_.clear();
-    fileSink_ = true;
-  }
-
  private:
   static void send(Service service, const std::string& event, double value);
   inline static std::vector<std::pair<int, Sink>> sinks_;
   inline static int nextId_ = 1;
   inline static bool fileSink_ = true;
+  static inline const auto statics_ = engine::ProcessStatics::keep(sinks_, nextId_, fileSink_);
 };
 
 }  // namespace engine

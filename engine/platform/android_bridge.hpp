@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 
@@ -28,15 +29,11 @@ class AndroidJavaClass {
   static bool hasStatic(const std::string& className, const std::string& method);
   static const std::vector<Call>& calls() { return calls_; }
 
-  static void resetStatics() {
-    calls_.clear();
-    methods_.clear();
-  }
-
  private:
   std::string className_;
   inline static std::vector<Call> calls_;
   inline static std::map<std::pair<std::string, std::string>, Method> methods_;
+  static inline const auto statics_ = engine::ProcessStatics::keep(calls_, methods_);
 };
 
 // Native dialogs of the desktop build, as plain data the client draws: a short toast and the
@@ -54,16 +51,13 @@ class NativeDialogs {
 
   static void tick(double seconds);
 
-  static void resetStatics() {
-    toast_.clear();
-    toastLeft_ = 0;
-    exitDialog_ = false;
-  }
+  static void resetStatics() { statics_.reset(); }
 
  private:
   inline static std::string toast_;
   inline static double toastLeft_ = 0;
   inline static bool exitDialog_ = false;
+  static inline const auto statics_ = engine::ProcessStatics::keep(toast_, toastLeft_, exitDialog_);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/core/process_statics.hpp"
 
 namespace engine {
 
@@ -45,18 +46,12 @@ class Application {
   static bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                         std::string* error = nullptr);
 
-  static void resetStatics() {
-    launch_ = true;
-    opened_.clear();
-    platform_ = "Linux";
-    internetReachable_ = true;
-  }
-
  private:
   inline static bool launch_ = true;
   inline static std::vector<std::string> opened_;
   inline static std::string platform_ = "Linux";
   inline static bool internetReachable_ = true;
+  static inline const auto statics_ = engine::ProcessStatics::keep(launch_, opened_, platform_, internetReachable_);
 };
 
 }  // namespace engine

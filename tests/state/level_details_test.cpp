@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/mission_selection.hpp"
-#include "frontend/player_selection.hpp"
 #include "state/constants.hpp"
 #include "state/level_details.hpp"
 #include "tests/support/test_world.hpp"
@@ -102,9 +99,9 @@ TEST(SelectionStateTest, ProcessStartValuesAndTheStartHook) {
   EXPECT_EQ(Constants::selectedCharacter, 1);
   EXPECT_EQ(Constants::selectedLevel, 1);
   EXPECT_TRUE(Constants::levelComplete);
-  EXPECT_EQ(LevelSelection::LevelSelect, 0);
-  EXPECT_EQ(MissionSelection::MissionSelect, 0);
-  EXPECT_EQ(PlayerSelection::SelectCount, 0);
+  EXPECT_EQ(state::LevelSelection::LevelSelect, 0);
+  EXPECT_EQ(state::MissionSelection::MissionSelect, 0);
+  EXPECT_EQ(state::PlayerSelection::SelectCount, 0);
   EXPECT_EQ(globalLevel(3, 4), 14);
   EXPECT_EQ(globalLevel(2, 3), 8);
 
@@ -115,6 +112,52 @@ TEST(SelectionStateTest, ProcessStartValuesAndTheStartHook) {
   world.step();
   EXPECT_EQ(Constants::pickupCount, 0);
   EXPECT_EQ(Constants::enemiesKilled, 2);  // only the pickups are the hook's business
+}
+
+// Every writer of a choice goes through select(): each part reaches both of its copies, and what
+// a choice leaves out is kept.
+TEST(SelectionStateTest, SelectWritesEveryCopyOfTheParts) {
+  test::TestWorld world;
+  state::select({.mission = 3, .level = 14});
+  EXPECT_EQ(state::MissionSelection::MissionSelect, 3);
+  EXPECT_EQ(Constants::selectedMission, 3);
+  EXPECT_EQ(state::LevelSelection::LevelSelect, 14);
+  EXPECT_EQ(Constants::selectedLevel, 14);
+  EXPECT_EQ(Constants::selectedCharacter, 1) << "no vehicle was chosen";
+
+  state::select({.vehicle = 2});
+  EXPECT_EQ(Constants::selectedCharacter, 2);
+  EXPECT_EQ(state::LevelSelection::LevelSelect, 14);
+  EXPECT_EQ(Constants::selectedMission, 3);
+
+  state::select({.level = 15});
+  EXPECT_EQ(Constants::selectedLevel, 15);
+  EXPECT_EQ(state::MissionSelection::MissionSelect, 3) << "a level alone leaves the mission as it was";
+  EXPECT_EQ(missionOf(15), 3);
+  EXPECT_EQ(missionOf(16), 4);
+}
+
+// A new test world (and a new run) starts from the process-start values, whatever the last one left.
+TEST(SelectionStateTest, ANewWorldStartsFromTheProcessStartValues) {
+  {
+    test::TestWorld world;
+    state::select({.mission = 4, .level = 20, .vehicle = 3});
+    state::PlayerSelection::SelectCount = 3;
+    Constants::enemiesKilled = Constants::pickupCount = 5;
+    Constants::isEscapeLevel = true;
+    Constants::levelComplete = false;
+  }
+  test::TestWorld world;
+  EXPECT_EQ(state::MissionSelection::MissionSelect, 0);
+  EXPECT_EQ(state::LevelSelection::LevelSelect, 0);
+  EXPECT_EQ(state::PlayerSelection::SelectCount, 0);
+  EXPECT_EQ(Constants::selectedMission, 1);
+  EXPECT_EQ(Constants::selectedLevel, 1);
+  EXPECT_EQ(Constants::selectedCharacter, 1);
+  EXPECT_EQ(Constants::enemiesKilled, 0);
+  EXPECT_EQ(Constants::pickupCount, 0);
+  EXPECT_FALSE(Constants::isEscapeLevel);
+  EXPECT_TRUE(Constants::levelComplete);
 }
 
 }  // namespace

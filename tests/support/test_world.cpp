@@ -4,64 +4,23 @@
 #include <random>
 #include <unistd.h>
 
+#include "engine/core/process_statics.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/settings.hpp"
-#include "engine/platform/ad_mediation.hpp"
-#include "engine/platform/analytics.hpp"
-#include "engine/platform/android_bridge.hpp"
 #include "engine/platform/application.hpp"
-#include "engine/net/web_request.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/loading_first_scene.hpp"
-#include "frontend/main_menu.hpp"
-#include "frontend/mission_selection.hpp"
-#include "frontend/mission_story.hpp"
-#include "frontend/player_selection.hpp"
-#include "frontend/privacy_policy_handler.hpp"
-#include "level/game_play.hpp"
-#include "level/game_setup.hpp"
-#include "player/robot_transformation.hpp"
-#include "services/custom_cross_promo.hpp"
-#include "services/image_container.hpp"
-#include "services/json_d.hpp"
-#include "services/json_interstitials.hpp"
-#include "services/local_interstitial_call.hpp"
-#include "services/mediata_orvik_utills.hpp"
-#include "state/constants.hpp"
 
 namespace test {
 
 void resetStatics() {
+  // Every static member of the engine and the game registers itself; see ProcessStatics.
+  engine::ProcessStatics::resetAll();
+  // What the command line and the content set up in a real run, and a test's own settings.
   engine::Random::seed(1);
   engine::Settings::clearOverrides();
   engine::Resources::reset();
   engine::Log::setLevel(engine::LogLevel::Info);
   engine::Log::setConsole(false);
-  engine::Application::resetStatics();
   engine::Application::setLaunchAddresses(false);  // tests read openedURLs, never start a browser
-  engine::AdMediation::resetStatics();
-  engine::Analytics::resetStatics();
-  engine::AndroidJavaClass::resetStatics();
-  engine::NativeDialogs::resetStatics();
-  engine::WebRequest::defaultLimits() = engine::WebRequestLimits{};
-  game::MediataOrvikUtills::resetStatics();
-  game::LocalInterstitialCall::resetStatics();
-  game::OrvikCrossPromoSystem::CustomCrossPromo::resetStatics();
-  game::imageContainer::resetStatics();
-  game::imageContainerExit::resetStatics();
-  game::JSON_D::resetStatics();
-  game::JSON_Interstitials::resetStatics();
-  game::Constants::resetStatics();
-  game::MissionSelection::MissionSelect = 0;
-  game::LevelSelection::LevelSelect = 0;
-  game::PlayerSelection::SelectCount = 0;
-  game::LoadingFirstScene::isFirstLoading = false;
-  game::MainMenu::isBackToMainMenu = false;
-  game::MissionStory::GameStarted = false;
-  game::PrivacyPolicyHandler::isPanelActive = false;
-  game::GameSetup::resetStatics();
-  game::GamePlay::resetStatics();
-  game::RobotTransformation::resetStatics();
 }
 
 TempDir::TempDir() {

@@ -7,8 +7,6 @@
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "frontend/level_selection.hpp"
-#include "frontend/mission_selection.hpp"
 #include "frontend/menu_support.hpp"
 #include "services/local_interstitial_call.hpp"
 #include "services/mediata_orvik_utills.hpp"

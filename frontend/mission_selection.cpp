@@ -1,9 +1,6 @@
 #include "frontend/mission_selection.hpp"
 
-#include "engine/audio/audio.hpp"
-#include "engine/input/input.hpp"
 #include "engine/platform/ad_mediation.hpp"
-#include "engine/platform/application.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"

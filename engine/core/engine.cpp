@@ -62,6 +62,20 @@ KeyValueStore& Engine::store() {
 
 // ---------------------------------------------------------------- frame
 
+template <bool Component::*Wants, void (Component::*Phase)()>
+void Engine::runPhase(IndexList<Component>& list) {
+  const auto& slots = list.slots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Component* c = slots[i];
+    if (!c) continue;
+    if (!(c->*Wants)) {
+      list.remove(c);
+      continue;
+    }
+    if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) (c->*Phase)();
+  }
+}
+
 void Engine::frame(double unscaled) {
   if (unscaled < 0) unscaled = 0;
   ++frameCount_;
@@ -83,16 +97,7 @@ void Engine::frame(double unscaled) {
     fixedTime_ += fixedDeltaTime_;
     inFixedStep_ = true;
     runStarts();
-    const auto& fixed = fixedUpdaters_.slots();
-    for (size_t i = 0; i < fixed.size(); ++i) {
-      Component* c = fixed[i];
-      if (!c) continue;
-      if (!c->wantsFixedUpdate_) {
-        fixedUpdaters_.remove(c);
-        continue;
-      }
-      if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->fixedUpdate();
-    }
+    runPhase<&Component::wantsFixedUpdate_, &Component::fixedUpdate>(fixedUpdaters_);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(fixedDeltaTime_);
     scheduler_.runFixedStep();
     inFixedStep_ = false;
@@ -101,31 +106,13 @@ void Engine::frame(double unscaled) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
   runStarts();
 
-  const auto& updaters = updaters_.slots();
-  for (size_t i = 0; i < updaters.size(); ++i) {
-    Component* c = updaters[i];
-    if (!c) continue;
-    if (!c->wantsUpdate_) {
-      updaters_.remove(c);
-      continue;
-    }
-    if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->update();
-  }
+  runPhase<&Component::wantsUpdate_, &Component::update>(updaters_);
 
   scheduler_.runFramePhase();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->poll();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(deltaTime_);
 
-  const auto& late = lateUpdaters_.slots();
-  for (size_t i = 0; i < late.size(); ++i) {
-    Component* c = late[i];
-    if (!c) continue;
-    if (!c->wantsLateUpdate_) {
-      lateUpdaters_.remove(c);
-      continue;
-    }
-    if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->lateUpdate();
-  }
+  runPhase<&Component::wantsLateUpdate_, &Component::lateUpdate>(lateUpdaters_);
 
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw();
   scheduler_.runEndOfFrame();

@@ -199,6 +199,10 @@ class Engine {
   void queueStart(Component& c);
   void runStarts();
   void unregisterComponent(Component& c);
+  // One phase over its list, by index (a phase may add components): components that no longer
+  // want the phase leave the list; started, enabled and active ones run it.
+  template <bool Component::*Wants, void (Component::*Phase)()>
+  void runPhase(IndexList<Component>& list);
 
   void activatePendingScene();
   void unloadScene(Scene& scene);

@@ -9,16 +9,12 @@ namespace detail {
 void ColliderStateDeleter::operator()(ColliderState* s) const { delete s; }
 }  // namespace detail
 
-namespace {
-PhysicsWorld* existingWorld() { return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr; }
-}  // namespace
-
 Collider::Collider() : state_(new detail::ColliderState) { state_->owner = this; }
 
 Collider::~Collider() {
   // A collider never enabled, or one whose world is already gone, has nothing to leave.
   if (state_->registered)
-    if (PhysicsWorld* w = existingWorld()) w->unregisterCollider(*this, true);
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->unregisterCollider(*this, true);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return state_->registered ? state_->body : nullptr; }
@@ -40,11 +36,11 @@ void Collider::bounds(Vec3& min, Vec3& max) const {
 void Collider::onEnable() { Engine::current().system<PhysicsWorld>().registerCollider(*this); }
 
 void Collider::onDisable() {
-  if (PhysicsWorld* w = existingWorld()) w->unregisterCollider(*this, gameObject().isDestroying());
+  if (PhysicsWorld* w = PhysicsWorld::existing()) w->unregisterCollider(*this, gameObject().isDestroying());
 }
 
 void Collider::onDestroy() {
-  if (PhysicsWorld* w = existingWorld()) w->colliderDestroyed(*this);
+  if (PhysicsWorld* w = PhysicsWorld::existing()) w->colliderDestroyed(*this);
 }
 
 Collider::ShapeKey BoxCollider::shapeKey() const {

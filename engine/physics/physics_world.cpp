@@ -37,6 +37,10 @@ class Dispatcher : public btCollisionDispatcher {
 
 PhysicsWorld::PhysicsWorld() { createWorld(); }
 
+PhysicsWorld* PhysicsWorld::existing() {
+  return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
+}
+
 PhysicsWorld::~PhysicsWorld() {
   // Anything still registered belongs to components that outlive us; cut them loose.
   for (ColliderState* s : colliders_) {

@@ -77,6 +77,10 @@ class PhysicsWorld : public System {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
+  // The current engine's world, or null when there is no engine or it has made no world yet:
+  // for teardown paths, which must not create one.
+  static PhysicsWorld* existing();
+
   void fixedStep(float dt) override;
   void sceneUnloading(Scene& scene) override;
 

@@ -10,7 +10,6 @@ void BodyStateDeleter::operator()(BodyState* s) const { delete s; }
 }  // namespace detail
 
 namespace {
-PhysicsWorld* existingWorld() { return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr; }
 
 // A velocity or force that is not a number would poison the whole simulation island.
 bool accepted(const Rigidbody& r, const char* what, const Vec3& v) {
@@ -30,7 +29,7 @@ Rigidbody::Rigidbody() : state_(new detail::BodyState) { state_->owner = this; }
 
 Rigidbody::~Rigidbody() {
   if (state_->registered)
-    if (PhysicsWorld* w = existingWorld()) w->unregisterBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->unregisterBody(*this);
 }
 
 btRigidBody* Rigidbody::nativeBody() const { return state_->inWorld ? state_->body.get() : nullptr; }
@@ -154,7 +153,7 @@ void Rigidbody::sleep() {
 void Rigidbody::onEnable() { Engine::current().system<PhysicsWorld>().registerBody(*this); }
 
 void Rigidbody::onDisable() {
-  if (PhysicsWorld* w = existingWorld()) w->unregisterBody(*this);
+  if (PhysicsWorld* w = PhysicsWorld::existing()) w->unregisterBody(*this);
 }
 
 void Rigidbody::onDestroy() {}

@@ -28,8 +28,6 @@ class Raycaster : public btVehicleRaycaster {
   const btCollisionObject* self_;
 };
 
-PhysicsWorld* existingWorld() { return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr; }
-
 }  // namespace
 
 CarController::CarController() = default;
@@ -52,7 +50,7 @@ void CarController::onDestroy() { release(); }
 
 void CarController::release() {
   if (vehicle_)
-    if (PhysicsWorld* w = existingWorld()) w->removeAction(vehicle_.get());
+    if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
   chassis_ = nullptr;

@@ -4,6 +4,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
+#include "frontend/main_menu.hpp"
+#include "level/game_setup.hpp"
+#include "level/hudscript.hpp"
 
 namespace app {
 
@@ -23,6 +26,11 @@ bool holdable(engine::Widget& w) {
 }  // namespace
 
 const std::vector<KeyAction>& keyActions() {
+  // Tap actions name the operations the game's components export, so a misspelt or removed
+  // operation does not compile (the table lists each under its exported name).
+  using Hud = game::hudscript::Op;
+  using Setup = game::GameSetup::Op;
+  using Menu = game::MainMenu::Op;
   static const std::vector<KeyAction> actions = {
       {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward"},
       {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse"},
@@ -30,22 +38,24 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right"},
       {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever"},
       {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
-      {KeyCode::F, {"OnFlyBtnPressed"}, {}, "spread the wings and fly"},
-      {KeyCode::P, {"PauseGame", "ResumeGame", "Pause", "Resume"}, {}, "pause / resume"},
-      {KeyCode::Return, {"OnDonePressed", "btn_Play", "btn_play", "onNextPressed", "btn_next"}, {}, "skip / play / next level"},
-      {KeyCode::R, {"onRetryPressed", "btn_restart"}, {}, "retry the level"},
-      {KeyCode::M, {"onMenuPressed", "btn_main"}, {}, "back to the menu"},
-      {KeyCode::Z, {"onZoomPressed"}, {}, "zoom"},
-      {KeyCode::T, {"PickUpBtnPressed", "OnThrowPressed"}, {}, "pick up / throw"},
-      {KeyCode::J, {"PunchBtnPressed"}, {}, "punch"},
-      {KeyCode::K, {"KickBtnPressed"}, {}, "kick"},
-      {KeyCode::B, {"BatbtnPressed"}, {}, "swing the bat"},
-      {KeyCode::L, {"DoFire"}, {}, "fire"},
-      {KeyCode::X, {"GunDrop"}, {}, "drop the rifle"},
-      {KeyCode::Alpha1, {"CarOnePressed"}, {}, "first vehicle panel"},
-      {KeyCode::Alpha2, {"CarTwoPressed"}, {}, "second vehicle panel"},
-      {KeyCode::Alpha3, {"CarThreePressed"}, {}, "third vehicle panel"},
-      {KeyCode::Backspace, {"CarPanelBack"}, {}, "close the vehicle panel"},
+      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly"},
+      {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume"},
+      {KeyCode::Return,
+       {Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
+       {},
+       "skip / play / next level"},
+      {KeyCode::R, {Hud::onRetryPressed, Setup::btn_restart}, {}, "retry the level"},
+      {KeyCode::M, {Hud::onMenuPressed, Setup::btn_main}, {}, "back to the menu"},
+      {KeyCode::Z, {Hud::onZoomPressed}, {}, "zoom"},
+      {KeyCode::T, {Hud::PickUpBtnPressed, Hud::OnThrowPressed}, {}, "pick up / throw"},
+      {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch"},
+      {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick"},
+      {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat"},
+      {KeyCode::L, {Hud::DoFire}, {}, "fire"},
+      {KeyCode::Alpha1, {Hud::CarOnePressed}, {}, "first vehicle panel"},
+      {KeyCode::Alpha2, {Hud::CarTwoPressed}, {}, "second vehicle panel"},
+      {KeyCode::Alpha3, {Hud::CarThreePressed}, {}, "third vehicle panel"},
+      {KeyCode::Backspace, {Hud::CarPanelBack}, {}, "close the vehicle panel"},
   };
   return actions;
 }

@@ -15,7 +15,8 @@ void buildCity(engine::Scene& s) {
   const Color grass{0.35f, 0.55f, 0.3f, 1}, road{0.25f, 0.25f, 0.27f, 1}, water{0.15f, 0.35f, 0.75f, 0.9f};
   GameObject* ground = solidBox(s, "Ground", "ground", {0, kGroundTop - 0.5f, 450}, {240, 1, 1100}, grass);
   ground->getComponent<engine::BoxCollider>()->walkable = true;
-  node(s, "Road", ground, {0, 0.51f, 0})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(16, 0.02f, 1100), road);
+  node(s, "Road", ground, {0, 0.51f, 0})
+      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(16, 0.02f, 1100), road);
   GameObject* city = node(s, "City");
   for (int i = 0; i < 24; ++i) {
     const float z = -60.0f + 45.0f * i;
@@ -26,10 +27,11 @@ void buildCity(engine::Scene& s) {
     }
     if (i % 3 == 1)
       for (int side = -1; side <= 1; side += 2)
-        solidBox(s, "Block", "block", {side * 12.5f, kGroundTop + 0.5f, z}, {1, 1, 6}, Color{0.9f, 0.5f, 0.1f, 1},
-                 false, city);
+        solidBox(s, "Block", "block", {side * 12.5f, kGroundTop + 0.5f, z}, {1, 1, 6},
+                 Color{0.9f, 0.5f, 0.1f, 1}, false, city);
   }
-  GameObject* premises = solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
+  GameObject* premises =
+      solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
   premises->getComponent<engine::MeshRenderer>()->setEnabled(false);
   for (int side = -1; side <= 1; side += 2) {
     solidBox(s, "Water", "water", {side * 220.0f, kGroundTop - 1.5f, 450}, {200, 2, 1500}, water, true);

@@ -31,15 +31,18 @@ engine::AnimatorControllerPtr passengerController() {
 
 Course buildCourse(engine::Scene& s) {
   Course course{};
-  course.pickup = solidBox(s, "PickupPoint", "pickup", {0, 95, 80}, {8, 4, 3}, Color{1, 0.85f, 0.1f, 0.5f}, true);
+  course.pickup =
+      solidBox(s, "PickupPoint", "pickup", {0, 95, 80}, {8, 4, 3}, Color{1, 0.85f, 0.1f, 0.5f}, true);
   course.pickup->addComponent<engine::MinimapMarker>()->color = Color::yellow();
   // Tall enough to catch a vehicle flying over the finish as well as one driving through it.
-  course.finish = solidBox(s, "FinishPoint", "Finish", {0, 94, 400}, {60, 200, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
+  course.finish =
+      solidBox(s, "FinishPoint", "Finish", {0, 94, 400}, {60, 200, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
   course.finish->addComponent<engine::MinimapMarker>()->color = Color::green();
   for (int i = 0; i < 3; ++i) {
     GameObject* p = node(s, "Passenger" + std::to_string(i + 1), nullptr, {-60.0f - 3.0f * i, 94.4f, -80});
     p->setTag("Civillian");
-    p->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(0.8f, 1.8f, 0.8f), Color{0.9f, 0.3f, 0.3f, 1});
+    p->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(0.8f, 1.8f, 0.8f),
+                                          Color{0.9f, 0.3f, 0.3f, 1});
     auto* capsule = p->addComponent<engine::CapsuleCollider>();
     capsule->radius = 0.4f;
     capsule->height = 1.8f;
@@ -54,8 +57,8 @@ Course buildCourse(engine::Scene& s) {
   course.waypoints = node(s, "Waypoints Container", nullptr, {0, 94, 0});
   for (int i = 1; i <= 11; ++i) node(s, "Waypoint" + std::to_string(i), course.waypoints, {0, 0, 50.0f * i});
   for (int i = 1; i <= 5; ++i) {
-    GameObject* cp = solidBox(s, "RankPoint" + std::to_string(i), "RankCounter", {0, 110, 100.0f * i}, {80, 40, 2},
-                              Color{0, 0, 0, 0}, true);
+    GameObject* cp = solidBox(s, "RankPoint" + std::to_string(i), "RankCounter", {0, 110, 100.0f * i},
+                              {80, 40, 2}, Color{0, 0, 0, 0}, true);
     cp->getComponent<engine::MeshRenderer>()->setEnabled(false);
   }
   return course;

@@ -18,8 +18,10 @@ using namespace widgets;
 
 namespace {
 
+using Operation = void (game::hudscript::*)();
+
 GameObject* hudButton(GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
-                      const std::string& caption, game::hudscript* hud, const std::string& operation) {
+                      const std::string& caption, game::hudscript* hud, Operation operation) {
   GameObject* b = button(parent, name, caption, anchor, {0, 0}, size, widgets::hudButton());
   bindClick(b, hud, operation);
   return b;
@@ -30,8 +32,8 @@ GameObject* outcome(GameObject* hudObj, game::hudscript* hud, const std::string&
                     const std::string& title) {
   GameObject* p = hidden(panel(hudObj, name, color));
   label(p, "Title", title, {0.5f, 0.75f}, {0, 0}, {600, 80}, 56);
-  hudButton(p, "RetryBtn", {0.35f, 0.35f}, {240, 70}, "RETRY", hud, "onRetryPressed");
-  hudButton(p, "MenuBtn", {0.65f, 0.35f}, {240, 70}, "MENU", hud, "onMenuPressed");
+  hudButton(p, "RetryBtn", {0.35f, 0.35f}, {240, 70}, "RETRY", hud, &game::hudscript::onRetryPressed);
+  hudButton(p, "MenuBtn", {0.65f, 0.35f}, {240, 70}, "MENU", hud, &game::hudscript::onMenuPressed);
   return p;
 }
 
@@ -40,9 +42,10 @@ void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   hud->gameScreen = game;
   hud->healthBarImg = bar(game, "HealthBar", {0.2f, 0.94f}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
   hud->milesText = label(game, "MilesText", "Miles: 0", {0.85f, 0.94f}, {0, 0}, {300, 40}, 28);
-  hud->CashWallet.emplace_back(label(game, "CashText", "Total Score: 0", {0.85f, 0.88f}, {0, 0}, {300, 40}, 28));
+  hud->CashWallet.emplace_back(
+      label(game, "CashText", "Total Score: 0", {0.85f, 0.88f}, {0, 0}, {300, 40}, 28));
   hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {300, 120}, 96);
-  hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, "PauseGame");
+  hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, &game::hudscript::PauseGame);
   hud->timeBar = bar(game, "TimeBar", {0.5f, 0.97f}, {0, 0}, {1, 1, 1, 1});
   hud->timeBar->gameObject().setActive(false);
   hud->lookText = hidden(widget(game, "LookText", {0.3f, 0.2f}, {0, 0}, {300, 40}));
@@ -59,18 +62,19 @@ engine::Text* missionDetails(GameObject* hudObj, game::hudscript* hud) {
   GameObject* details = panel(hudObj, "MissionDetails", {0, 0, 0, 0.55f});
   hud->missionDetails = details;
   engine::Text* instructions = label(details, "Instructions", "", {0.5f, 0.6f}, {0, 0}, {900, 120}, 36);
-  hudButton(details, "DoneBtn", {0.5f, 0.3f}, {220, 70}, "SKIP", hud, "OnDonePressed");
+  hudButton(details, "DoneBtn", {0.5f, 0.3f}, {220, 70}, "SKIP", hud, &game::hudscript::OnDonePressed);
   return instructions;
 }
 
 void screens(GameObject* hudObj, game::hudscript* hud) {
   GameObject* pause = hidden(panel(hudObj, "PauseScreen", {0, 0, 0, 0.6f}));
   hud->pauseScreen = pause;
-  hudButton(pause, "ResumeBtn", {0.5f, 0.55f}, {260, 70}, "RESUME", hud, "ResumeGame");
-  hudButton(pause, "MenuBtn", {0.5f, 0.4f}, {260, 70}, "MENU", hud, "onMenuPressed");
+  hudButton(pause, "ResumeBtn", {0.5f, 0.55f}, {260, 70}, "RESUME", hud, &game::hudscript::ResumeGame);
+  hudButton(pause, "MenuBtn", {0.5f, 0.4f}, {260, 70}, "MENU", hud, &game::hudscript::onMenuPressed);
 
   hud->levelFailed = outcome(hudObj, hud, "LevelFailed", {0.3f, 0, 0, 0.6f}, "LEVEL FAILED");
-  hudButton(hud->levelFailed.get(), "ReviveBtn", {0.5f, 0.5f}, {320, 70}, "WATCH VIDEO", hud, "showRewardedVideo");
+  hudButton(hud->levelFailed.get(), "ReviveBtn", {0.5f, 0.5f}, {320, 70}, "WATCH VIDEO", hud,
+            &game::hudscript::showRewardedVideo);
   hud->timesUp = outcome(hudObj, hud, "TimesUp", {0.3f, 0.2f, 0, 0.6f}, "TIME'S UP");
 
   GameObject* complete = hidden(panel(hudObj, "LevelComplete", {0, 0.25f, 0, 0.6f}));
@@ -80,12 +84,12 @@ void screens(GameObject* hudObj, game::hudscript* hud) {
   hud->motivationText = label(complete, "MotivationText", "", {0.5f, 0.55f}, {0, 0}, {600, 60}, 28);
   hud->completeReward = label(complete, "CompleteReward", "", {0.5f, 0.47f}, {0, 0}, {300, 50}, 28);
   hud->hudtext = label(complete, "HudText", "", {0.5f, 0.42f}, {0, 0}, {300, 50}, 28);
-  hudButton(complete, "NextBtn", {0.35f, 0.25f}, {240, 70}, "NEXT", hud, "onNextPressed");
-  hudButton(complete, "MenuBtn", {0.65f, 0.25f}, {240, 70}, "MENU", hud, "onMenuPressed");
+  hudButton(complete, "NextBtn", {0.35f, 0.25f}, {240, 70}, "NEXT", hud, &game::hudscript::onNextPressed);
+  hudButton(complete, "MenuBtn", {0.65f, 0.25f}, {240, 70}, "MENU", hud, &game::hudscript::onMenuPressed);
 
   for (int i = 1; i <= 3; ++i) {
     GameObject* p = hidden(panel(hudObj, "PanelCar" + std::to_string(i), {0, 0, 0.2f, 0.7f}));
-    hudButton(p, "BackBtn", {0.5f, 0.2f}, {220, 70}, "BACK", hud, "CarPanelBack");
+    hudButton(p, "BackBtn", {0.5f, 0.2f}, {220, 70}, "BACK", hud, &game::hudscript::CarPanelBack);
     (i == 1 ? hud->panelcar1 : i == 2 ? hud->panelcar2 : hud->panelcar3) = p;
   }
   GameObject* fader = panel(hudObj, "ScreenFader", {0, 0, 0, 1});
@@ -122,7 +126,8 @@ void drivingControls(engine::Scene& s, game::hudscript* hud) {
   holdButton(carKit, "BrakeBtn", "BRAKE", {0.8f, 0.15f}, {0, 0});
   holdButton(carKit, "LeftBtn", "<", {0.08f, 0.18f}, {0, 0});
   holdButton(carKit, "RightBtn", ">", {0.2f, 0.18f}, {0, 0});
-  hud->CarFlyBtn = hidden(hudButton(carKit, "FlyBtn", {0.9f, 0.55f}, {150, 150}, "FLY", hud, "OnFlyBtnPressed"));
+  hud->CarFlyBtn = hidden(
+      hudButton(carKit, "FlyBtn", {0.9f, 0.55f}, {150, 150}, "FLY", hud, &game::hudscript::OnFlyBtnPressed));
   hud->canvasList.emplace_back(carKit);
 }
 

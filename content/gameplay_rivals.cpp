@@ -30,7 +30,8 @@ std::vector<GameObject*> buildRivals(engine::Scene& s, GameObject* waypoints) {
     shape->size = {2.0f, 0.8f, 4.2f};
     shape->center = {0, 0.6f, 0};
     node(s, "Body", r, {0, 0.6f, 0})
-        ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f), Color{0.5f, 0.1f, 0.6f, 1});
+        ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f),
+                                             Color{0.5f, 0.1f, 0.6f, 1});
     auto* ctl = r->addComponent<engine::CarController>();
     ctl->maxSpeed = 70;
     auto* ai = r->addComponent<engine::CarAIController>();

@@ -28,7 +28,8 @@ namespace {
 // What a wreck leaves behind.
 GameObject* burntCar() {
   GameObject* g = GameObject::create("BurntCar");
-  g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f), Color{0.1f, 0.1f, 0.1f, 1});
+  g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f),
+                                        Color{0.1f, 0.1f, 0.1f, 1});
   return g;
 }
 
@@ -50,17 +51,17 @@ void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* fl
   lever->direction = engine::RangeWidget::Direction::BottomToTop;
   lever->setValueWithoutNotify(0.5f);
   flight->liftControls = lever;
-  auto pad = [&](const char* name, engine::Vec2 anchor, const char* caption, const char* down, const char* up) {
-    engine::Button* b = holdButton(flying, name, caption, anchor, {0, 0});
-    b->onDown.addCall(flight, down);
-    b->onUp.addCall(flight, up);
+  using Flight = game::FlyingBusScript;
+  auto pad = [&](const char* name, engine::Vec2 anchor, const char* caption, void (Flight::*down)(),
+                 void (Flight::*up)()) {
+    bindHold(holdButton(flying, name, caption, anchor, {0, 0}), flight, down, up);
   };
-  pad("Up", {0.18f, 0.65f}, "UP", "upPressed", "upReleased");
-  pad("Down", {0.18f, 0.35f}, "DOWN", "dwnPressed", "dwnReleased");
-  pad("Forward", {0.9f, 0.3f}, "GO", "fwdPressed", "fwdReleased");
-  pad("Brake", {0.78f, 0.18f}, "STOP", "bwdPressed", "bwdReleased");
-  pad("Left", {0.62f, 0.18f}, "<", "lftPressed", "lftReleased");
-  pad("Right", {0.7f, 0.3f}, ">", "rightPressed", "rightReleased");
+  pad("Up", {0.18f, 0.65f}, "UP", &Flight::upPressed, &Flight::upReleased);
+  pad("Down", {0.18f, 0.35f}, "DOWN", &Flight::dwnPressed, &Flight::dwnReleased);
+  pad("Forward", {0.9f, 0.3f}, "GO", &Flight::fwdPressed, &Flight::fwdReleased);
+  pad("Brake", {0.78f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
+  pad("Left", {0.62f, 0.18f}, "<", &Flight::lftPressed, &Flight::lftReleased);
+  pad("Right", {0.7f, 0.3f}, ">", &Flight::rightPressed, &Flight::rightReleased);
   auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
   flying->setActive(false);
 
@@ -87,12 +88,15 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
   GameObject* chassis = node(s, "ChassisJoint(Clone)", car, {0, 0.6f, 0});
   chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color);
   node(s, "Cabin", chassis, {0, 0.8f, -0.3f})
-      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.8f, 0.7f, 2.2f), Color{0.2f, 0.25f, 0.3f, 1});
+      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.8f, 0.7f, 2.2f),
+                                           Color{0.2f, 0.25f, 0.3f, 1});
   GameObject* wings = node(s, "Wings", car, {0, 0.2f, 0});
-  wings->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(7.0f, 0.12f, 1.6f), Color{0.9f, 0.9f, 0.95f, 1});
+  wings->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(7.0f, 0.12f, 1.6f),
+                                            Color{0.9f, 0.9f, 0.95f, 1});
   wings->transform().setLocalScale(Vec3(0.2f));
   GameObject* trails = node(s, "Trails", car, {0, 0, -2.6f});
-  trails->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.4f, 3.0f), Color{1, 0.6f, 0.1f, 0.6f});
+  trails->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.4f, 3.0f),
+                                             Color{1, 0.6f, 0.1f, 0.6f});
   trails->setActive(false);
   GameObject* point = node(s, "FlyTowardsPoint", car, {0, 0, 3.0f});
 

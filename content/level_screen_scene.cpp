@@ -1,6 +1,5 @@
 // The level screen (build index 3): the mission's five levels, their briefings, the unlock offer.
 #include "content/frontend_scenes.hpp"
-
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "frontend/level_selection.hpp"
@@ -28,7 +27,7 @@ void buildLevelScreen(Scene& scene) {
     const float x = rowX(k - 1, 5, 200, 30);
     GameObject* b = button(canvas, name, "LEVEL " + std::to_string(k), {0.5f, 0.5f}, {x, 40}, {200, 200});
     b->getComponent<Button>()->interactable = false;
-    b->getComponent<Button>()->onClick.addCall(screen, "OnBtnLevel", name);
+    b->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::OnBtnLevel, name);
     lockOverlay(b, "Lock");
     image(b, "LockMark", {1, 1}, {-20, -20}, {30, 30}, {0.9f, 0.2f, 0.2f, 1});
     screen->levelsContent.push_back(b->getComponent<Button>());
@@ -39,15 +38,17 @@ void buildLevelScreen(Scene& scene) {
       if (briefingLevels()[i] != level) continue;
       GameObject* story =
           button(canvas, "Briefing" + std::to_string(k), "BRIEFING", {0.5f, 0.5f}, {x, -100}, {180, 50});
-      story->getComponent<Button>()->onClick.addCall(screen, "SceneChange", kFirstBriefingIndex + static_cast<int>(i));
+      story->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::SceneChange,
+                                                     kFirstBriefingIndex + static_cast<int>(i));
     }
   }
-  bindClick(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen, "OnBtnBack");
+  bindClick(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen,
+            &game::LevelSelection::OnBtnBack);
 
   GameObject* watchPanel =
       offerPanel(canvas, "WatchVideoPanel", "Watch a video to open the next level", {640, 320});
   GameObject* watch = button(watchPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70});
-  bindClick(watch, screen, "ShowRewardedVideo");
+  bindClick(watch, screen, &game::LevelSelection::ShowRewardedVideo);
   button(watchPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
       ->getComponent<Button>()
       ->onClick.addListener([panel = engine::Ref<GameObject>(watchPanel)] {

@@ -1,8 +1,8 @@
 // "LoadingScene" (build index 4): the artwork shown while the level loads.
-#include "content/frontend_scenes.hpp"
-
-#include "content/menu_pieces.hpp"
 #include "frontend/loading_scene.hpp"
+
+#include "content/frontend_scenes.hpp"
+#include "content/menu_pieces.hpp"
 
 namespace content {
 

@@ -1,7 +1,6 @@
 // The main menu (build index 0): wallet, play, the service buttons, bonus levels, the exit and
 // privacy dialogs, the maker's promotion, the first-load bar and the consent dialog.
 #include "content/frontend_scenes.hpp"
-
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/settings.hpp"
@@ -31,7 +30,6 @@ using namespace widgets;
 using namespace menu_pieces;
 
 namespace {
-
 
 // A picture button the feeds fill: an image, a button and an empty label.
 GameObject* feedButton() {
@@ -75,16 +73,17 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160});
   auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
   promo->ApplicationPackage = engine::Settings::get("packageName");
-  bindClick(tile, promo, "onClick");
+  bindClick(tile, promo, &game::OrvikCrossPromoSystem::CustomCrossPromo::onClick);
 
   // Child 0 is the local interstitial, child 1 the more-games screen with its "exit" button.
   GameObject* localAds = object(canvas, "LocalAds");
-  GameObject* interstitial = box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+  GameObject* interstitial =
+      box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
   engine::rectTransformOf(*interstitial).stretch();
   GameObject* pictures = object(interstitial, "Pictures");
   engine::rectTransformOf(*pictures).place({0.5f, 0.5f}, {0, 0}, {900, 500});
   pictures->addComponent<engine::LayoutGroup>();
-  bindClick(button(interstitial, "Close", "X", {1, 1}, {-50, -50}, {70, 70}), feed, "OnCross");
+  bindClick(button(interstitial, "Close", "X", {1, 1}, {-50, -50}, {70, 70}), feed, &game::JSON_D::OnCross);
   interstitial->setActive(false);
   feed->ourInterstitialAd = interstitial;
 
@@ -104,13 +103,11 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   GameObject* exit = button(panel, "exit", "EXIT GAME", {0.5f, 0}, {-150, 80}, {260, 70});
   button(panel, "Close", "BACK", {0.5f, 0}, {150, 80}, {260, 70})
       ->getComponent<Button>()
-      ->onClick.addCall(menu, "DeactivateObject", engine::Ref<GameObject>(moreApps));
+      ->onClick.addCall(menu, &game::MainMenu::DeactivateObject, engine::Ref<GameObject>(moreApps));
   moreApps->setActive(false);
   auto* local = localAds->addComponent<game::LocalInterstitialCall>();
-  bindClick(exit, local, "ApplicationQuit");
-
+  bindClick(exit, local, &game::LocalInterstitialCall::ApplicationQuit);
 }
-
 
 }  // namespace
 
@@ -138,26 +135,31 @@ void buildMainMenu(Scene& scene) {
   label(mainPanel, "Title", "METRO MORPH", {0.5f, 1}, {0, -40}, {800, 90}, 64);
   menu->coinsText = label(mainPanel, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
   menu->coinsTextMain = walletBadge(mainPanel, "CoinsTextMain", "\t0", {0, 1}, {40, -30});
-  bindClick(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 110}, {300, 90}), menu, "btn_play");
-  bindClick(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 20}, {300, 70}), menu, "begin");
-  bindClick(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu, "rate_us");
-  bindClick(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu, "more_apps");
-  bindClick(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {440, 80}, {180, 60}), menu, "sendfeedback");
+  bindClick(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 110}, {300, 90}), menu,
+            &game::MainMenu::btn_play);
+  bindClick(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 20}, {300, 70}), menu,
+            &game::MainMenu::begin);
+  bindClick(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu,
+            &game::MainMenu::rate_us);
+  bindClick(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu,
+            &game::MainMenu::more_apps);
+  bindClick(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {440, 80}, {180, 60}), menu,
+            &game::MainMenu::sendfeedback);
   GameObject* freeCoins = button(mainPanel, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
-  bindClick(freeCoins, menu, "ShowRewardedVideo");
+  bindClick(freeCoins, menu, &game::MainMenu::ShowRewardedVideo);
   menu->RewardedVideoObjects = {freeCoins};
 
   // Bonus levels stay locked until "bonus_unlock" says otherwise.
   GameObject* bonus = object(mainPanel, "Bonus");
   engine::rectTransformOf(*bonus).place({1, 0.5f}, {-40, 20}, {240, 300});
-  menu->BonusUnlockStuff = of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -10},
-                                 {240, 30}, 16));
+  menu->BonusUnlockStuff =
+      of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -10}, {240, 30}, 16));
   const int bonusLevels[] = {3, 7, 12};
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1), {0.5f, 1},
-                           {0, -50.0f - 80.0f * i}, {220, 70});
+    GameObject* b = button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1),
+                           {0.5f, 1}, {0, -50.0f - 80.0f * i}, {220, 70});
     b->getComponent<Button>()->interactable = false;
-    b->getComponent<Button>()->onClick.addCall(menu, "PlayBonus", bonusLevels[i]);
+    b->getComponent<Button>()->onClick.addCall(menu, &game::MainMenu::PlayBonus, bonusLevels[i]);
     lockOverlay(b, "Lock");
     menu->BonusLevels.push_back(b->getComponent<Button>());
   }
@@ -165,24 +167,21 @@ void buildMainMenu(Scene& scene) {
   GameObject* exitButton = button(mainPanel, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60});
 
   // The exit dialog: the exit button opens it, "No" brings the menu back.
-  GameObject* exitDialogue = box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel);
-  label(exitDialogue, "Question", "Do you really want to quit?", {0.5f, 1}, {0, -60}, {560, 50}, 28);
-  bindClick(button(exitDialogue, "Yes", "YES", {0.5f, 0}, {-120, 70}, {180, 70}), menu, "btn_yes");
-  bindClick(button(exitDialogue, "No", "NO", {0.5f, 0}, {120, 70}, {180, 70}), menu, "btn_no");
-  exitDialogue->setActive(false);
+  GameObject* exitDialogue =
+      menu_pieces::exitDialogue(canvas, menu, &game::MainMenu::btn_yes, &game::MainMenu::btn_no);
   menu->exitDialogue = exitDialogue;
   menu->UIobjects = {mainPanel};
   Button* exitPress = exitButton->getComponent<Button>();
-  exitPress->onClick.addCall(menu, "Exit");
-  exitPress->onClick.addCall(menu, "ActivateObject", engine::Ref<GameObject>(exitDialogue));
-  exitPress->onClick.addCall(menu, "DeactivateObject", engine::Ref<GameObject>(mainPanel));
+  exitPress->onClick.addCall(menu, &game::MainMenu::Exit);
+  exitPress->onClick.addCall(menu, &game::MainMenu::ActivateObject, engine::Ref<GameObject>(exitDialogue));
+  exitPress->onClick.addCall(menu, &game::MainMenu::DeactivateObject, engine::Ref<GameObject>(mainPanel));
 
   // Privacy: button -> link -> in-game panel -> close.
   GameObject* privacy = object(canvas, "Privacy");
   auto* privacyHandler = privacy->addComponent<game::PrivacyPolicyHandler>();
   GameObject* privacyButton = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
-  GameObject* privacyLink = button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {40, -150},
-                                   {280, 40});
+  GameObject* privacyLink =
+      button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {40, -150}, {280, 40});
   privacyLink->setActive(false);
   GameObject* privacyPanel = box(canvas, "PrivacyPolicyPanel", {0.5f, 0.5f}, {0, 0}, {900, 560}, kPanel);
   label(privacyPanel, "Policy",
@@ -190,13 +189,13 @@ void buildMainMenu(Scene& scene) {
         "mediation partner, personalised only with your consent.",
         {0.5f, 0.5f}, {0, 40}, {820, 380}, 22);
   bindClick(button(privacyPanel, "Close", "CLOSE", {0.5f, 0}, {0, 60}, {200, 60}), privacyHandler,
-       "PrivacyPolicyCloseButtonHandler");
+            &game::PrivacyPolicyHandler::PrivacyPolicyCloseButtonHandler);
   privacyPanel->setActive(false);
   privacyHandler->_privacyPolicyButton = privacyButton;
   privacyHandler->_privacyPolicyLink = privacyLink;
   privacyHandler->_privacyPolicyPanel = privacyPanel;
-  bindClick(privacyButton, privacyHandler, "PrivacyPolicyButtonHandler");
-  bindClick(privacyLink, privacyHandler, "PrivacyPolicyLinkHandler");
+  bindClick(privacyButton, privacyHandler, &game::PrivacyPolicyHandler::PrivacyPolicyButtonHandler);
+  bindClick(privacyLink, privacyHandler, &game::PrivacyPolicyHandler::PrivacyPolicyLinkHandler);
 
   GameObject* adIconPanel = object(canvas, "AdIconPanel");
   engine::rectTransformOf(*adIconPanel).place({0.5f, 0}, {0, 160}, {660, 110});
@@ -208,7 +207,8 @@ void buildMainMenu(Scene& scene) {
   menu->loadingScreen = loadingScreen;
   // First-load bar; the ad icon panel appears when it is full. The bar sits below the consent
   // dialog, so a first launch shows it filling while the dialog waits for an answer.
-  GameObject* loadingPanel = box(canvas, "LoadingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 1});
+  GameObject* loadingPanel =
+      box(canvas, "LoadingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 1});
   engine::rectTransformOf(*loadingPanel).stretch();
   label(loadingPanel, "Text", "METRO MORPH", {0.5f, 0.5f}, {0, 80}, {800, 90}, 64);
   label(loadingPanel, "Loading", "Loading...", {0.5f, 0.5f}, {0, -272}, {400, 30}, 20);
@@ -234,8 +234,8 @@ void buildMainMenu(Scene& scene) {
         {0.5f, 1}, {0, -110}, {680, 140}, 24);
   GameObject* ok = button(dialogBox, "OK", "OK", {0.5f, 0}, {-140, 70}, {220, 70});
   GameObject* policy = button(dialogBox, "PrivacyPolicy", "PRIVACY POLICY", {0.5f, 0}, {140, 70}, {220, 70});
-  bindClick(ok, consentScript, "Yes");
-  bindClick(policy, consentScript, "openPrivacyPolicy");
+  bindClick(ok, consentScript, &game::ConsentScript::Yes);
+  bindClick(policy, consentScript, &game::ConsentScript::openPrivacyPolicy);
   consentScript->dialog = dialog;
   consentScript->bg = dialogBg;
   consentScript->okButton = ok->getComponent<Image>();

@@ -27,8 +27,8 @@ engine::Text* walletBadge(engine::GameObject* parent, const std::string& labelNa
 // A full-screen "Loading..." overlay, hidden until a screen starts a load.
 engine::GameObject* loadingOverlay(engine::GameObject* canvas, const std::string& name);
 // A centred offer or question panel with its message, hidden until something opens it.
-engine::GameObject* offerPanel(engine::GameObject* canvas, const std::string& name, const std::string& message,
-                               engine::Vec2 size);
+engine::GameObject* offerPanel(engine::GameObject* canvas, const std::string& name,
+                               const std::string& message, engine::Vec2 size);
 // The object under a menu's canvas that carries its screen component, with the audio source
 // its button sound plays from.
 template <class Screen>
@@ -38,6 +38,18 @@ Screen* screenController(engine::GameObject* canvas, const std::string& name) {
   auto* screen = controller->addComponent<Screen>();
   screen->buttonSound = clickSound();
   return screen;
+}
+// The "Do you really want to quit?" dialog, hidden until the exit button opens it; its buttons
+// call yes and no on target.
+template <class T, class Yes, class No>
+engine::GameObject* exitDialogue(engine::GameObject* canvas, T* target, Yes yes, No no) {
+  using namespace widgets;
+  engine::GameObject* dialog = box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel);
+  label(dialog, "Question", "Do you really want to quit?", {0.5f, 1}, {0, -60}, {560, 50}, 28);
+  bindClick(button(dialog, "Yes", "YES", {0.5f, 0}, {-120, 70}, {180, 70}), target, yes);
+  bindClick(button(dialog, "No", "NO", {0.5f, 0}, {120, 70}, {180, 70}), target, no);
+  dialog->setActive(false);
+  return dialog;
 }
 // Centre x of item i of a row of `count` items `width` wide with `gap` between them, on a
 // centre anchor: rows built this way stay on the screen and centred whatever their count.

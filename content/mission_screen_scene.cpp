@@ -1,6 +1,5 @@
 // The mission screen (build index 2): the mission row, the wallet and the unlock-all offer.
 #include "content/frontend_scenes.hpp"
-
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "frontend/mission_selection.hpp"
@@ -30,31 +29,35 @@ void buildMissionScreen(Scene& scene) {
     GameObject* b = button(scroll, name, std::string("MISSION ") + std::to_string(m) + "\n" + titles[m - 1],
                            {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
     b->getComponent<Button>()->interactable = false;
-    b->getComponent<Button>()->onClick.addCall(screen, "ChangeScene", name);
+    b->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::ChangeScene, name);
     lockOverlay(b, "Lock");
     screen->levelsContent.push_back(b->getComponent<Button>());
   }
   GameObject* btns = object(canvas, "Buttons");
   engine::rectTransformOf(*btns).stretch();
-  bindClick(button(btns, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen, "OnBtnBack");
+  bindClick(button(btns, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen,
+            &game::MissionSelection::OnBtnBack);
   screen->coinsText = label(btns, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
   GameObject* freeCoins = button(btns, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
-  bindClick(freeCoins, screen, "ShowRewardedVideo");
+  bindClick(freeCoins, screen, &game::MissionSelection::ShowRewardedVideo);
   screen->RewardedVideoObjects = {freeCoins};
 
-  GameObject* unlockPanel =
-      offerPanel(canvas, "UnlockAllPanel",
-                 "Unlock every mission and level for " + std::to_string(screen->unlockLevelsPrice) + " coins?",
-                 {640, 320});
+  GameObject* unlockPanel = offerPanel(
+      canvas, "UnlockAllPanel",
+      "Unlock every mission and level for " + std::to_string(screen->unlockLevelsPrice) + " coins?",
+      {640, 320});
   GameObject* confirm = button(unlockPanel, "Confirm", "UNLOCK", {0.5f, 0}, {-130, 70}, {220, 70});
-  confirm->getComponent<Button>()->onClick.addCall(screen, "UnlockLevels");
-  confirm->getComponent<Button>()->onClick.addCall(screen, "DeactivateObject", engine::Ref<GameObject>(unlockPanel));
+  confirm->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::UnlockLevels);
+  confirm->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::DeactivateObject,
+                                                   engine::Ref<GameObject>(unlockPanel));
   button(unlockPanel, "Cancel", "CANCEL", {0.5f, 0}, {130, 70}, {220, 70})
       ->getComponent<Button>()
-      ->onClick.addCall(screen, "DeactivateObject", engine::Ref<GameObject>(unlockPanel));
+      ->onClick.addCall(screen, &game::MissionSelection::DeactivateObject,
+                        engine::Ref<GameObject>(unlockPanel));
   screen->unLockLevelPanelBtn = confirm->getComponent<Button>();
   GameObject* unlockAll = button(btns, "UnlockAll", "UNLOCK ALL", {0.5f, 0}, {0, 80}, {260, 70});
-  unlockAll->getComponent<Button>()->onClick.addCall(screen, "ActivateObject", engine::Ref<GameObject>(unlockPanel));
+  unlockAll->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::ActivateObject,
+                                                     engine::Ref<GameObject>(unlockPanel));
   screen->unLockLevelMainBtn = unlockAll->getComponent<Button>();
 
   screen->loading = loadingOverlay(canvas, "Loading");

@@ -26,8 +26,9 @@ using namespace widgets;
 
 namespace {
 
+template <class T>
 GameObject* setupButton(GameObject* parent, const std::string& name, Vec2 anchor, const std::string& caption,
-                        engine::Component* target, const std::string& operation, Vec2 size = {240, 70}) {
+                        T* target, void (T::*operation)(), Vec2 size = {240, 70}) {
   GameObject* b = button(parent, name, caption, anchor, {0, 0}, size, hudButton());
   bindClick(b, target, operation);
   return b;
@@ -35,18 +36,21 @@ GameObject* setupButton(GameObject* parent, const std::string& name, Vec2 anchor
 
 // The world: ground, the player, the escorted walker and its street.
 GameObject* buildWorld(engine::Scene& s) {
-  GameObject* ground = solidBox(s, "Ground", "ground", {0, -0.5f, 0}, {400, 1, 400}, Color{0.4f, 0.5f, 0.35f, 1});
+  GameObject* ground =
+      solidBox(s, "Ground", "ground", {0, -0.5f, 0}, {400, 1, 400}, Color{0.4f, 0.5f, 0.35f, 1});
   ground->getComponent<engine::BoxCollider>()->walkable = true;
 
   GameObject* player = node(s, "Player", nullptr, {0, 1, 0});
   player->setTag("Player");
-  player->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1), Color{0.2f, 0.4f, 0.9f, 1});
+  player->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
+                                             Color{0.2f, 0.4f, 0.9f, 1});
 
   // The escorted walker: following it to the end of its street finishes the level.
   GameObject* path = node(s, "WalkerPath");
   for (int i = 1; i <= 4; ++i) node(s, "Point" + std::to_string(i), path, {(i % 2) * 8.0f, 1, 20.0f * i});
   GameObject* walkerObj = node(s, "Walker", nullptr, {0, 1, 5});
-  walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1), Color{0.9f, 0.8f, 0.2f, 1});
+  walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
+                                                Color{0.9f, 0.8f, 0.2f, 1});
   auto* clips = walkerObj->addComponent<engine::Animation>();
   clips->addClip("walk", 1.0f, true);
   clips->addClip("idle", 2.0f, true);
@@ -62,33 +66,37 @@ void buildScreens(GameObject* canvas, game::GameSetup* setup) {
   GameObject* statement = panel(canvas, "MissionStatement", {0, 0, 0, 0.6f});
   setup->missionStatementDialogue = statement;
   setup->missionStatement = label(statement, "Statement", "", {0.5f, 0.6f}, {0, 0}, {900, 100}, 36);
-  setupButton(statement, "PlayBtn", {0.5f, 0.3f}, "PLAY", setup, "btn_Play");
+  setupButton(statement, "PlayBtn", {0.5f, 0.3f}, "PLAY", setup, &game::GameSetup::btn_Play);
   GameObject* hudPanel = hidden(panel(canvas, "GamePlayUI"));
   setup->GamePlayObjects.emplace_back(hudPanel);
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.8f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.92f, 0.94f}, {0, 0}, {120, 40}, 28);
-  setup->pauseButton = setupButton(canvas, "PauseBtn", {0.97f, 0.85f}, "II", setup, "Pause", {70, 70});
+  setup->pauseButton =
+      setupButton(canvas, "PauseBtn", {0.97f, 0.85f}, "II", setup, &game::GameSetup::Pause, {70, 70});
   setup->robotControls = hidden(panel(canvas, "RobotControls"));
   setup->bikeControls = hidden(panel(canvas, "BikeControls"));
   setup->carControls = hidden(panel(canvas, "CarControls"));
   setup->heliControls = hidden(panel(canvas, "HeliControls"));
   GameObject* pause = hidden(panel(canvas, "PauseDialogue", {0, 0, 0, 0.6f}));
   setup->pauseDialogue = pause;
-  setupButton(pause, "ResumeBtn", {0.5f, 0.55f}, "RESUME", setup, "Resume");
-  setupButton(pause, "MenuBtn", {0.5f, 0.4f}, "MENU", setup, "btn_main");
+  setupButton(pause, "ResumeBtn", {0.5f, 0.55f}, "RESUME", setup, &game::GameSetup::Resume);
+  setupButton(pause, "MenuBtn", {0.5f, 0.4f}, "MENU", setup, &game::GameSetup::btn_main);
   auto outcome = [&](const char* name, const char* title, bool next) {
     GameObject* p = hidden(panel(canvas, name, {0, 0, 0, 0.6f}));
     label(p, "Title", title, {0.5f, 0.7f}, {0, 0}, {600, 80}, 56);
-    if (next) setupButton(p, "NextBtn", {0.35f, 0.35f}, "NEXT", setup, "btn_next");
-    else setupButton(p, "RetryBtn", {0.35f, 0.35f}, "RETRY", setup, "btn_restart");
-    setupButton(p, "MenuBtn", {0.65f, 0.35f}, "MENU", setup, "btn_main");
+    if (next)
+      setupButton(p, "NextBtn", {0.35f, 0.35f}, "NEXT", setup, &game::GameSetup::btn_next);
+    else
+      setupButton(p, "RetryBtn", {0.35f, 0.35f}, "RETRY", setup, &game::GameSetup::btn_restart);
+    setupButton(p, "MenuBtn", {0.65f, 0.35f}, "MENU", setup, &game::GameSetup::btn_main);
     return p;
   };
   setup->successDialogue = outcome("SuccessDialogue", "MISSION COMPLETE", true);
   auto* share = canvas->addComponent<game::FacebookShareScore>();
-  setupButton(setup->successDialogue.get(), "ShareBtn", {0.5f, 0.2f}, "SHARE", share, "ShareScoreOnFB");
+  setupButton(setup->successDialogue.get(), "ShareBtn", {0.5f, 0.2f}, "SHARE", share,
+              &game::FacebookShareScore::ShareScoreOnFB);
   setup->timeUpDialogue = outcome("TimeUpDialogue", "TIME'S UP", false);
   setup->crashDialogue = outcome("CrashDialogue", "CRASHED", false);
   setup->gameOverDialogue = outcome("GameOverDialogue", "GAME OVER", false);
@@ -120,10 +128,12 @@ void buildRobotLevelsScene(engine::Scene& s) {
   camObj->addComponent<game::GamePlay>();
   setup->player = player;
   for (int i = 0; i < 5; ++i) {
-    setup->PlayerSpawnPoints.emplace_back(node(s, "SpawnPoint" + std::to_string(i + 1), nullptr, {0, 1, -2.0f * i}));
+    setup->PlayerSpawnPoints.emplace_back(
+        node(s, "SpawnPoint" + std::to_string(i + 1), nullptr, {0, 1, -2.0f * i}));
     GameObject* robot = node(s, "EnemyRobot" + std::to_string(i + 1), nullptr, {15.0f + 4 * i, 1, 40});
     robot->setTag("EnemyRobot");
-    robot->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.5f, 3, 1.5f), Color{0.6f, 0.1f, 0.1f, 1});
+    robot->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.5f, 3, 1.5f),
+                                              Color{0.6f, 0.1f, 0.1f, 1});
     robot->setActive(false);
     setup->enemyRobots.emplace_back(robot);
   }

@@ -1,7 +1,6 @@
 // The single-scene menu ("levelSelection"): title, vehicle cards, missions and their level panels
 // and the exit dialog, all in one scene.
 #include "content/frontend_scenes.hpp"
-
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/settings.hpp"
@@ -33,40 +32,44 @@ void buildSingleSceneMenu(Scene& scene) {
 
   label(canvas, "Title", "METRO MORPH", {0.5f, 1}, {0, -80}, {800, 90}, 64);
   GameObject* play = button(canvas, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 90});
-  bindClick(play, menu, "OnplayBtn");
+  bindClick(play, menu, &game::menus::OnplayBtn);
   menu->playBtn = play->getComponent<Button>();
   GameObject* privacy = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
   privacy->getComponent<Button>()->onClick.addListener(
       [] { engine::Application::openURL(engine::Settings::get("privacyUrl")); });
   menu->privacyPolicyButton = privacy;
-  bindClick(button(canvas, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu, "OnRateUsPressed");
-  bindClick(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu, "more_apps");
-  bindClick(button(canvas, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), menu, "OnExitPressed");
+  bindClick(button(canvas, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu,
+            &game::menus::OnRateUsPressed);
+  bindClick(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu,
+            &game::menus::more_apps);
+  bindClick(button(canvas, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), menu, &game::menus::OnExitPressed);
 
   // Vehicle cards: two bought with cash, one with cash or miles.
   GameObject* players = box(canvas, "PlayerSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
   engine::rectTransformOf(*players).stretch();
   label(players, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -70}, {700, 60}, 40);
   menu->playerSelectionWallet = label(players, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
-  bindClick(button(players, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "playerSelectionBack");
+  bindClick(button(players, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+            &game::menus::playerSelectionBack);
   const char* cardNames[] = {"Street Flyer", "Sky Cruiser", "Thunder Wing"};
   const int cardPrices[] = {0, 300, 900};
   for (int i = 0; i < kVehicleCount; ++i) {
-    GameObject* card = box(players, "Card" + std::to_string(i + 1), {0.5f, 0.5f}, {rowX(i, kVehicleCount, 340, 40), -20},
-                           {340, 420}, kPanel);
+    GameObject* card = box(players, "Card" + std::to_string(i + 1), {0.5f, 0.5f},
+                           {rowX(i, kVehicleCount, 340, 40), -20}, {340, 420}, kPanel);
     label(card, "Name", cardNames[i], {0.5f, 1}, {0, -30}, {320, 40}, 26);
     image(card, "Picture", {0.5f, 0.5f}, {0, 60}, {260, 130}, kVehicleColours[i]);
     const std::string price = cardPrices[i] == 0 ? std::string("FREE") : "$" + std::to_string(cardPrices[i]);
     GameObject* priceText = of(label(card, "PriceText", price, {0.5f, 0.5f}, {0, -30}, {300, 40}, 24));
-    GameObject* locked = &label(card, "Locked", "NOT ENOUGH CASH", {0.5f, 0}, {0, 70}, {300, 40}, 20)->gameObject();
+    GameObject* locked =
+        &label(card, "Locked", "NOT ENOUGH CASH", {0.5f, 0}, {0, 70}, {300, 40}, 20)->gameObject();
     GameObject* select = button(card, "Select", "SELECT", {0.5f, 0}, {0, 40}, {220, 60});
     if (i < 2) {
       auto* index = card->addComponent<game::PlayerIndex>();
       index->playerIndex = i;
       index->price = cardPrices[i];
       GameObject* buy = button(card, "BuyBtn", "BUY", {0.5f, 0}, {0, 110}, {220, 60});
-      bindClick(buy, index, "BuyBtnPressed");
-      bindClick(select, index, "SelectPlayer");
+      bindClick(buy, index, &game::PlayerIndex::BuyBtnPressed);
+      bindClick(select, index, &game::PlayerIndex::SelectPlayer);
       index->BuyBtn = buy;
       index->Locked = locked;
       index->Select = select;
@@ -79,9 +82,9 @@ void buildSingleSceneMenu(Scene& scene) {
       priceText->getComponent<Text>()->text = "$" + std::to_string(cardPrices[i]) + " or 40 miles";
       GameObject* buyCoins = button(card, "BuyBtn_coins", "BUY $", {0.5f, 0}, {-80, 110}, {150, 60});
       GameObject* buyMiles = button(card, "BuyBtn_miles", "BUY MILES", {0.5f, 0}, {80, 110}, {150, 60});
-      bindClick(buyCoins, carBuy, "OnCoinsBuyButtonPressed");
-      bindClick(buyMiles, carBuy, "OnMilesBuyButtonPressed");
-      bindClick(select, carBuy, "SelectCar");
+      bindClick(buyCoins, carBuy, &game::CarBuy::OnCoinsBuyButtonPressed);
+      bindClick(buyMiles, carBuy, &game::CarBuy::OnMilesBuyButtonPressed);
+      bindClick(select, carBuy, &game::CarBuy::SelectCar);
       carBuy->BuyBtn_coins = buyCoins;
       carBuy->BuyBtn_miles = buyMiles;
       carBuy->Locked = locked;
@@ -93,21 +96,25 @@ void buildSingleSceneMenu(Scene& scene) {
   menu->playerSelection = players;
 
   // Missions, then one level panel per mission over them.
-  GameObject* missions = box(canvas, "MissionSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
+  GameObject* missions =
+      box(canvas, "MissionSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
   engine::rectTransformOf(*missions).stretch();
   label(missions, "Title", "CHOOSE A MISSION", {0.5f, 1}, {0, -70}, {700, 60}, 40);
   menu->Wallet = label(missions, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
-  bindClick(button(missions, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "missionSelectionBack");
+  bindClick(button(missions, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+            &game::menus::missionSelectionBack);
   auto* missionInit = missions->addComponent<game::missionInitializer>();
-  const char* onMission[] = {"onMission1", "onMission2", "onMission3", "onMission4"};
-  engine::Ref<GameObject>* missionPanels[] = {&menu->mission1, &menu->mission2, &menu->mission3, &menu->mission4};
+  void (game::menus::*onMission[])() = {&game::menus::onMission1, &game::menus::onMission2,
+                                        &game::menus::onMission3, &game::menus::onMission4};
+  engine::Ref<GameObject>* missionPanels[] = {&menu->mission1, &menu->mission2, &menu->mission3,
+                                              &menu->mission4};
   for (int m = 1; m <= 4; ++m) {
-    GameObject* b = button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m), {0.5f, 0.5f},
-                           {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
+    GameObject* b = button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m),
+                           {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
     b->getComponent<Button>()->interactable = false;
     auto* info = b->addComponent<game::missionInfo>();
     info->missionNum = m;
-    bindClick(b, info, "missionStart");
+    bindClick(b, info, &game::missionInfo::missionStart);
     bindClick(b, menu, onMission[m - 1]);
     missionInit->missions.push_back(info);
   }
@@ -118,7 +125,8 @@ void buildSingleSceneMenu(Scene& scene) {
                             {0.1f, 0.12f, 0.2f, 1});
     engine::rectTransformOf(*panel).stretch();
     label(panel, "Title", "MISSION " + std::to_string(m), {0.5f, 1}, {0, -70}, {700, 60}, 40);
-    bindClick(button(panel, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu, "levelSelectionBack");
+    bindClick(button(panel, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+              &game::menus::levelSelectionBack);
     auto* levelInit = panel->addComponent<game::levelInitializer>();
     for (int k = 1; k <= 5; ++k) {
       GameObject* b = button(panel, "Level" + std::to_string(k), "LEVEL " + std::to_string(k), {0.5f, 0.5f},
@@ -126,19 +134,14 @@ void buildSingleSceneMenu(Scene& scene) {
       b->getComponent<Button>()->interactable = false;
       auto* info = b->addComponent<game::levelInfo>();
       info->levelNumb = game::globalLevel(m, k);
-      bindClick(b, info, "StartGame");
+      bindClick(b, info, &game::levelInfo::StartGame);
       levelInit->levels.push_back(info);
     }
     panel->setActive(false);
     *missionPanels[m - 1] = panel;
   }
 
-  GameObject* exitDialogue = box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel);
-  label(exitDialogue, "Question", "Do you really want to quit?", {0.5f, 1}, {0, -60}, {560, 50}, 28);
-  bindClick(button(exitDialogue, "Yes", "YES", {0.5f, 0}, {-120, 70}, {180, 70}), menu, "OnExitYes");
-  bindClick(button(exitDialogue, "No", "NO", {0.5f, 0}, {120, 70}, {180, 70}), menu, "OnExitNo");
-  exitDialogue->setActive(false);
-  menu->ExitDialogue = exitDialogue;
+  menu->ExitDialogue = exitDialogue(canvas, menu, &game::menus::OnExitYes, &game::menus::OnExitNo);
 }
 
 }  // namespace content

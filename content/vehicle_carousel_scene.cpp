@@ -1,6 +1,5 @@
 // The vehicle carousel (build index 1): the showroom, its arrows, buy and select, the coin offer.
 #include "content/frontend_scenes.hpp"
-
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/graphics/camera.hpp"
@@ -33,7 +32,8 @@ void buildVehicleCarousel(Scene& scene) {
     vehicle->transform().setLocalEulerAngles({0, 35, 0});
     vehicle->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 1, 4), kVehicleColours[i]);
     carousel->Players.push_back(vehicle);
-    GameObject* feature = box(canvas, "Features" + std::to_string(i + 1), {0.5f, 1}, {0, -110}, {420, 130}, kPanel);
+    GameObject* feature =
+        box(canvas, "Features" + std::to_string(i + 1), {0.5f, 1}, {0, -110}, {420, 130}, kPanel);
     label(feature, "Name", names[i], {0.5f, 1}, {0, -14}, {400, 40}, 28);
     label(feature, "Stats", features[i], {0.5f, 0}, {0, 16}, {400, 40}, 20);
     carousel->Features.push_back(feature);
@@ -41,32 +41,36 @@ void buildVehicleCarousel(Scene& scene) {
 
   GameObject* left = button(canvas, "Left", "<", {0.5f, 0.5f}, {-420, 0}, {90, 90});
   GameObject* right = button(canvas, "Right", ">", {0.5f, 0.5f}, {420, 0}, {90, 90});
-  left->getComponent<Button>()->onClick.addCall(carousel, "SelectionBtn", std::string("left"));
-  right->getComponent<Button>()->onClick.addCall(carousel, "SelectionBtn", std::string("right"));
+  left->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::SelectionBtn,
+                                                std::string("left"));
+  right->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::SelectionBtn,
+                                                 std::string("right"));
   carousel->leftBtn = left;
   carousel->rightBtn = right;
   GameObject* buy = button(canvas, "Buy", "BUY", {0.5f, 0}, {-150, 80}, {240, 80});
-  bindClick(buy, carousel, "BuyButton");
+  bindClick(buy, carousel, &game::PlayerSelection::BuyButton);
   carousel->BuyBtn = buy->getComponent<Button>();
   carousel->buyText = label(canvas, "BuyText", "Free", {0.5f, 0}, {-150, 165}, {240, 40}, 26);
   GameObject* select = button(canvas, "Select", "SELECT", {0.5f, 0}, {150, 80}, {240, 80});
   // The mission screen is the next scene in build order.
-  select->getComponent<Button>()->onClick.addCall(carousel, "ChangeScene", 2);
+  select->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::ChangeScene, 2);
   carousel->SelectBtn = select->getComponent<Button>();
   carousel->coins = walletBadge(canvas, "Coins", "0", {1, 1}, {-40, -30});
   label(canvas, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -30}, {600, 60}, 40);
   GameObject* back = button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60});
-  back->getComponent<Button>()->onClick.addCall(carousel, "ChangeScene", 0);
+  back->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::ChangeScene, 0);
 
   GameObject* earn = button(canvas, "EarnCoins", "GET COINS", {1, 1}, {-40, -90}, {200, 50});
-  bindClick(earn, carousel, "EarnCoins");
-  GameObject* earnPanel =
-      offerPanel(canvas, "EarnCoinPanel",
-                 "Watch a video and earn " + std::to_string(carousel->freeCoinsOnVideo) + " coins", {640, 340});
-  bindClick(button(earnPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), carousel, "ShowRewardedVideo");
+  bindClick(earn, carousel, &game::PlayerSelection::EarnCoins);
+  GameObject* earnPanel = offerPanel(
+      canvas, "EarnCoinPanel",
+      "Watch a video and earn " + std::to_string(carousel->freeCoinsOnVideo) + " coins", {640, 340});
+  bindClick(button(earnPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), carousel,
+            &game::PlayerSelection::ShowRewardedVideo);
   button(earnPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
       ->getComponent<Button>()
-      ->onClick.addCall(carousel, "DeactivateObject", engine::Ref<GameObject>(earnPanel));
+      ->onClick.addCall(carousel, &game::PlayerSelection::DeactivateObject,
+                        engine::Ref<GameObject>(earnPanel));
   carousel->EarnCoinPanel = earnPanel;
 }
 

@@ -73,8 +73,8 @@ engine::Text* label(GameObject* parent, const std::string& name, const std::stri
   return t;
 }
 
-GameObject* button(GameObject* parent, const std::string& name, const std::string& caption, engine::Vec2 anchor,
-                   engine::Vec2 position, engine::Vec2 size, const ButtonLook& look) {
+GameObject* button(GameObject* parent, const std::string& name, const std::string& caption,
+                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, const ButtonLook& look) {
   GameObject* g = box(parent, name, anchor, position, size, look.background);
   g->addComponent<engine::Button>();
   const float fontSize = look.fontSize > 0 ? look.fontSize : std::min(28.0f, size.y * 0.45f);
@@ -101,10 +101,6 @@ engine::Image* bar(GameObject* parent, const std::string& name, engine::Vec2 anc
 GameObject* hidden(GameObject* object) {
   object->setActive(false);
   return object;
-}
-
-void bindClick(GameObject* button, engine::Component* target, const std::string& operation) {
-  if (auto* b = button->getComponent<engine::Button>()) b->onClick.addCall(target, operation);
 }
 
 engine::SpritePtr solidSprite(const std::string& name, int width, int height, engine::Color color) {

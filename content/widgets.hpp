@@ -29,15 +29,16 @@ engine::GameObject* object(engine::GameObject* parent, const std::string& name);
 // An empty layout object under parent, placed.
 engine::GameObject* widget(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size);
-engine::Image* image(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
-                     engine::Vec2 size, engine::Color color);
+engine::Image* image(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                     engine::Vec2 position, engine::Vec2 size, engine::Color color);
 // A coloured box (an image without a sprite); returns its object.
 engine::GameObject* box(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color);
 // A layout object stretched over parent, backed by a coloured image unless the colour is clear.
-engine::GameObject* panel(engine::GameObject* parent, const std::string& name, engine::Color color = {0, 0, 0, 0});
-engine::Text* label(engine::GameObject* parent, const std::string& name, const std::string& text, engine::Vec2 anchor,
-                    engine::Vec2 position, engine::Vec2 size, float fontSize);
+engine::GameObject* panel(engine::GameObject* parent, const std::string& name,
+                          engine::Color color = {0, 0, 0, 0});
+engine::Text* label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, float fontSize);
 // A tap button with its background image and a centred label child named "Text"; returns its object.
 engine::GameObject* button(engine::GameObject* parent, const std::string& name, const std::string& caption,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
@@ -46,13 +47,26 @@ engine::GameObject* button(engine::GameObject* parent, const std::string& name, 
 engine::Button* holdButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
                            engine::Vec2 anchor, engine::Vec2 position);
 // A 300 x 24 filled bar (health, time, airtime).
-engine::Image* bar(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
-                   engine::Color color);
+engine::Image* bar(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                   engine::Vec2 position, engine::Color color);
 // Switches an object off as it is built (a panel that something opens later); returns it.
 engine::GameObject* hidden(engine::GameObject* object);
 
-// Binds a button object's click to an operation of target, without argument.
-void bindClick(engine::GameObject* button, engine::Component* target, const std::string& operation);
+// Binds a button object's click to an operation of target named by its member function
+// (bindClick(button, hud, &game::hudscript::PauseGame)): the compiler checks that the target's
+// class has it and the name comes from the class's operations table; a member the table does not
+// list is refused with an error line.
+template <class T, class C, class M>
+void bindClick(engine::GameObject* button, T* target, M C::*operation, engine::Value argument = {}) {
+  if (auto* b = button->getComponent<engine::Button>())
+    b->onClick.addCall(target, operation, std::move(argument));
+}
+// Binds a press-and-hold control's press and release the same way.
+template <class T, class C, class M>
+void bindHold(engine::Button* button, T* target, M C::*down, M C::*up) {
+  button->onDown.addCall(target, down);
+  button->onUp.addCall(target, up);
+}
 engine::SpritePtr solidSprite(const std::string& name, int width, int height, engine::Color color);
 
 }  // namespace content::widgets

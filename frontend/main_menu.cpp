@@ -114,7 +114,7 @@ void MainMenu::DeactivateObject(engine::GameObject* obj) {
 
 const engine::Operations& MainMenu::operations() const {
   static const engine::Operations table = engine::Operations(Component::operations())
-                                              .add("btn_play", &MainMenu::btn_play)
+                                              .add(Op::btn_play, &MainMenu::btn_play)
                                               .add("begin", &MainMenu::begin)
                                               .add("PlayBonus", &MainMenu::PlayBonus)
                                               .add("Exit", &MainMenu::Exit)

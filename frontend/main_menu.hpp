@@ -58,6 +58,12 @@ class MainMenu : public engine::Component {
   void ActivateObject(engine::GameObject* obj);
   void DeactivateObject(engine::GameObject* obj);
 
+  // The names of the operations other parts of the game refer to (the desktop key map); the
+  // operations table lists them under these names.
+  struct Op {
+    static constexpr const char* btn_play = "btn_play";
+  };
+
   const engine::Operations& operations() const override;
 
  private:

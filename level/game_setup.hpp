@@ -74,6 +74,17 @@ class GameSetup : public engine::Component {
   void HealthIncrement(int health);
   void ButtonCheck();
 
+  // The names of the operations other parts of the game refer to (the desktop key map); the
+  // operations table lists them under these names.
+  struct Op {
+    static constexpr const char* btn_Play = "btn_Play";
+    static constexpr const char* Pause = "Pause";
+    static constexpr const char* Resume = "Resume";
+    static constexpr const char* btn_next = "btn_next";
+    static constexpr const char* btn_restart = "btn_restart";
+    static constexpr const char* btn_main = "btn_main";
+  };
+
   const engine::Operations& operations() const override;
 
  private:

@@ -62,6 +62,29 @@ class hudscript : public engine::Component {
   bool levelFailOnce = false;
   float remTime = 0;
 
+  // The names of the operations other parts of the game refer to (the desktop key map); the
+  // operations table lists them under these names.
+  struct Op {
+    static constexpr const char* OnFlyBtnPressed = "OnFlyBtnPressed";
+    static constexpr const char* PauseGame = "PauseGame";
+    static constexpr const char* ResumeGame = "ResumeGame";
+    static constexpr const char* OnDonePressed = "OnDonePressed";
+    static constexpr const char* onNextPressed = "onNextPressed";
+    static constexpr const char* onRetryPressed = "onRetryPressed";
+    static constexpr const char* onMenuPressed = "onMenuPressed";
+    static constexpr const char* onZoomPressed = "onZoomPressed";
+    static constexpr const char* PickUpBtnPressed = "PickUpBtnPressed";
+    static constexpr const char* OnThrowPressed = "OnThrowPressed";
+    static constexpr const char* PunchBtnPressed = "PunchBtnPressed";
+    static constexpr const char* KickBtnPressed = "KickBtnPressed";
+    static constexpr const char* BatbtnPressed = "BatbtnPressed";
+    static constexpr const char* DoFire = "DoFire";
+    static constexpr const char* CarOnePressed = "CarOnePressed";
+    static constexpr const char* CarTwoPressed = "CarTwoPressed";
+    static constexpr const char* CarThreePressed = "CarThreePressed";
+    static constexpr const char* CarPanelBack = "CarPanelBack";
+  };
+
   void awake() override;
   void onEnable() override;
   void onDisable() override;

@@ -28,7 +28,7 @@ bool Operations::call(Component& target, std::string_view name, const Value& arg
     logError("No operation \"", name, "\" on ", target.name());
     return false;
   }
-  if (!it->second(target, argument)) {
+  if (!it->second.call(target, argument)) {
     logError("Operation \"", name, "\" on ", target.name(), " cannot take the argument ", describe(argument));
     return false;
   }
@@ -54,6 +54,15 @@ void Event::removeListener(int id) {
 }
 
 void Event::removeAllListeners() { listeners_.clear(); }
+
+void Event::refuseUnlisted(Component* target) {
+  if (!target) logError("A call bound to no target is refused");
+  else logError("A call to a member that the operations table of ", target->name(), " does not list is refused");
+}
+
+void Event::forEachCall(const std::function<void(Component*, const std::string&)>& fn) const {
+  for (const Call& c : calls_) fn(c.target.get(), c.operation);
+}
 
 bool Event::calls(std::string_view operation) const {
   for (const Call& c : calls_)

@@ -3,6 +3,7 @@
 // serves sendMessage, invoke/invokeRepeating, button bindings and animation events.
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -66,26 +67,36 @@ class Operations {
 
   template <class C, class R>
   Operations& add(std::string name, R (C::*fn)()) {
-    ops_[std::move(name)] = [fn](Component& c, const Value&) {
-      (static_cast<C&>(c).*fn)();
-      return true;
-    };
+    ops_[std::move(name)] = {[fn](Component& c, const Value&) {
+                               (static_cast<C&>(c).*fn)();
+                               return true;
+                             },
+                             sameMember(fn)};
     return *this;
   }
 
   template <class C, class R, class A>
   Operations& add(std::string name, R (C::*fn)(A)) {
-    ops_[std::move(name)] = [fn](Component& c, const Value& v) {
-      bool ok = false;
-      auto arg = detail::convertArgument<A>(v, ok);
-      if (!ok) return false;
-      (static_cast<C&>(c).*fn)(arg);
-      return true;
-    };
+    ops_[std::move(name)] = {[fn](Component& c, const Value& v) {
+                               bool ok = false;
+                               auto arg = detail::convertArgument<A>(v, ok);
+                               if (!ok) return false;
+                               (static_cast<C&>(c).*fn)(arg);
+                               return true;
+                             },
+                             sameMember(fn)};
     return *this;
   }
 
   bool has(std::string_view name) const { return ops_.count(std::string(name)) != 0; }
+  // The name this table lists a member function under, or empty when it does not list it: code
+  // that binds by member pointer gets the name that messages and animation events use.
+  template <class C, class M>
+  std::string_view nameOf(M C::*member) const {
+    for (const auto& [name, entry] : ops_)
+      if (entry.same(typeid(member), &member)) return name;
+    return {};
+  }
   // Runs the operation on target; logs and returns false when the name or argument is wrong.
   bool call(Component& target, std::string_view name, const Value& argument) const;
   size_t size() const { return ops_.size(); }
@@ -93,7 +104,19 @@ class Operations {
   static const Operations& none();
 
  private:
-  std::unordered_map<std::string, Fn> ops_;
+  // Whether a member pointer (given with its type) is the one an entry was listed with.
+  using Same = std::function<bool(const std::type_info&, const void*)>;
+  struct Entry {
+    Fn call;
+    Same same;
+  };
+  template <class P>
+  static Same sameMember(P fn) {
+    return [fn](const std::type_info& type, const void* other) {
+      return type == typeid(P) && *static_cast<const P*>(other) == fn;
+    };
+  }
+  std::unordered_map<std::string, Entry> ops_;
 };
 
 // A list of calls run together: persistent calls of a component's operation by name (what a
@@ -102,6 +125,21 @@ class Event {
  public:
   // With a fixed argument the call always passes it; without one it passes invoke's argument.
   void addCall(Component* target, std::string operation, Value argument = {});
+  // The same, naming the operation by its member function: the compiler checks that the target's
+  // class has it, and the name comes from the class's operations table. A member the table does
+  // not list is refused with an error line (false, nothing wired).
+  template <class T, class C, class M>
+  bool addCall(T* target, M C::*operation, Value argument = {}) {
+    static_assert(std::is_base_of_v<C, T>, "the operation is a member of another class than the target's");
+    static_assert(std::is_function_v<M>, "an operation is a member function");
+    const std::string_view name = target ? target->operations().nameOf(operation) : std::string_view{};
+    if (name.empty()) {
+      refuseUnlisted(target);
+      return false;
+    }
+    addCall(target, std::string(name), std::move(argument));
+    return true;
+  }
   int addListener(std::function<void()> fn);
   int addListener(std::function<void(const Value&)> fn);
   void removeListener(int id);
@@ -111,8 +149,11 @@ class Event {
   size_t listenerCount() const { return listeners_.size(); }
   // Whether a persistent call to this operation is wired (a keyboard can find "the pause button").
   bool calls(std::string_view operation) const;
+  // Each persistent call's target (null once gone) and operation name, in wiring order.
+  void forEachCall(const std::function<void(Component* target, const std::string& operation)>& fn) const;
 
  private:
+  static void refuseUnlisted(Component* target);
   struct Call {
     Ref<Component> target;
     std::string operation;

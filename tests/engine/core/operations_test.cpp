@@ -21,6 +21,7 @@ struct Health : Component {
 struct Shield : Health {
   std::string said;
   void Say(std::string s) { said = s; }
+  void Unlisted() {}
   const Operations& operations() const override {
     static const Operations t = Operations(Health::operations()).add("Say", &Shield::Say);
     return t;
@@ -107,4 +108,33 @@ TEST(Operations, EventCallsWiredOperationsAndListeners) {
   onClick.invoke(1.0f);  // its target is gone: a warning, no crash
   EXPECT_EQ(heard, 1);
   EXPECT_TRUE(w.log().contains(LogLevel::Warning, "lost its target"));
+}
+
+TEST(Operations, BindingByMemberTakesTheTablesNameAndRefusesAMemberItDoesNotList) {
+  test::TestWorld w;
+  w.loadEmptyScene();
+  auto* s = w.engine().createObject("shield")->addComponent<Shield>();
+  const Operations& table = s->operations();
+  EXPECT_EQ(table.nameOf(&Shield::Say), "Say");
+  EXPECT_EQ(table.nameOf(&Health::ApplyDamage), "ApplyDamage") << "listed by the base, found through the subclass";
+  EXPECT_EQ(table.nameOf(&Shield::Unlisted), "");
+
+  Event onClick;
+  EXPECT_TRUE(onClick.addCall(s, &Shield::ApplyDamage, 7.0f));
+  EXPECT_TRUE(onClick.addCall(s, &Shield::Say, std::string("hi")));
+  EXPECT_TRUE(onClick.calls("ApplyDamage")) << "wired by the name, so messages and key maps find it";
+  EXPECT_FALSE(onClick.addCall(s, &Shield::Unlisted));
+  EXPECT_TRUE(w.log().contains(LogLevel::Error, "does not list"));
+  EXPECT_FALSE(onClick.addCall(static_cast<Shield*>(nullptr), &Shield::Say));
+  EXPECT_EQ(onClick.callCount(), 2u) << "refused calls wire nothing";
+
+  onClick.invoke();
+  EXPECT_FLOAT_EQ(s->health, 93);
+  EXPECT_EQ(s->said, "hi");
+  std::vector<std::string> wired;
+  onClick.forEachCall([&](Component* target, const std::string& operation) {
+    EXPECT_EQ(target, s);
+    wired.push_back(operation);
+  });
+  EXPECT_EQ(wired, (std::vector<std::string>{"ApplyDamage", "Say"}));
 }

@@ -22,10 +22,10 @@ const std::vector<int>& briefingLevels() {
   return levels;
 }
 
-std::string briefingSceneName(int level) { return "Story" + std::to_string(level); }
+std::string briefingSceneName(int level) { return std::string(kBriefingScenePrefix) + std::to_string(level); }
 
 void buildBriefing(Scene& scene) {
-  const int level = game::numberAfter(scene.name(), 5).value_or(0);
+  const int level = game::numberAfter(scene.name(), kBriefingScenePrefix.size()).value_or(0);
 
   // The room the briefing is typed in; its camera comes on when the slides end.
   GameObject* roomCamera = camera(scene, {0.08f, 0.08f, 0.12f, 1});

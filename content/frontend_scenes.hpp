@@ -2,6 +2,7 @@
 // The menu scenes of both front-end layouts, built in code: the main menu, the vehicle carousel,
 // the mission and level screens, the loading scene, the single-scene menu and the briefings.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/vehicles.hpp"
@@ -27,6 +28,8 @@ void buildBriefing(engine::Scene& scene);
 using game::scenes::kFirstBriefingIndex;
 // The levels that open with a briefing, in the build order of their scenes.
 const std::vector<int>& briefingLevels();
+// "Story" + level.
+inline constexpr std::string_view kBriefingScenePrefix = "Story";
 std::string briefingSceneName(int level);
 
 

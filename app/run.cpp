@@ -11,6 +11,7 @@
 #include "engine/core/process_statics.hpp"
 #include "engine/platform/application.hpp"
 #include "services/game_settings.hpp"
+#include "services/product_names.hpp"
 #include "state/scenes.hpp"
 #ifdef MM_DESKTOP
 #include "engine/render/window.hpp"
@@ -21,7 +22,9 @@ namespace app {
 int run(const Options& options) {
   // A run starts from the process-start values of every static of the engine and the game.
   engine::ProcessStatics::resetAll();
+  game::ProductNames::useSettingsPrefix();
   engine::EngineConfig config;
+  game::ProductNames::name(config);
   config.dataDir = options.dataDir;
   config.seed = options.seed;
   engine::Engine eng(config);

@@ -12,6 +12,7 @@
 #include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "services/product_names.hpp"
 
 namespace {
 
@@ -22,7 +23,9 @@ struct Run {
     dir = std::filesystem::temp_directory_path() / ("mm-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::Log::setConsole(false);
+    game::ProductNames::useSettingsPrefix();
     engine::EngineConfig config;
+    game::ProductNames::name(config);
     config.dataDir = dir;
     config.seed = 1;
     engine = std::make_unique<engine::Engine>(config);

@@ -9,17 +9,18 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "metromorph";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "metromorph";
-  return std::filesystem::temp_directory_path() / "metromorph";
+std::filesystem::path defaultDataDir(const std::string& folder) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share" / folder;
+  return std::filesystem::temp_directory_path() / folder;
 }
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : dataDir_(config.dataDir.empty() ? defaultDataDir() : config.dataDir),
-      contentDir_(config.contentDir.empty() ? std::filesystem::path(MM_CONTENT_DIR) : config.contentDir) {
+    : dataDir_(config.dataDir.empty() ? defaultDataDir(config.dataFolderName) : config.dataDir),
+      contentDir_(config.contentDir.empty() ? std::filesystem::path(MM_CONTENT_DIR) : config.contentDir),
+      playerTag_(std::move(config.playerTag)),
+      flyButtonName_(std::move(config.flyButtonName)) {
   if (g_current) logError("A second engine was created; the newest one is current");
   g_current = this;
   if (config.seed) Random::seed(*config.seed);

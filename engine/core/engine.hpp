@@ -61,9 +61,13 @@ class AsyncOperation {
 };
 
 struct EngineConfig {
-  std::filesystem::path dataDir;  // empty: the platform's data folder
+  std::filesystem::path dataDir;  // empty: dataFolderName in the platform's data folder
   std::filesystem::path contentDir;  // empty: the content folder of this build
   std::optional<uint32_t> seed;
+  // The names a game gives what the engine leaves unnamed; the engine's own are neutral.
+  std::string dataFolderName = "engine";
+  std::string playerTag;      // what FreeLookCam follows unless told; empty: nothing
+  std::string flyButtonName;  // DrivingCanvas's extra button for the game to bind; empty: none
 };
 
 class Engine {
@@ -164,6 +168,8 @@ class Engine {
   KeyValueStore& store();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   const std::filesystem::path& contentDir() const { return contentDir_; }
+  const std::string& playerTag() const { return playerTag_; }
+  const std::string& flyButtonName() const { return flyButtonName_; }
 
   // While one of these lives, new components wait for Awake and OnEnable until the outermost
   // one ends, so a template or scene builder can wire a whole tree before anything wakes up.
@@ -225,6 +231,8 @@ class Engine {
 
   std::filesystem::path dataDir_;
   std::filesystem::path contentDir_;
+  std::string playerTag_;
+  std::string flyButtonName_;
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

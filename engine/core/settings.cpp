@@ -13,10 +13,21 @@ std::map<std::string, std::string>& overrides() {
   static std::map<std::string, std::string> m;
   return m;
 }
+std::string& environmentPrefix() {
+  static std::string prefix;
+  return prefix;
+}
+const char* environmentValue(const std::string& key) {
+  const std::string name = Settings::environmentName(key);
+  return name.empty() ? nullptr : std::getenv(name.c_str());
+}
 }  // namespace
 
+void Settings::setEnvironmentPrefix(const std::string& prefix) { environmentPrefix() = prefix; }
+
 std::string Settings::environmentName(const std::string& key) {
-  std::string name = "METROMORPH_";
+  if (environmentPrefix().empty()) return {};
+  std::string name = environmentPrefix();
   for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
   return name;
 }
@@ -33,7 +44,7 @@ bool Settings::setFromArgument(const std::string& kv) {
 
 std::string Settings::get(const std::string& key, const std::string& fallback) {
   if (auto it = overrides().find(key); it != overrides().end()) return it->second;
-  if (const char* env = std::getenv(environmentName(key).c_str())) return env;
+  if (const char* env = environmentValue(key)) return env;
   if (auto it = defaults().find(key); it != defaults().end()) return it->second;
   return fallback;
 }
@@ -47,7 +58,7 @@ int Settings::getInt(const std::string& key, int fallback) {
 }
 
 bool Settings::has(const std::string& key) {
-  return overrides().count(key) || std::getenv(environmentName(key).c_str()) || defaults().count(key);
+  return overrides().count(key) || environmentValue(key) || defaults().count(key);
 }
 
 void Settings::clearOverrides() { overrides().clear(); }

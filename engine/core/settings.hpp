@@ -1,6 +1,7 @@
 #pragma once
-// Named string settings: defaults registered in code, overridden by METROMORPH_<KEY> in the
-// environment, overridden again by --set key=value on the command line.
+// Named string settings: defaults registered in code, overridden by <prefix><KEY> in the
+// environment (the prefix is the game's; without one the environment is not read), overridden
+// again by --set key=value on the command line.
 #include <map>
 #include <string>
 
@@ -18,6 +19,10 @@ class Settings {
   static bool has(const std::string& key);
   // Drops the overrides (not the defaults); tests start from a clean slate.
   static void clearOverrides();
+  // The prefix of environment overrides ("GAME_" reads GAME_FEEDURL for "feedUrl"); empty, the
+  // start value: none are read.
+  static void setEnvironmentPrefix(const std::string& prefix);
+  // The variable that overrides key; empty when there is no prefix.
   static std::string environmentName(const std::string& key);
 };
 

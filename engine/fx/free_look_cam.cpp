@@ -10,7 +10,8 @@ void FreeLookCam::start() { lookAngle_ = transform().eulerAngles().y; }
 void FreeLookCam::lateUpdate() {
   GameObject* follow = target.get();
   if (!follow && autoTargetPlayer) {
-    follow = GameObject::findWithTag("Player");
+    const std::string& tag = Engine::current().playerTag();
+    if (!tag.empty()) follow = GameObject::findWithTag(tag);
     target = follow;
   }
   const float dt = Time::deltaTime();

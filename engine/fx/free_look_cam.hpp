@@ -11,7 +11,7 @@ namespace engine {
 
 class FreeLookCam : public Component {
  public:
-  Ref<GameObject> target;     // empty: the object tagged "Player", looked up when needed
+  Ref<GameObject> target;     // empty: the object with the engine's player tag, looked up when needed
   bool autoTargetPlayer = true;
   Ref<GameObject> touchPad;   // an object with a TouchPad
   std::string lookXAxis;      // input axes, used without a touch pad; empty reads none

@@ -35,7 +35,8 @@ void DrivingCanvas::awake() {
   brake_ = childButton<Button>(g, "BrakeBtn", {1, 0}, {-230, 90}, {120, 140}, pedal);
   left_ = childButton<Button>(g, "LeftBtn", {0, 0}, {90, 90}, {140, 140}, pedal);
   right_ = childButton<Button>(g, "RightBtn", {0, 0}, {250, 90}, {140, 140}, pedal);
-  fly_ = childButton<Button>(g, "FlyBtn", {1, 0}, {-90, 290}, {120, 120}, Color{0.1f, 0.5f, 0.9f, 0.8f});
+  const std::string& fly = Engine::current().flyButtonName();
+  if (!fly.empty()) fly_ = childButton<Button>(g, fly, {1, 0}, {-90, 290}, {120, 120}, Color{0.1f, 0.5f, 0.9f, 0.8f});
 }
 
 CarController* DrivingCanvas::target() {

@@ -1,6 +1,6 @@
 #pragma once
-// The on-screen car controls: gas and brake pedals, left and right steering buttons, and the
-// "FlyBtn" button a game can bind to what it likes. Held pedals and buttons (and the arrow / WASD
+// The on-screen car controls: gas and brake pedals, left and right steering buttons, and, when
+// the engine's configuration names one (flyButtonName), a fly button a game can bind to what it likes. Held pedals and buttons (and the arrow / WASD
 // keys) feed the throttle and steering of a CarController every frame while the canvas is enabled.
 #include "engine/ui/button.hpp"
 #include "engine/vehicle/car_controller.hpp"
@@ -20,8 +20,8 @@ class DrivingCanvas : public Component {
   Button* rightButton() const { return right_.get(); }
   Button* flyButton() const { return fly_.get(); }
 
-  // Builds the canvas and any of the buttons "GasBtn", "BrakeBtn", "LeftBtn", "RightBtn" and
-  // "FlyBtn" the object does not already have as children.
+  // Builds the canvas and any of the buttons "GasBtn", "BrakeBtn", "LeftBtn", "RightBtn" and the
+  // fly button the object does not already have as children.
   void awake() override;
   void update() override;
   // Lets go of the car: throttle and steering back to 0.

@@ -8,6 +8,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/application.hpp"
+#include "services/product_names.hpp"
 
 namespace test {
 
@@ -17,6 +18,7 @@ void resetStatics() {
   // What the command line and the content set up in a real run, and a test's own settings.
   engine::Random::seed(1);
   engine::Settings::clearOverrides();
+  game::ProductNames::useSettingsPrefix();
   engine::Resources::reset();
   engine::Log::setLevel(engine::LogLevel::Info);
   engine::Log::setConsole(false);
@@ -39,6 +41,7 @@ TempDir::~TempDir() {
 TestWorld::TestWorld(uint32_t seed, std::filesystem::path contentDir) {
   resetStatics();
   engine::EngineConfig config;
+  game::ProductNames::name(config);  // the game's names: tests see the engine as the game sets it up
   config.dataDir = dir_.path();
   config.contentDir = std::move(contentDir);
   config.seed = seed;

@@ -1,11 +1,17 @@
 #include "engine/animation/animation.hpp"
 
+#include <cmath>
+
 #include "engine/animation/animator.hpp"
 
 namespace engine {
 
 AnimationClip& Animation::addClip(std::string name, float length, bool loop) {
-  clips.push_back({std::move(name), length, loop, {}});
+  AnimationClip c;
+  c.name = std::move(name);
+  c.length = length;
+  c.loop = loop;
+  clips.push_back(std::move(c));
   return clips.back();
 }
 
@@ -91,6 +97,8 @@ void Animation::evaluate(float dt) {
     if (gameObject().isDestroying()) return;
   }
   for (auto& p : states_) p.weight = clamp01(p.weight + p.fadeRate * dt);
+  // Posed before ended clips go: one that does not loop holds its last key.
+  pose();
   std::erase_if(states_, [&](const Playing& p) {
     const AnimationClip* c = findClip(p.name);
     const bool faded = p.fadeRate < 0 && p.weight <= 0;
@@ -100,6 +108,32 @@ void Animation::evaluate(float dt) {
   for (auto& p : states_)
     if (p.fadeRate > 0 && p.weight >= 1) p.fadeRate = 0;
   if (!playing(current_)) current_.clear();
+}
+
+void Animation::rebind() {
+  pose_.clear();
+  boundClips_ = clips.data();
+  boundCount_ = clips.size();
+  const auto warn = [this](const std::string& what) {
+    if (warned_.insert(what).second) logWarning("Animation on ", gameObject().name(), ": ", what);
+  };
+  for (const AnimationClip& c : clips) pose_.bind(c, transform(), warn);
+}
+
+void Animation::pose() {
+  if (boundClips_ != clips.data() || boundCount_ != clips.size()) rebind();
+  if (pose_.empty() || states_.empty()) return;
+  float total = 0;
+  for (const Playing& p : states_) total += p.weight;
+  pose_.begin();
+  for (const Playing& p : states_) {
+    const AnimationClip* c = findClip(p.name);
+    if (!c || total <= 0) continue;
+    const double t = c->loop && c->length > 0 ? std::fmod(p.time, static_cast<double>(c->length)) : std::min<double>(p.time, c->length);
+    pose_.add(*c, static_cast<float>(t), p.weight / total);
+  }
+  pose_.endLayer(1);
+  pose_.apply();
 }
 
 }  // namespace engine

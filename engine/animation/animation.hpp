@@ -1,20 +1,15 @@
 #pragma once
-// Legacy clip playback: named clips on one object, play one, or cross-fade from the one playing.
+// Legacy clip playback: named clips on one object, play one, or cross-fade from the one playing;
+// the clips' bone tracks pose the object's children, blended by the clips' weights.
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/animation/animator_controller.hpp"
+#include "engine/animation/clip.hpp"
+#include "engine/animation/pose.hpp"
 #include "engine/core/engine.hpp"
 
 namespace engine {
-
-struct AnimationClip {
-  std::string name;
-  float length = 1.0f;  // seconds
-  bool loop = true;
-  std::vector<AnimationEvent> events;
-};
 
 class Animation : public Component {
  public:
@@ -46,6 +41,8 @@ class Animation : public Component {
   void start() override;
   void onEnable() override;
   void evaluate(float dt);
+  // Resolves the clips' bone paths again (after children were added or clips edited in place).
+  void rebind();
 
  private:
   struct Playing {
@@ -58,9 +55,15 @@ class Animation : public Component {
   Playing* playing(const std::string& name);
   const Playing* playing(const std::string& name) const;
 
+  void pose();
+
   std::vector<Playing> states_;
   std::string current_;
   std::set<std::string> warned_;
+  PoseBlender pose_;
+  // The clip list the binding was made for: adding a clip may move them all.
+  const AnimationClip* boundClips_ = nullptr;
+  size_t boundCount_ = 0;
 };
 
 }  // namespace engine

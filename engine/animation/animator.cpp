@@ -92,10 +92,13 @@ void Animator::bind() const {
       trees.push_back(tp);
     }
   }
-  bindBones();
+  // Bones are found at the first evaluation, when whoever builds the character has put its parts
+  // under it.
+  bonesBound_ = false;
 }
 
 void Animator::bindBones() const {
+  bonesBound_ = true;
   pose_.clear();
   const auto warn = [this](const std::string& what) { warnOnce(what); };
   for (const AnimatorLayer& l : controller->layers)
@@ -507,6 +510,7 @@ void Animator::evaluate(float dt) {
     enter(li, dest, 0, taken->duration);
   }
 
+  if (!bonesBound_) bindBones();
   if (!pose_.empty()) poseBones(*running);
 
   if (applyRootMotion) {

@@ -139,6 +139,7 @@ class Animator : public Component {
   mutable std::vector<std::vector<TreeParams>> treeParams_;  // per layer, per state
   mutable std::set<std::string> warned_;
   mutable PoseBlender pose_;
+  mutable bool bonesBound_ = false;
   Vec3 deltaPosition_{0, 0, 0};
   Quat deltaRotation_{1, 0, 0, 0};
   Vec3 velocity_{0, 0, 0};

@@ -110,15 +110,19 @@ TEST_F(BonesTest, ABoneClipPosesTheChildObjectsItNamesAndWhatHangsUnderThem) {
   EXPECT_EQ(leg->localPosition(), Vec3(0.1f, -0.5f, 0));  // no track, untouched
 }
 
-TEST_F(BonesTest, ATrackForAMissingChildIsOneWarningAndTheRestStillPlays) {
+TEST_F(BonesTest, BonesAreFoundWhenTheAnimatorFirstRunsAndAMissingOneIsOneWarning) {
   auto clip = makeClip("Wave", 1.0f);
   clip->track("Body/Tail").rotationKey(0, Vec3(0, 45, 0));
   clip->track("Body/Arm").rotationKey(0, Vec3(0, 45, 0));
+  clip->track("Body/Head").rotationKey(0, Vec3(0, 45, 0));
   AnimatorController ctl;
   ctl.state("Wave").motion(clip);
   use(std::move(ctl));
+  EXPECT_EQ(animator->currentStateName(), "Wave");
+  Transform* head = part("Head", *body, {0, 0.8f, 0});  // built after the controller was set
   world.step(5, 0.1);
   EXPECT_NEAR(yawOf(*arm), 45.0f, 1e-3f);
+  EXPECT_NEAR(yawOf(*head), 45.0f, 1e-3f);
   EXPECT_EQ(world.log().count(LogLevel::Warning), 1);
   EXPECT_TRUE(world.log().contains("Body/Tail"));
 

@@ -415,6 +415,10 @@ void Animator::evaluate(float dt) {
   deltaRotation_ = identity();
   velocity_ = {0, 0, 0};
   if (!controller) return;
+  if (!std::isfinite(speed)) {
+    warnOnce("speed is not a number; standing still");
+    speed = 0;
+  }
   // An event may swap the controller; the one running stays alive until this evaluation ends.
   const AnimatorControllerPtr running = controller;
   for (size_t li = 0; li < layers_.size(); ++li) {

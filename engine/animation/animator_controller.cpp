@@ -24,6 +24,14 @@ AnimatorState& AnimatorController::state(std::string n, float length, bool loop,
   return s;
 }
 
+int AnimatorController::addLayer(std::string n, float weight, std::vector<std::string> mask) {
+  layers.push_back({});
+  layers.back().name = std::move(n);
+  layers.back().defaultWeight = weight;
+  layers.back().mask = std::move(mask);
+  return static_cast<int>(layers.size()) - 1;
+}
+
 AnimatorTransition& AnimatorController::fromAnyState(std::string destination, int layer) {
   while (layers.size() <= static_cast<size_t>(std::max(layer, 0))) layers.push_back({});
   auto& any = layers[static_cast<size_t>(std::max(layer, 0))].anyState;

@@ -131,6 +131,8 @@ struct AnimatorController {
   // Adds a state to a layer; the first state of a layer is its default.
   // The reference stays valid only until the next state is added to that layer.
   AnimatorState& state(std::string n, float length = 1.0f, bool loop = true, int layer = 0);
+  // A layer above the others; returns its index for state() and fromAnyState().
+  int addLayer(std::string n, float weight = 1.0f, std::vector<std::string> mask = {});
   AnimatorTransition& fromAnyState(std::string destination, int layer = 0);
   AnimatorState* findState(const std::string& n, int layer = 0);
 };

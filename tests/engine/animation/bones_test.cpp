@@ -152,6 +152,8 @@ TEST_F(BonesTest, ClipEventsFireOncePerPassUnderAnyFrameSteps) {
       {"speed 2", true, {0.05}, 33, 2, 4, 3, 3},
       // Standing still fires nothing, however many frames.
       {"speed 0", true, {0.1}, 50, 0, 0, 0, 0},
+      // A speed gone bad is one warning and stands still too.
+      {"speed NaN", true, {0.1}, 50, std::nanf(""), 0, 0, 0},
       // A clip that does not loop: each once, the end in the frame that reaches it exactly.
       {"once", false, {0.25}, 12, 1, 1, 1, 1},
   };
@@ -320,9 +322,8 @@ TEST_F(BonesTest, LayersOverrideTheBonesTheyAnimateByWeightWithinTheirMask) {
   wave->track("Body/Arm").rotationKey(0, Vec3(0, 90, 0));
   wave->track("Body/Arm/Fist").rotationKey(0, Vec3(0, 20, 0));
   wave->track("Body/Leg").rotationKey(0, Vec3(0, -60, 0));
-  ctl.state("Wave", 1, true, 1).motion(wave);
-  ctl.layers[1].name = "Upper Body";
-  ctl.layers[1].mask = {"Body/Arm"};
+  const int upper = ctl.addLayer("Upper Body", 1, {"Body/Arm"});
+  ctl.state("Wave", 1, true, upper).motion(wave);
   use(std::move(ctl));
   Transform* fist = arm->find("Fist");
   struct Case {

@@ -3,6 +3,8 @@
 
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -108,6 +110,59 @@ TEST_F(BonesTest, ABoneClipPosesTheChildObjectsItNamesAndWhatHangsUnderThem) {
   EXPECT_NEAR(at.x, 0.3f + 0.6f + 0.3f, 1e-3f);
   EXPECT_NEAR(at.z, 0.0f, 1e-3f);
   EXPECT_EQ(leg->localPosition(), Vec3(0.1f, -0.5f, 0));  // no track, untouched
+}
+
+// Switches the fist's hit volume on from the punch, finding it by child indices as enemies do.
+class Fists : public Component {
+ public:
+  void punchColliderEnable() {
+    transform().findByIndexPath({0, 0, 0, 0})->gameObject().getComponent<BoxCollider>()->setEnabled(true);
+  }
+  const Operations& operations() const override {
+    static const Operations t =
+        Operations(Component::operations()).add("punchColliderEnable", &Fists::punchColliderEnable);
+    return t;
+  }
+};
+
+// Counts what enters its collider.
+class Target : public Component {
+ public:
+  int entered = 0;
+  void onTriggerEnter(Collider&) override { ++entered; }
+};
+
+TEST_F(BonesTest, APunchSwitchesOnItsHitVolumeWhichTheFistCarriesIntoTheTarget) {
+  hero->addComponent<Rigidbody>()->isKinematic = true;
+  hero->addComponent<Fists>();
+  arm->setLocalRotation(euler(0, -150, 0));  // wound up: the fist behind the shoulder
+  Transform* hitBox = hero->transform().findByIndexPath({0, 0, 0, 0});
+  auto* volume = hitBox->gameObject().addComponent<BoxCollider>();
+  volume->size = Vec3(0.2f);
+  volume->isTrigger = true;
+  volume->setEnabled(false);
+  // Where the fist ends up: shoulder (0.3, 1.5, 0), arm 0.6 forward, the volume 0.1 further.
+  GameObject* enemy = GameObject::create("enemy");
+  enemy->transform().setPosition({0.3f, 1.5f, 0.7f});
+  enemy->addComponent<BoxCollider>()->size = Vec3(0.3f);
+  auto* target = enemy->addComponent<Target>();
+
+  auto punch = makeClip("Punch", 0.5f, false);
+  punch->track("Body/Arm").rotationKey(0, Vec3(0, -150, 0)).rotationKey(0.5f, Vec3(0, 0, 0));
+  punch->event(0.8f, "punchColliderEnable");
+  AnimatorController ctl;
+  ctl.state("Idle");
+  ctl.state("Punch").motion(punch);
+  use(std::move(ctl));
+  world.step(5, 0.02);
+  animator->play("Punch");
+  world.step(19, 0.02);  // 0.38 s: the volume is still off, the fist still on its way
+  EXPECT_FALSE(volume->enabled());
+  EXPECT_EQ(target->entered, 0);
+  world.step(10, 0.02);
+  EXPECT_TRUE(volume->enabled());
+  EXPECT_EQ(target->entered, 1);
+  EXPECT_NEAR(distance(hitBox->position(), enemy->transform().position()), 0.0f, 1e-3f);
 }
 
 TEST_F(BonesTest, BonesAreFoundWhenTheAnimatorFirstRunsAndAMissingOneIsOneWarning) {

@@ -1,5 +1,6 @@
 #include "engine/animation/animator.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "engine/animation/animation.hpp"
@@ -254,7 +255,6 @@ void Animator::enter(size_t layer, int state, double time, float duration) {
   for (Playing& p : ls.playing) p.fadeFrom = p.weight;
   ls.playing.push_back({state, time, 0, 0, 0, {}});
   // Fades interrupted over and over keep a few states; the faintest go first.
-  constexpr size_t kMaxPlaying = 4;
   while (ls.playing.size() > kMaxPlaying) {
     auto faintest = std::min_element(ls.playing.begin(), ls.playing.end() - 1,
                                      [](const Playing& a, const Playing& b) { return a.fadeFrom < b.fadeFrom; });
@@ -430,7 +430,7 @@ void Animator::evaluate(float dt) {
     struct Span {
       double from, to;
     };
-    std::vector<Span> spans(ls.playing.size());
+    std::array<Span, kMaxPlaying> spans{};
     RootMotion root;
     for (size_t k = 0; k < ls.playing.size(); ++k) {
       Playing& p = ls.playing[k];
@@ -456,7 +456,7 @@ void Animator::evaluate(float dt) {
     // switched off near its end).
     const unsigned entries = ls.entries;
     bool replayed = false;
-    for (size_t k = 0; k < spans.size() && !replayed; ++k) {
+    for (size_t k = 0; k < ls.playing.size() && !replayed; ++k) {
       const Playing& p = ls.playing[k];
       const AnimatorState& s = layer.states[static_cast<size_t>(p.state)];
       const AnimationClip* clip = eventClipOf(s, p.childWeights);
@@ -471,13 +471,14 @@ void Animator::evaluate(float dt) {
     }
     // An event that played or cross-faded a state has chosen where the layer goes next.
     if (replayed) continue;
+    const Span heading = spans[ls.playing.size() - 1];  // the state heading in, which a fade's end keeps
     advanceFade(ls, dt);
 
     // One transition per layer per evaluation: any-state ones first (they may interrupt a
     // fade), then those of the state heading in once it has faded in.
     const Playing& target = ls.playing.back();
     const AnimatorState& s = layer.states[static_cast<size_t>(target.state)];
-    const double from = spans.back().from, to = spans.back().to;
+    const double from = heading.from, to = heading.to;
     auto exitReached = [&](const AnimatorTransition& t) {
       if (!t.hasExitTime) return true;
       if (!s.loop || t.exitTime >= 1.0f) return to >= t.exitTime;

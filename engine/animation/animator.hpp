@@ -93,6 +93,8 @@ class Animator : public Component {
     bool b = false;
     float dampVelocity = 0;
   };
+  // States playing at once on a layer, at most: fades interrupted over and over drop the faintest.
+  static constexpr size_t kMaxPlaying = 4;
   // A state playing on a layer: the one heading in, or one fading out.
   struct Playing {
     int state = -1;

@@ -71,7 +71,7 @@ struct AnimationClip {
   Vec3 rootVelocity{0, 0, 0};
   float rootYawSpeed = 0;
 
-  // The track of a bone, added on first use.
+  // The track of a bone, added on first use; the reference stays valid until the next is added.
   BoneTrack& track(const std::string& path);
   AnimationClip& event(float normalisedTime, std::string function, Value argument = {}) {
     events.push_back({normalisedTime, std::move(function), std::move(argument)});

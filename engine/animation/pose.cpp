@@ -116,10 +116,11 @@ void PoseBlender::apply() {
   for (Bone& b : bones_) {
     GameObject* o = b.object.get();
     if (!o) continue;
+    // Only what changed: a bone at rest does not make physics re-place the volumes under it.
     Transform& t = o->transform();
-    t.setLocalPosition(b.position);
-    t.setLocalRotation(b.rotation);
-    t.setLocalScale(b.scale);
+    if (t.localPosition() != b.position) t.setLocalPosition(b.position);
+    if (t.localRotation() != b.rotation) t.setLocalRotation(b.rotation);
+    if (t.localScale() != b.scale) t.setLocalScale(b.scale);
   }
 }
 

@@ -366,6 +366,31 @@ TEST_F(BonesTest, ACrossFadeBlendsForItsDurationThenSwitchesTheCurrentState) {
   EXPECT_NEAR(yawOf(*arm), -40.0f, 1e-3f);
 }
 
+TEST_F(BonesTest, AFadedBlowStillLeavesAtItsExitTime) {
+  // The combo's shape with fades: into a 0.1 s punch over 0.1 s, so the punch ends as it has
+  // faded in, and back to idle over 0.1 s.
+  AnimatorController ctl;
+  ctl.parameter("punch", AnimatorParameterType::Trigger);
+  ctl.state("Idle");
+  ctl.state("Punch", 0.1f, false).to("Idle").afterExitTime(1).over(0.1f);
+  ctl.fromAnyState("Punch").when("punch").over(0.1f);
+  use(std::move(ctl));
+  world.step(1, 0.05);
+  animator->setTrigger("punch");
+  struct Frame {
+    const char* current;
+    const char* next;
+  };
+  // Frame by frame of 0.05 s from the press.
+  const Frame frames[] = {{"Idle", "Punch"}, {"Idle", "Punch"}, {"Punch", "Idle"},
+                          {"Punch", "Idle"}, {"Idle", ""},       {"Idle", ""}};
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    world.step(1, 0.05);
+    EXPECT_EQ(animator->currentStateName(), frames[i].current) << i;
+    EXPECT_EQ(animator->nextStateInfo().name, frames[i].next) << i;
+  }
+}
+
 TEST_F(BonesTest, LayersOverrideTheBonesTheyAnimateByWeightWithinTheirMask) {
   AnimatorController ctl;
   auto walk = makeClip("Walk", 1);

@@ -80,7 +80,9 @@ void Animator::bind() const {
     auto& trees = treeParams_.emplace_back();
     for (const AnimatorState& st : l.states) {
       TreeParams tp;
-      if (!st.blendTree.empty()) {
+      if (st.clip && !st.blendTree.empty())
+        warnOnce("state \"" + st.name + "\" has a clip and a blend tree; the clip plays");
+      if (!st.clip && !st.blendTree.empty()) {
         auto floatParam = [&](const std::string& name) -> const Parameter* {
           auto it = params_.find(name);
           if (it != params_.end() && it->second.type == AnimatorParameterType::Float) return &it->second;
@@ -104,7 +106,10 @@ void Animator::bindBones() const {
   const auto warn = [this](const std::string& what) { warnOnce(what); };
   for (const AnimatorLayer& l : controller->layers)
     for (const AnimatorState& st : l.states) {
-      if (st.clip) pose_.bind(*st.clip, transform(), warn);
+      if (st.clip) {
+        pose_.bind(*st.clip, transform(), warn);
+        continue;
+      }
       for (const BlendTreeChild& c : st.blendTree.children)
         if (c.clip) pose_.bind(*c.clip, transform(), warn);
     }
@@ -399,7 +404,10 @@ void Animator::poseBones(const AnimatorController& c) {
       if (p.weight <= 0 || ls.weight <= 0) continue;
       const AnimatorState& s = c.layers[li].states[static_cast<size_t>(p.state)];
       const float phase = phaseOf(s, p.time);
-      if (s.clip) pose_.add(*s.clip, phase * s.clip->length, p.weight);
+      if (s.clip) {
+        pose_.add(*s.clip, phase * s.clip->length, p.weight);
+        continue;
+      }
       for (size_t i = 0; i < s.blendTree.children.size() && i < p.childWeights.size(); ++i)
         if (const AnimationClip* clip = s.blendTree.children[i].clip.get())
           pose_.add(*clip, phase * clip->length, p.weight * p.childWeights[i]);

@@ -391,6 +391,23 @@ TEST_F(BonesTest, AFadedBlowStillLeavesAtItsExitTime) {
   }
 }
 
+TEST_F(BonesTest, DuringAFadeTheEventsOfBothStatesFire) {
+  // The attack leaves half-way and switches its hit volume off near its end, while it fades out.
+  AnimatorController ctl;
+  ctl.state("Attack", 0.2f, false).event(0.9f, "End").to("Idle").afterExitTime(0.5f).over(0.2f);
+  ctl.state("Idle").event(0, "Begin");
+  use(std::move(ctl));
+  world.step(2, 0.05);  // the exit point: the fade begins
+  ASSERT_TRUE(animator->isInTransition());
+  world.step(2, 0.05);
+  EXPECT_EQ(animator->currentStateName(), "Attack");
+  EXPECT_EQ(counter->calls["Begin"], 1);  // the destination's start
+  EXPECT_EQ(counter->calls["End"], 1);    // the source's late event
+  world.step(10, 0.05);
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  EXPECT_EQ(counter->calls["End"], 1);
+}
+
 TEST_F(BonesTest, LayersOverrideTheBonesTheyAnimateByWeightWithinTheirMask) {
   AnimatorController ctl;
   auto walk = makeClip("Walk", 1);

@@ -1,5 +1,7 @@
 #include "level/game_setup.hpp"
 
+#include "combat/health_manager.hpp"
+#include "combat/kill_tally.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/input/input.hpp"
@@ -33,6 +35,7 @@ void GameSetup::awake() {
     if (!matchesLevel(static_cast<int>(i), level)) continue;
     for (size_t k = 0; k <= i; ++k) setShown(enemyRobots[k], true);  // level k of a mission brings k robots
   }
+  kills::startLevel();
 }
 
 void GameSetup::start() {
@@ -195,6 +198,8 @@ void GameSetup::CoinsDeduction(int coinsDeduction) {
 
 void GameSetup::HealthIncrement(int health) {
   currentHealth += static_cast<float>(health);
+  engine::GameObject* p = engine::GameObject::find("Player");
+  if (auto* h = p ? p->getComponent<HealthManager>() : nullptr) h->currentHealth += static_cast<float>(health);
 }
 
 void GameSetup::ButtonCheck() { engine::log("Button Pressed"); }

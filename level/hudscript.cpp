@@ -272,6 +272,9 @@ void hudscript::DoFire() {
 // ---------------------------------------------------------------- outcome
 
 void hudscript::DisplayLevelComplete() {
+  // The last kill reaches here twice (the kill's own wait and the kill-completion check): the
+  // level pays and unlocks once.
+  if (levelcompleted) return;
   levelcompleted = true;
   Time::setTimeScale(1);  // the last kill may have slowed the game
   if (!isShown(levelComplete)) MediataOrvikUtills::showAd(2);

@@ -1,5 +1,6 @@
 #include "level/level_spawner.hpp"
 
+#include "combat/kill_tally.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "player/smooth_follow.hpp"
@@ -30,7 +31,7 @@ engine::GameObject* levelSpawner::selectedPlayer() const {
 }
 
 void levelSpawner::awake() {
-  Constants::enemiesKilled = Constants::enemyCoptersKilled = Constants::enemyTanksKilled = 0;
+  kills::startLevel();
   engine::log("Selected Level", Constants::selectedLevel);
   Constants::selectedLevel = state::LevelSelection::LevelSelect;
   Constants::pickupCount = 0;

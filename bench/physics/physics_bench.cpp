@@ -1,4 +1,4 @@
-// Costs of the physics step, the crowd and the nav-mesh bake.
+// Costs of the physics step.
 //
 // StepVersusBareBullet steps our world and a bare Bullet world holding the same 1,000 boxes on the
 // same ground, in the same run, and reports both times and their ratio (ours / bare).
@@ -8,10 +8,8 @@
 
 #include <chrono>
 #include <memory>
-#include <random>
 
 #include "engine/core/engine.hpp"
-#include "engine/navigation/navigation.hpp"
 #include "engine/physics/physics_world.hpp"
 
 using namespace engine;
@@ -111,78 +109,6 @@ void StepVersusBareBullet(benchmark::State& state) {
   state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
 }
 BENCHMARK(StepVersusBareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// A city: streets 12 m wide between 40 m blocks, each block four buildings, over a 600 m square.
-void buildCity(Scene&) {
-  GameObject* ground = GameObject::create("Ground");
-  ground->transform().setPosition({300, -0.5f, 300});
-  auto* floor = ground->addComponent<BoxCollider>();
-  floor->size = {600, 1, 600};
-  floor->walkable = true;
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> tall(8, 60);
-  for (float bx = 12; bx + 40 <= 600; bx += 52)
-    for (float bz = 12; bz + 40 <= 600; bz += 52)
-      for (int q = 0; q < 4; ++q) {
-        GameObject* b = GameObject::create("Building");
-        const float h = tall(rng);
-        b->transform().setPosition({bx + 10 + (q % 2) * 20, h / 2, bz + 10 + (q / 2) * 20});
-        b->addComponent<BoxCollider>()->size = {17, h, 17};
-      }
-}
-
-void BakeCityNavMesh(benchmark::State& state) {
-  auto engine = makeEngine(buildCity);
-  NavigationSystem& nav = engine->system<NavigationSystem>();
-  for (auto _ : state) {
-    state.PauseTiming();
-    NavigationSystem::clearBakeCache();  // a real bake each time, not a reuse
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(nav.bake());
-  }
-  state.counters["tiles"] = nav.tileCount();
-  state.counters["polygons"] = nav.polygonCount();
-}
-BENCHMARK(BakeCityNavMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// 500 agents criss-crossing a 200 m square with a few walls, one crowd update per frame.
-void buildYard(Scene&) {
-  GameObject* ground = GameObject::create("Ground");
-  ground->transform().setPosition({0, -0.5f, 0});
-  auto* floor = ground->addComponent<BoxCollider>();
-  floor->size = {200, 1, 200};
-  floor->walkable = true;
-  for (int i = 0; i < 12; ++i) {
-    GameObject* w = GameObject::create("Wall");
-    w->transform().setPosition({-80.0f + i * 15, 1.5f, (i % 2 ? 30.0f : -30.0f)});
-    w->addComponent<BoxCollider>()->size = {2, 3, 60};
-  }
-}
-
-void CrowdUpdate500Agents(benchmark::State& state) {
-  auto engine = makeEngine(buildYard);
-  NavigationSystem& nav = engine->system<NavigationSystem>();
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<float> coord(-95, 95);
-  std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 500; ++i) {
-    GameObject* g = GameObject::create("Agent");
-    g->transform().setPosition({coord(rng), 0, coord(rng)});
-    agents.push_back(g->addComponent<NavMeshAgent>());
-  }
-  nav.animate(1.0f / 60);
-  for (NavMeshAgent* a : agents) a->setDestination({coord(rng), 0, coord(rng)});
-  for (int i = 0; i < 30; ++i) nav.animate(1.0f / 60);
-  long frame = 0;
-  for (auto _ : state) {
-    nav.animate(1.0f / 60);
-    // A few new errands each frame keeps the crowd moving and the planner busy.
-    NavMeshAgent* a = agents[static_cast<size_t>(frame++ % 500)];
-    if (frame % 10 == 0) a->setDestination({coord(rng), 0, coord(rng)});
-  }
-  state.counters["agents"] = static_cast<double>(nav.agentCount());
-}
-BENCHMARK(CrowdUpdate500Agents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

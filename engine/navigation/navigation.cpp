@@ -1,266 +1,59 @@
+// The navigation system: areas, agent types, queries, and the crowd that moves agents and
+// steers them around moving obstacles.
 #include "engine/navigation/navigation.hpp"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
-#include "engine/physics/physics.hpp"
+#include "engine/navigation/nav_internal.hpp"
 
 namespace engine {
 
 namespace {
 
-constexpr unsigned short kWalkFlag = 1;
-constexpr int kMaxPath = 256;
-
-// The stamp of a transform's world pose: grows whenever it or an ancestor is changed.
-uint64_t worldStamp(const Transform& t) {
-  uint64_t sum = 0, depth = 0;
-  for (const Transform* p = &t; p; p = p->parent(), ++depth) sum += p->changeCount();
-  return sum + (depth << 48);
-}
-
-// Triangles of one collider in world space.
-struct Batch {
-  std::vector<float> verts;
-  std::vector<int> tris;
-  bool walkable = false;
-  Vec3 min{kInfinity}, max{-kInfinity};
-  void add(const Vec3& p) {
-    verts.insert(verts.end(), {p.x, p.y, p.z});
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-};
-
-Vec3 corner(int i, const Vec3& lo, const Vec3& hi) { return Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); }
-
-// The twelve triangles of a box given by its eight corners (index bits x, y, z), wound so that
-// Recast sees every face's normal pointing out.
-void addBox(Batch& b, const Vec3 (&c)[8]) {
-  const int base = static_cast<int>(b.verts.size() / 3);
-  for (const Vec3& p : c) b.add(p);
-  static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-  Vec3 mid(0);
-  for (const Vec3& p : c) mid += p / 8.0f;
-  for (const auto& f : faces) {
-    for (int t = 0; t < 2; ++t) {
-      int i0 = f[0], i1 = f[1 + t], i2 = f[2 + t];
-      const Vec3 n = glm::cross(c[i1] - c[i0], c[i2] - c[i0]);
-      if (glm::dot(n, (c[i0] + c[i1] + c[i2]) / 3.0f - mid) < 0) std::swap(i1, i2);
-      b.tris.insert(b.tris.end(), {base + i0, base + i1, base + i2});
-    }
-  }
-}
-
-bool collect(Collider& c, Batch& b) {
-  b.walkable = c.walkable;
-  const Transform& t = c.transform();
-  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-    Vec3 pts[8];
-    const Vec3 h = box->size * 0.5f;
-    for (int i = 0; i < 8; ++i) pts[i] = t.transformPoint(box->center + corner(i, -h, h));
-    addBox(b, pts);
-    return true;
-  }
-  if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-    const auto& v = mesh->vertices;
-    const auto& tri = mesh->triangles;
-    if (tri.empty() || tri.size() % 3 != 0) return false;
-    for (int i : tri)
-      if (i < 0 || static_cast<size_t>(i) >= v.size()) return false;
-    for (const Vec3& p : v) b.add(t.transformPoint(p));
-    for (size_t i = 0; i < tri.size(); i += 3) {
-      int i0 = tri[i], i1 = tri[i + 1], i2 = tri[i + 2];
-      // A walkable mesh is a floor whichever way it was wound.
-      const float* p0 = &b.verts[size_t(i0) * 3];
-      const float* p1 = &b.verts[size_t(i1) * 3];
-      const float* p2 = &b.verts[size_t(i2) * 3];
-      const Vec3 a(p0[0], p0[1], p0[2]), bb(p1[0], p1[1], p1[2]), cc(p2[0], p2[1], p2[2]);
-      if (c.walkable && glm::cross(bb - a, cc - a).y < 0) std::swap(i1, i2);
-      b.tris.insert(b.tris.end(), {i0, i1, i2});
-    }
-    return true;
-  }
-  // Round shapes stand in as their bounding boxes.
-  Vec3 lo, hi;
-  c.bounds(lo, hi);
-  if (!(hi.x > lo.x)) return false;
-  Vec3 pts[8];
-  for (int i = 0; i < 8; ++i) pts[i] = corner(i, lo, hi);
-  addBox(b, pts);
-  return true;
-}
-
-struct TileResult {
-  int x = 0, y = 0;
-  unsigned char* data = nullptr;
-  int size = 0;
-};
-
-// One tile of the mesh, the way Recast's own tiled sample builds it.
-TileResult buildTile(const NavMeshSettings& s, const std::vector<Batch>& batches, int tx, int ty, const float* origin,
-                     float ymin, float ymax) {
-  TileResult out{tx, ty};
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.tileSize = s.tileSize;
-  cfg.borderSize = cfg.walkableRadius + 3;
-  cfg.width = cfg.tileSize + cfg.borderSize * 2;
-  cfg.height = cfg.width;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = cfg.ch;
-  const float tileWorld = cfg.tileSize * cfg.cs;
-  cfg.bmin[0] = origin[0] + tx * tileWorld - cfg.borderSize * cfg.cs;
-  cfg.bmin[1] = ymin;
-  cfg.bmin[2] = origin[2] + ty * tileWorld - cfg.borderSize * cfg.cs;
-  cfg.bmax[0] = origin[0] + (tx + 1) * tileWorld + cfg.borderSize * cfg.cs;
-  cfg.bmax[1] = ymax;
-  cfg.bmax[2] = origin[2] + (ty + 1) * tileWorld + cfg.borderSize * cfg.cs;
-
-  rcContext ctx(false);
-  struct Owned {
-    rcHeightfield* hf = nullptr;
-    rcCompactHeightfield* chf = nullptr;
-    rcContourSet* cset = nullptr;
-    rcPolyMesh* pmesh = nullptr;
-    rcPolyMeshDetail* dmesh = nullptr;
-    ~Owned() {
-      rcFreeHeightField(hf);
-      rcFreeCompactHeightfield(chf);
-      rcFreeContourSet(cset);
-      rcFreePolyMesh(pmesh);
-      rcFreePolyMeshDetail(dmesh);
-    }
-  } o;
-  o.hf = rcAllocHeightfield();
-  if (!o.hf || !rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return out;
-  bool any = false;
-  std::vector<unsigned char> areas;
-  for (const Batch& b : batches) {
-    if (b.max.x < cfg.bmin[0] || b.min.x > cfg.bmax[0] || b.max.z < cfg.bmin[2] || b.min.z > cfg.bmax[2]) continue;
-    const int nt = static_cast<int>(b.tris.size() / 3);
-    const int nv = static_cast<int>(b.verts.size() / 3);
-    areas.assign(static_cast<size_t>(nt), RC_NULL_AREA);
-    if (b.walkable) {
-      rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, b.verts.data(), nv, b.tris.data(), nt, areas.data());
-      any = true;
-    }
-    rcRasterizeTriangles(&ctx, b.verts.data(), nv, b.tris.data(), areas.data(), nt, *o.hf, cfg.walkableClimb);
-  }
-  if (!any) return out;
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
-  o.chf = rcAllocCompactHeightfield();
-  if (!o.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return out;
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return out;
-  if (!rcBuildDistanceField(&ctx, *o.chf)) return out;
-  if (!rcBuildRegions(&ctx, *o.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return out;
-  o.cset = rcAllocContourSet();
-  if (!o.cset || !rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return out;
-  if (o.cset->nconts == 0) return out;
-  o.pmesh = rcAllocPolyMesh();
-  if (!o.pmesh || !rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return out;
-  o.dmesh = rcAllocPolyMeshDetail();
-  if (!o.dmesh || !rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
-    return out;
-  if (o.pmesh->npolys == 0) return out;
-  for (int i = 0; i < o.pmesh->npolys; ++i) o.pmesh->flags[i] = o.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams p{};
-  p.verts = o.pmesh->verts;
-  p.vertCount = o.pmesh->nverts;
-  p.polys = o.pmesh->polys;
-  p.polyAreas = o.pmesh->areas;
-  p.polyFlags = o.pmesh->flags;
-  p.polyCount = o.pmesh->npolys;
-  p.nvp = o.pmesh->nvp;
-  p.detailMeshes = o.dmesh->meshes;
-  p.detailVerts = o.dmesh->verts;
-  p.detailVertsCount = o.dmesh->nverts;
-  p.detailTris = o.dmesh->tris;
-  p.detailTriCount = o.dmesh->ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.maxClimb;
-  p.tileX = tx;
-  p.tileY = ty;
-  p.tileLayer = 0;
-  rcVcopy(p.bmin, o.pmesh->bmin);
-  rcVcopy(p.bmax, o.pmesh->bmax);
-  p.cs = cfg.cs;
-  p.ch = cfg.ch;
-  p.buildBvTree = true;
-  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) {
-    out.data = nullptr;
-    out.size = 0;
-  }
-  return out;
-}
-
-int nextPow2(int v) {
-  int p = 1;
-  while (p < v) p <<= 1;
-  return p;
-}
-
-int ilog2(int v) {
-  int r = 0;
-  while ((1 << (r + 1)) <= v) ++r;
-  return r;
-}
-
-// Bakes of the same static geometry come out the same, so a scene loaded again (a retry, the
-// next level on the same map) reuses its tiles instead of baking them anew.
-struct CachedBake {
-  uint64_t key = 0;
-  std::vector<std::vector<unsigned char>> tiles;
-};
-constexpr size_t kCachedBakes = 4;
-
-std::vector<CachedBake>& bakeCache() {
-  static std::vector<CachedBake> cache;
-  return cache;
-}
-
-uint64_t bakeKey(const NavMeshSettings& s, const std::vector<Batch>& batches) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  mix(&s, sizeof(s));
-  for (const Batch& b : batches) {
-    mix(&b.walkable, sizeof(b.walkable));
-    mix(b.verts.data(), b.verts.size() * sizeof(float));
-    mix(b.tris.data(), b.tris.size() * sizeof(int));
-  }
-  return h;
-}
+// Detour's proximity grid numbers its entries in 16 bits and keeps four per agent.
+constexpr int kMaxCrowd = 0xffff / 4;
+// How far an obstacle may jump in a frame and still be slid rather than put down anew.
+constexpr float kObstacleSlide = 2.0f;
+constexpr int kMaxObstacleCircles = 8;
 
 NavigationSystem* navigation() { return Engine::exists() ? Engine::current().findSystem<NavigationSystem>() : nullptr; }
 
 }  // namespace
+
+namespace nav {
+
+bool nearest(const dtNavMeshQuery& q, const dtQueryFilter& filter, const Vec3& p, float maxDistance, dtPolyRef& ref,
+             float out[3]) {
+  const float pos[3] = {p.x, p.y, p.z};
+  for (float r = std::min(2.0f, maxDistance);; r = std::min(r * 4, maxDistance)) {
+    const float ext[3] = {r, std::max(r, 4.0f), r};
+    ref = 0;
+    if (dtStatusSucceed(q.findNearestPoly(pos, ext, &filter, &ref, out)) && ref) {
+      if (dtVdist(pos, out) <= maxDistance) return true;
+    }
+    if (r >= maxDistance) return false;
+  }
+}
+
+}  // namespace nav
+
+void NavQueryFilter::setAreaCost(int area, float cost) {
+  if (area < 0 || area >= kNavAreaCount) {
+    logError("Nav area ", area, " does not exist (0..", kNavAreaCount - 1, ")");
+    return;
+  }
+  if (!(cost >= 1.0f)) {
+    logError("Nav area cost ", cost, " refused: costs are 1 or more");
+    return;
+  }
+  costs[static_cast<size_t>(area)] = cost;
+}
 
 // ---------------------------------------------------------------- system
 
@@ -268,132 +61,140 @@ void NavigationSystem::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMe
 void NavigationSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
-NavigationSystem::NavigationSystem() = default;
+NavigationSystem::NavigationSystem() {
+  areaNames_[kNavWalkableArea] = "Walkable";
+  areaCosts_.fill(1.0f);
+}
 
 NavigationSystem::~NavigationSystem() {
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  dropCrowd();
+  for (NavMeshAgent* a : agents_) a->slot_ = -1;
+  for (NavMeshObstacle* o : obstacles_) o->slot_ = -1;
+}
+
+int NavigationSystem::defineArea(const std::string& name, float cost) {
+  if (!(cost >= 1.0f)) {
+    logError("Nav area \"", name, "\" refused: its cost ", cost, " is below 1");
+    return -1;
+  }
+  int id = areaFromName(name);
+  if (id < 0) {
+    auto free = std::find_if(areaNames_.begin() + 1, areaNames_.end(), [](const std::string& n) { return n.empty(); });
+    if (name.empty() || free == areaNames_.end()) {
+      logError("Nav area \"", name, "\" refused: ", name.empty() ? "it has no name" : "all 16 areas are taken");
+      return -1;
+    }
+    id = static_cast<int>(free - areaNames_.begin());
+    *free = name;
+  }
+  areaCosts_[static_cast<size_t>(id)] = cost;
+  for (int s = 0; s < static_cast<int>(filterSlots_.size()); ++s)
+    if (filterSlots_[static_cast<size_t>(s)].users > 0) applyFilter(s);
+  return id;
+}
+
+int NavigationSystem::areaFromName(const std::string& name) const {
+  if (name.empty()) return -1;
+  auto it = std::find(areaNames_.begin(), areaNames_.end(), name);
+  return it == areaNames_.end() ? -1 : static_cast<int>(it - areaNames_.begin());
+}
+
+float NavigationSystem::areaCost(int area) const {
+  return area >= 0 && area < kNavAreaCount ? areaCosts_[static_cast<size_t>(area)] : 0.0f;
+}
+
+const std::string& NavigationSystem::areaName(int area) const {
+  static const std::string none;
+  return area >= 0 && area < kNavAreaCount ? areaNames_[static_cast<size_t>(area)] : none;
+}
+
+bool NavigationSystem::defineAgentType(const NavAgentType& type) {
+  if (type.name.empty() || !(type.radius > 0) || !(type.height > 0)) {
+    logError("Nav agent type \"", type.name, "\" refused: it needs a name and a positive radius and height");
+    return false;
+  }
+  auto it = std::find_if(types_.begin(), types_.end(), [&](const NavAgentType& t) { return t.name == type.name; });
+  if (it != types_.end()) *it = type;
+  else types_.push_back(type);
+  return true;
+}
+
+const NavAgentType* NavigationSystem::agentType(const std::string& name) const {
+  auto it = std::find_if(types_.begin(), types_.end(), [&](const NavAgentType& t) { return t.name == name; });
+  return it == types_.end() ? nullptr : &*it;
+}
+
+void NavigationSystem::fillDetourFilter(const NavQueryFilter& f, void* out) const {
+  auto& d = *static_cast<dtQueryFilter*>(out);
+  d.setIncludeFlags(f.areaMask);
+  d.setExcludeFlags(0);
+  for (int i = 0; i < kNavAreaCount; ++i) {
+    const float own = f.costs[static_cast<size_t>(i)];
+    d.setAreaCost(i, own >= 1.0f ? own : areaCosts_[static_cast<size_t>(i)]);
+  }
+}
+
+int NavigationSystem::acquireFilter(const NavQueryFilter& f) {
+  int freeSlot = -1;
+  for (int s = 0; s < static_cast<int>(filterSlots_.size()); ++s) {
+    FilterSlot& slot = filterSlots_[static_cast<size_t>(s)];
+    if (slot.users > 0 && slot.filter == f) {
+      ++slot.users;
+      return s;
+    }
+    if (slot.users == 0 && freeSlot < 0) freeSlot = s;
+  }
+  if (freeSlot < 0) return -1;
+  filterSlots_[static_cast<size_t>(freeSlot)] = {f, 1};
+  applyFilter(freeSlot);
+  return freeSlot;
+}
+
+void NavigationSystem::releaseFilter(int slot) {
+  if (slot >= 0 && slot < static_cast<int>(filterSlots_.size()) && filterSlots_[static_cast<size_t>(slot)].users > 0)
+    --filterSlots_[static_cast<size_t>(slot)].users;
+}
+
+void NavigationSystem::applyFilter(int slot) {
+  if (crowd_) fillDetourFilter(filterSlots_[static_cast<size_t>(slot)].filter, crowd_->getEditableFilter(slot));
 }
 
 void NavigationSystem::sceneLoaded(Scene&) {
   ensureBaked();
   for (NavMeshAgent* a : agents_) placeAgent(*a);
+  for (NavMeshObstacle* o : obstacles_) placeObstacle(*o);
 }
 
 void NavigationSystem::sceneUnloading(Scene& scene) {
   if (Engine::exists() && &scene == &Engine::current().persistentScene()) return;
   // Agents kept across the load come back on the next scene's mesh.
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  dropCrowd();
   crowd_.reset();
   query_.reset();
   mesh_.reset();
   bakedForScene_ = false;
 }
 
-bool NavigationSystem::bake() {
-  bakedForScene_ = true;
-  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
-  crowd_.reset();
-  query_.reset();
-  mesh_.reset();
-
-  std::vector<Batch> batches;
-  Vec3 lo(kInfinity), hi(-kInfinity);
-  float ymin = kInfinity, ymax = -kInfinity;
-  for (Collider* c : Engine::current().findObjectsOfType<Collider>()) {
-    if (!c->enabled() || c->isTrigger || c->attachedRigidbody()) continue;
-    Batch b;
-    if (!collect(*c, b)) continue;
-    ymin = std::min(ymin, b.min.y);
-    ymax = std::max(ymax, b.max.y);
-    if (b.walkable) {
-      lo = glm::min(lo, b.min);
-      hi = glm::max(hi, b.max);
-    }
-    batches.push_back(std::move(b));
+// Takes every agent and obstacle out of the crowd (their components keep their errands).
+void NavigationSystem::dropCrowd() {
+  for (NavMeshAgent* a : agents_) {
+    a->crowdIndex_ = -1;
+    releaseFilter(a->filterSlot_);
+    a->filterSlot_ = -1;
   }
-  if (!(hi.x >= lo.x)) {
-    log("No walkable colliders in the scene; no nav mesh baked");
-    return false;
+  for (NavMeshObstacle* o : obstacles_) {
+    o->crowdIndices_.clear();
+    o->filterSlot_ = -1;
   }
-  ymin -= 1.0f;
-  ymax += settings.agentHeight + 1.0f;
-
-  const float tileWorld = settings.tileSize * settings.cellSize;
-  const int tilesX = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / tileWorld)));
-  const int tilesY = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / tileWorld)));
-  const int tileBits = std::min(ilog2(nextPow2(tilesX * tilesY)), 14);
-  if ((1 << tileBits) < tilesX * tilesY) {
-    logError("The walkable area needs ", tilesX * tilesY, " nav-mesh tiles, more than ", 1 << tileBits,
-             "; raise the tile size");
-    return false;
-  }
-  dtNavMeshParams params{};
-  const float origin[3] = {lo.x, ymin, lo.z};
-  rcVcopy(params.orig, origin);
-  params.tileWidth = tileWorld;
-  params.tileHeight = tileWorld;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (22 - tileBits);
-  mesh_.reset(dtAllocNavMesh());
-  if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
-    logError("Could not set up the nav mesh");
-    mesh_.reset();
-    return false;
-  }
-
-  const uint64_t key = bakeKey(settings, batches);
-  auto& cache = bakeCache();
-  auto hit = std::find_if(cache.begin(), cache.end(), [key](const CachedBake& c) { return c.key == key; });
-  std::vector<std::vector<unsigned char>> tiles;
-  const bool reused = hit != cache.end();
-  if (reused) {
-    tiles = hit->tiles;
-  } else {
-    // Tiles are independent: build them on a few threads, add them here.
-    std::vector<TileResult> results(static_cast<size_t>(tilesX * tilesY));
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i = next++; i < tilesX * tilesY; i = next++)
-        results[static_cast<size_t>(i)] = buildTile(settings, batches, i % tilesX, i / tilesX, origin, ymin, ymax);
-    };
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, tilesX * tilesY); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (TileResult& r : results) {
-      if (!r.data) continue;
-      tiles.emplace_back(r.data, r.data + r.size);
-      dtFree(r.data);
-    }
-    if (cache.size() >= kCachedBakes) cache.erase(cache.begin());
-    cache.push_back({key, tiles});
-  }
-  int added = 0;
-  for (const auto& t : tiles) {
-    auto* data = static_cast<unsigned char*>(dtAlloc(t.size(), DT_ALLOC_PERM));
-    std::memcpy(data, t.data(), t.size());
-    if (dtStatusFailed(mesh_->addTile(data, static_cast<int>(t.size()), DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
-    else ++added;
-  }
-  if (added == 0) {
-    logError("The nav mesh came out empty: no walkable surface is wide or high enough for an agent");
-    mesh_.reset();
-    return false;
-  }
-  query_.reset(dtAllocNavMeshQuery());
-  query_->init(mesh_.get(), 4096);
-  resetCrowd();
-  log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons", reused ? " (same geometry as before, reused)" : "");
-  return true;
+  for (FilterSlot& s : filterSlots_) s.users = 0;
 }
 
-void NavigationSystem::clearBakeCache() { bakeCache().clear(); }
-
-void NavigationSystem::resetCrowd() {
+void NavigationSystem::resetCrowd(int capacity) {
+  capacity_ = std::min(capacity, kMaxCrowd);
   crowd_.reset(dtAllocCrowd());
-  crowd_->init(settings.maxAgents, std::max(settings.agentRadius * 4, 3.0f), mesh_.get());
-  // Avoidance quality: enough samples to weave through a crowd, cheap enough for hundreds.
+  // The widest agent sets the crowd's neighbour grid: cells of three of its radii.
+  crowd_->init(capacity_, std::max(bakeRadius() * 4, 3.0f), mesh_.get());
+  // Avoidance quality: enough samples to weave through a crowd, cheap enough for thousands.
   dtObstacleAvoidanceParams p;
   std::memcpy(&p, crowd_->getObstacleAvoidanceParams(0), sizeof(p));
   p.velBias = 0.5f;
@@ -401,6 +202,42 @@ void NavigationSystem::resetCrowd() {
   p.adaptiveRings = 2;
   p.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(0, &p);
+}
+
+// A full crowd is rebuilt twice as large with everyone in it again, where they were, moving as
+// they were, on their way to the same destinations.
+bool NavigationSystem::growCrowd() {
+  if (capacity_ >= kMaxCrowd) return false;
+  struct Kept {
+    NavMeshAgent* agent;
+    float vel[3];
+  };
+  std::vector<Kept> kept;
+  for (NavMeshAgent* a : agents_)
+    if (a->crowdIndex_ >= 0) {
+      Kept k{a, {}};
+      dtVcopy(k.vel, crowd_->getAgent(a->crowdIndex_)->vel);
+      kept.push_back(k);
+    }
+  std::vector<NavMeshObstacle*> placed;
+  for (NavMeshObstacle* o : obstacles_)
+    if (!o->crowdIndices_.empty()) placed.push_back(o);
+  dropCrowd();
+  resetCrowd(capacity_ * 2);
+  log("Nav crowd full: grown to ", capacity_, " agents");
+  for (const Kept& k : kept) {
+    if (!placeAgent(*k.agent)) continue;
+    dtVcopy(crowd_->getEditableAgent(k.agent->crowdIndex_)->vel, k.vel);
+  }
+  for (NavMeshObstacle* o : placed) placeObstacle(*o);
+  return true;
+}
+
+int NavigationSystem::addCrowdAgent(const float* pos, const void* params) {
+  const auto* p = static_cast<const dtCrowdAgentParams*>(params);
+  int idx = crowd_->addAgent(pos, p);
+  if (idx < 0 && growCrowd()) idx = crowd_->addAgent(pos, p);
+  return idx;
 }
 
 int NavigationSystem::tileCount() const {
@@ -421,45 +258,51 @@ int NavigationSystem::polygonCount() const {
   return n;
 }
 
-namespace {
-// The nearest polygon, searching wider until something is found or the limit is reached.
-bool nearest(const dtNavMeshQuery& q, const Vec3& p, float maxDistance, dtPolyRef& ref, float out[3]) {
-  dtQueryFilter filter;
-  const float pos[3] = {p.x, p.y, p.z};
-  for (float r = std::min(2.0f, maxDistance);; r = std::min(r * 4, maxDistance)) {
-    const float ext[3] = {r, std::max(r, 4.0f), r};
-    ref = 0;
-    if (dtStatusSucceed(q.findNearestPoly(pos, ext, &filter, &ref, out)) && ref) {
-      if (dtVdist(pos, out) <= maxDistance) return true;
-    }
-    if (r >= maxDistance) return false;
-  }
-}
-}  // namespace
-
-bool NavigationSystem::samplePosition(const Vec3& position, Vec3& hit, float maxDistance) {
+int NavigationSystem::areaAt(const Vec3& position, float maxDistance) {
   ensureBaked();
-  if (!query_) return false;
+  if (!query_) return -1;
+  dtQueryFilter filter;
+  fillDetourFilter({}, &filter);
   dtPolyRef ref;
   float p[3];
-  if (!nearest(*query_, position, maxDistance, ref, p)) return false;
+  if (!nav::nearest(*query_, filter, position, maxDistance, ref, p)) return -1;
+  unsigned char area = 0;
+  return dtStatusSucceed(mesh_->getPolyArea(ref, &area)) ? area : -1;
+}
+
+bool NavigationSystem::samplePosition(const Vec3& position, Vec3& hit, float maxDistance, const NavQueryFilter& f) {
+  ensureBaked();
+  if (!query_) return false;
+  dtQueryFilter filter;
+  fillDetourFilter(f, &filter);
+  dtPolyRef ref;
+  float p[3];
+  if (!nav::nearest(*query_, filter, position, maxDistance, ref, p)) return false;
   hit = Vec3(p[0], p[1], p[2]);
   return true;
 }
 
-bool NavigationSystem::calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners, float* length) {
+bool NavigationSystem::calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners, float* length,
+                                     const NavQueryFilter& f) {
   ensureBaked();
   if (!query_) return false;
+  dtQueryFilter filter;
+  fillDetourFilter(f, &filter);
   dtPolyRef startRef, endRef;
   float s[3], e[3];
-  if (!nearest(*query_, from, 50, startRef, s) || !nearest(*query_, to, 1000, endRef, e)) return false;
-  dtQueryFilter filter;
-  dtPolyRef path[kMaxPath];
+  if (!nav::nearest(*query_, filter, from, 50, startRef, s) || !nav::nearest(*query_, filter, to, 1000, endRef, e))
+    return false;
+  dtPolyRef path[nav::kMaxPath];
   int count = 0;
-  if (dtStatusFailed(query_->findPath(startRef, endRef, s, e, &filter, path, &count, kMaxPath)) || count == 0) return false;
-  float straight[kMaxPath * 3];
+  if (dtStatusFailed(query_->findPath(startRef, endRef, s, e, &filter, path, &count, nav::kMaxPath)) || count == 0)
+    return false;
+  // A path that cannot reach the end's polygon ends as near to it as the areas allow: that is no
+  // path to the end.
+  if (path[count - 1] != endRef) return false;
+  float straight[nav::kMaxPath * 3];
   int n = 0;
-  if (dtStatusFailed(query_->findStraightPath(s, e, path, count, straight, nullptr, nullptr, &n, kMaxPath))) return false;
+  if (dtStatusFailed(query_->findStraightPath(s, e, path, count, straight, nullptr, nullptr, &n, nav::kMaxPath)))
+    return false;
   if (corners) corners->clear();
   float total = 0;
   for (int i = 0; i < n; ++i) {
@@ -470,16 +313,25 @@ bool NavigationSystem::calculatePath(const Vec3& from, const Vec3& to, std::vect
   return true;
 }
 
-bool NavMesh::samplePosition(const Vec3& position, Vec3& hit, float maxDistance) {
-  return Engine::current().system<NavigationSystem>().samplePosition(position, hit, maxDistance);
+bool NavMesh::samplePosition(const Vec3& position, Vec3& hit, float maxDistance, const NavQueryFilter& filter) {
+  return Engine::current().system<NavigationSystem>().samplePosition(position, hit, maxDistance, filter);
 }
 
-bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
-  return Engine::current().system<NavigationSystem>().calculatePath(from, to, &corners);
+bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, const NavQueryFilter& filter) {
+  return Engine::current().system<NavigationSystem>().calculatePath(from, to, &corners, nullptr, filter);
+}
+
+int NavMesh::areaFromName(const std::string& name) {
+  const int id = Engine::current().system<NavigationSystem>().areaFromName(name);
+  if (id < 0) logError("Nav area \"", name, "\" is not defined");
+  return id;
 }
 
 void NavigationSystem::addAgent(NavMeshAgent& a) {
-  if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
+  if (a.slot_ < 0) {
+    a.slot_ = static_cast<int>(agents_.size());
+    agents_.push_back(&a);
+  }
   // Before the scene's mesh exists (agents built with the scene) placement waits for the bake.
   if (crowd_) placeAgent(a);
 }
@@ -487,39 +339,64 @@ void NavigationSystem::addAgent(NavMeshAgent& a) {
 void NavigationSystem::removeAgent(NavMeshAgent& a) {
   if (crowd_ && a.crowdIndex_ >= 0) crowd_->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
-  std::erase(agents_, &a);
+  releaseFilter(a.filterSlot_);
+  a.filterSlot_ = -1;
+  if (a.slot_ < 0) return;
+  // The last agent takes the leaving one's place.
+  NavMeshAgent* last = agents_.back();
+  agents_[static_cast<size_t>(a.slot_)] = last;
+  last->slot_ = a.slot_;
+  agents_.pop_back();
+  a.slot_ = -1;
 }
+
+namespace {
+dtCrowdAgentParams agentParams(const NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = std::max(0.01f, a.radius);
+  p.height = std::max(0.01f, a.height);
+  p.maxAcceleration = std::max(0.0f, a.acceleration);
+  p.maxSpeed = std::max(0.0f, a.speed);
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  return p;
+}
+}  // namespace
 
 bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0) return true;
   if (!crowd_) return false;
+  const int slot = acquireFilter(a.filter);
+  if (slot < 0) {
+    if (!warnedFilters_) logError("NavMeshAgent on ", a.name(), ": more than 16 different area filters in use; it waits");
+    warnedFilters_ = true;
+    return false;
+  }
   const Vec3 at = a.transform().position() - Vec3(0, a.baseOffset, 0);
   dtPolyRef ref;
   float p[3];
-  if (!nearest(*query_, at, 5, ref, p)) {
+  if (!nav::nearest(*query_, *crowd_->getFilter(slot), at, 5, ref, p)) {
+    releaseFilter(slot);
     if (!a.warnedOffMesh_) logError("NavMeshAgent on ", a.name(), " is not close enough to the nav mesh");
     a.warnedOffMesh_ = true;
     return false;
   }
-  dtCrowdAgentParams params{};
-  params.radius = a.radius;
-  params.height = a.height;
-  params.maxAcceleration = a.acceleration;
-  params.maxSpeed = a.speed;
-  params.collisionQueryRange = a.radius * 12;
-  params.pathOptimizationRange = a.radius * 30;
-  params.separationWeight = 2;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  params.obstacleAvoidanceType = 0;
-  params.queryFilterType = 0;
+  dtCrowdAgentParams params = agentParams(a);
+  params.queryFilterType = static_cast<unsigned char>(slot);
   params.userData = &a;
-  const int idx = crowd_->addAgent(p, &params);
+  const int idx = addCrowdAgent(p, &params);
   if (idx < 0) {
-    logError("NavMeshAgent on ", a.name(), " finds the crowd full (", settings.maxAgents, " agents)");
+    releaseFilter(slot);
+    logError("NavMeshAgent on ", a.name(), " finds the crowd full (", capacity_, " agents)");
     return false;
   }
   a.crowdIndex_ = idx;
+  a.filterSlot_ = slot;
+  a.appliedFilter_ = a.filter;
   a.warnedOffMesh_ = false;
   a.appliedSpeed_ = a.speed;
   a.appliedAcceleration_ = a.acceleration;
@@ -527,32 +404,38 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   a.appliedHeight_ = a.height;
   a.holding_ = false;
   a.transform().setPosition(Vec3(p[0], p[1] + a.baseOffset, p[2]));
-  a.stamp_ = worldStamp(a.transform());
+  a.stamp_ = nav::worldStamp(a.transform());
   if (a.hasTarget_ && !a.arrived_) a.requestTarget();
   return true;
 }
 
 void NavigationSystem::animate(float dt) {
-  if (!agents_.empty()) ensureBaked();
+  if (!agents_.empty() || !obstacles_.empty()) ensureBaked();
   if (!crowd_ || dt <= 0) return;
+  // Placing an agent may grow the crowd, which re-places the others: index, do not iterate.
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0 && !placeAgent(a)) continue;
-    if (worldStamp(a.transform()) != a.stamp_) a.warp(a.transform().position() - Vec3(0, a.baseOffset, 0));
+    if (nav::worldStamp(a.transform()) != a.stamp_) a.warp(a.transform().position() - Vec3(0, a.baseOffset, 0));
     a.pushParameters();
   }
+  moveObstacles(dt);
   crowd_->update(dt, nullptr);
   for (NavMeshAgent* ap : agents_) {
     NavMeshAgent& a = *ap;
     if (a.crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     Transform& t = a.transform();
-    t.setPosition(Vec3(ag->npos[0], ag->npos[1] + a.baseOffset, ag->npos[2]));
+    const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+    t.setPosition(at + Vec3(0, a.baseOffset, 0));
     const Vec3 flat(ag->vel[0], 0, ag->vel[2]);
     if (a.updateRotation && sqrMagnitude(flat) > 0.01f)
       t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), a.angularSpeed * dt));
-    a.stamp_ = worldStamp(t);
-    if (a.hasTarget_ && !a.arrived_ && !a.holding_ && !a.pathPending() && a.stoppingDistance > 0 &&
+    a.stamp_ = nav::worldStamp(t);
+    // The path is never shorter than the straight line, so only a near agent needs its path
+    // measured.
+    if (a.hasTarget_ && !a.arrived_ && !a.holding_ && a.stoppingDistance > 0 &&
+        distance(at, a.target_) <= a.stoppingDistance && !a.pathPending() &&
         a.remainingDistance() <= a.stoppingDistance) {
       crowd_->resetMoveTarget(a.crowdIndex_);
       a.arrived_ = true;
@@ -560,7 +443,156 @@ void NavigationSystem::animate(float dt) {
   }
 }
 
+// ---------------------------------------------------------------- obstacles
+
+void NavigationSystem::addObstacle(NavMeshObstacle& o) {
+  if (o.slot_ < 0) {
+    o.slot_ = static_cast<int>(obstacles_.size());
+    obstacles_.push_back(&o);
+  }
+  if (crowd_) placeObstacle(o);
+}
+
+void NavigationSystem::removeObstacle(NavMeshObstacle& o) {
+  removeObstacleCircles(o);
+  if (o.slot_ < 0) return;
+  NavMeshObstacle* last = obstacles_.back();
+  obstacles_[static_cast<size_t>(o.slot_)] = last;
+  last->slot_ = o.slot_;
+  obstacles_.pop_back();
+  o.slot_ = -1;
+}
+
+void NavigationSystem::removeObstacleCircles(NavMeshObstacle& o) {
+  if (crowd_)
+    for (int idx : o.crowdIndices_) crowd_->removeAgent(idx);
+  releaseFilter(o.filterSlot_);
+  o.filterSlot_ = -1;
+  o.crowdIndices_.clear();
+}
+
+namespace {
+// The circles that cover an obstacle's box seen from above: a row along its longer side, each as
+// wide as the box, so a car is three circles rather than one that takes up the whole street.
+void obstacleCircles(const NavMeshObstacle& o, std::vector<Vec3>& centres, float& radius, float& height) {
+  const Transform& t = o.transform();
+  const Vec3 h = o.size * 0.5f;
+  const Vec3 c = t.transformPoint(o.center);
+  Vec3 ax = t.transformPoint(o.center + Vec3(h.x, 0, 0)) - c;
+  Vec3 az = t.transformPoint(o.center + Vec3(0, 0, h.z)) - c;
+  height = std::max(0.1f, 2 * std::fabs((t.transformPoint(o.center + Vec3(0, h.y, 0)) - c).y));
+  ax.y = 0;
+  az.y = 0;
+  float lx = magnitude(ax), lz = magnitude(az);
+  if (lz > lx) {
+    std::swap(ax, az);
+    std::swap(lx, lz);
+  }
+  const float side = std::max(lz, 0.05f);
+  const int n = std::clamp(static_cast<int>(std::ceil(lx / side)), 1, kMaxObstacleCircles);
+  const float piece = lx / static_cast<float>(n);
+  radius = std::sqrt(side * side + piece * piece);
+  centres.clear();
+  const Vec3 dir = lx > 0 ? ax / lx : Vec3(0);
+  for (int i = 0; i < n; ++i) centres.push_back(c + dir * (-lx + piece * (2.0f * i + 1.0f)));
+}
+}  // namespace
+
+void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
+  removeObstacleCircles(o);
+  if (!crowd_) return;
+  std::vector<Vec3> centres;
+  float radius, height;
+  obstacleCircles(o, centres, radius, height);
+  const int slot = acquireFilter(NavQueryFilter{});
+  if (slot < 0) return;
+  dtCrowdAgentParams p{};
+  p.radius = radius;
+  p.height = height;
+  // It goes where the object is put: fast enough to keep up, steering nothing itself.
+  p.maxAcceleration = 1e4f;
+  p.maxSpeed = 1e3f;
+  p.collisionQueryRange = radius;
+  p.updateFlags = 0;
+  p.queryFilterType = static_cast<unsigned char>(slot);
+  o.lastCentres_.clear();
+  for (const Vec3& c : centres) {
+    dtPolyRef ref;
+    float at[3];
+    if (!nav::nearest(*query_, *crowd_->getFilter(slot), c, height / 2 + 2, ref, at)) continue;
+    const int idx = addCrowdAgent(at, &p);
+    if (idx < 0) break;
+    o.crowdIndices_.push_back(idx);
+    o.lastCentres_.push_back(c);
+  }
+  // The filter is held once for all of an obstacle's circles.
+  if (o.crowdIndices_.empty()) releaseFilter(slot);
+  else o.filterSlot_ = slot;
+  o.stamp_ = nav::worldStamp(o.transform());
+}
+
+void NavigationSystem::moveObstacles(float dt) {
+  std::vector<Vec3> centres;
+  for (size_t i = 0; i < obstacles_.size(); ++i) {
+    NavMeshObstacle& o = *obstacles_[i];
+    const uint64_t stamp = nav::worldStamp(o.transform());
+    if (stamp != o.stamp_) {
+      float radius, height;
+      obstacleCircles(o, centres, radius, height);
+      bool slide = centres.size() == o.lastCentres_.size() && o.crowdIndices_.size() == centres.size() &&
+                   !o.crowdIndices_.empty() && crowd_->getAgent(o.crowdIndices_[0])->params.radius == radius;
+      for (size_t k = 0; slide && k < centres.size(); ++k) slide = distance(centres[k], o.lastCentres_[k]) <= kObstacleSlide;
+      if (!slide) {
+        placeObstacle(o);
+        continue;
+      }
+      for (size_t k = 0; k < centres.size(); ++k) {
+        const Vec3 v = (centres[k] - o.lastCentres_[k]) / dt;
+        const float vel[3] = {v.x, 0, v.z};
+        crowd_->requestMoveVelocity(o.crowdIndices_[k], vel);
+      }
+      o.lastCentres_ = centres;
+      o.stamp_ = stamp;
+    } else {
+      const float still[3] = {0, 0, 0};
+      for (int idx : o.crowdIndices_) crowd_->requestMoveVelocity(idx, still);
+    }
+    // Agents push back on the circles; they stay where the object is.
+    for (size_t k = 0; k < o.crowdIndices_.size(); ++k) {
+      dtCrowdAgent* g = crowd_->getEditableAgent(o.crowdIndices_[k]);
+      g->npos[0] = o.lastCentres_[k].x;
+      g->npos[2] = o.lastCentres_[k].z;
+    }
+  }
+}
+
+void NavMeshObstacle::onEnable() { Engine::current().system<NavigationSystem>().addObstacle(*this); }
+
+void NavMeshObstacle::onDisable() {
+  if (NavigationSystem* n = navigation()) n->removeObstacle(*this);
+}
+
+int NavMeshObstacle::circleCount() const { return static_cast<int>(crowdIndices_.size()); }
+
 // ---------------------------------------------------------------- agent
+
+bool NavMeshAgent::setAgentType(const std::string& name) {
+  const NavAgentType* t = Engine::current().system<NavigationSystem>().agentType(name);
+  if (!t) {
+    logError("NavMeshAgent on ", this->name(), ": no agent type \"", name, "\"");
+    return false;
+  }
+  type_ = t->name;
+  radius = t->radius;
+  height = t->height;
+  speed = t->speed;
+  acceleration = t->acceleration;
+  angularSpeed = t->angularSpeed;
+  stoppingDistance = t->stoppingDistance;
+  baseOffset = t->baseOffset;
+  filter = t->filter;
+  return true;
+}
 
 void NavMeshAgent::onEnable() {
   requested_ = destination;
@@ -575,14 +607,16 @@ void NavMeshAgent::pushParameters() {
   NavigationSystem* n = navigation();
   if (!n || !n->crowd() || crowdIndex_ < 0) return;
   dtCrowd& crowd = *n->crowd();
+  if (!(filter == appliedFilter_)) {
+    // Another filter: the agent is put down again with it, and replans.
+    n->removeAgent(*this);
+    n->addAgent(*this);
+    return;
+  }
   if (speed != appliedSpeed_ || acceleration != appliedAcceleration_ || radius != appliedRadius_ || height != appliedHeight_) {
-    dtCrowdAgentParams p = crowd.getAgent(crowdIndex_)->params;
-    p.maxSpeed = std::max(0.0f, speed);
-    p.maxAcceleration = std::max(0.0f, acceleration);
-    p.radius = std::max(0.01f, radius);
-    p.height = std::max(0.01f, height);
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
+    dtCrowdAgentParams p = agentParams(*this);
+    p.queryFilterType = static_cast<unsigned char>(filterSlot_);
+    p.userData = this;
     crowd.updateAgentParameters(crowdIndex_, &p);
     appliedSpeed_ = speed;
     appliedAcceleration_ = acceleration;
@@ -611,10 +645,12 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
   hasTarget_ = true;
   arrived_ = false;
   if (!n || !n->query()) return false;
-  // Off the mesh, the agent heads for the nearest point on it.
+  // Off the mesh (or off the areas it may use), the agent heads for the nearest point it may reach.
+  dtQueryFilter own;
+  n->fillDetourFilter(filter, &own);
   dtPolyRef ref;
   float p[3];
-  if (!nearest(*n->query(), target, 1000, ref, p)) {
+  if (!nav::nearest(*n->query(), own, target, 1000, ref, p)) {
     logWarning("NavMeshAgent on ", name(), ": no nav mesh near the destination");
     return false;
   }
@@ -638,6 +674,8 @@ bool NavMeshAgent::warp(const Vec3& position) {
   if (crowdIndex_ >= 0) {
     n->crowd()->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
+    n->releaseFilter(filterSlot_);
+    filterSlot_ = -1;
   }
   transform().setPosition(position + Vec3(0, baseOffset, 0));
   return n->placeAgent(*this);
@@ -669,10 +707,10 @@ float NavMeshAgent::remainingDistance() const {
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     // Along the corridor the crowd is following.
     const dtPathCorridor& c = ag->corridor;
-    float straight[kMaxPath * 3];
+    float straight[nav::kMaxPath * 3];
     int count = 0;
     if (dtStatusSucceed(n->query()->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight,
-                                                     nullptr, nullptr, &count, kMaxPath)) &&
+                                                     nullptr, nullptr, &count, nav::kMaxPath)) &&
         count > 0) {
       float total = 0;
       for (int i = 1; i < count; ++i) total += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
@@ -680,7 +718,7 @@ float NavMeshAgent::remainingDistance() const {
     }
   }
   float length = 0;
-  return n->calculatePath(here, target_, nullptr, &length) ? length : distance(here, target_);
+  return n->calculatePath(here, target_, nullptr, &length, filter) ? length : distance(here, target_);
 }
 
 }  // namespace engine

@@ -2,9 +2,14 @@
 // The scene's navigation mesh (Recast) and the agents that walk it (Detour's crowd).
 //
 // The mesh is baked when a scene loads, from the static solid colliders: those marked walkable are
-// the floor, the others are cut out as obstacles. Agents move their objects every frame in the
-// animation phase; a base offset keeps an agent's object that far above the mesh (helicopters).
+// the floor, each carrying an area (road, pavement, ...), the others are cut out as obstacles. The
+// bake is kept in the data folder and read back while the geometry stays the same. Agents move
+// their objects every frame in the animation phase; each keeps to the areas its filter allows, at
+// the costs it gives them. Moving obstacles are steered around.
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -16,24 +21,60 @@ class dtCrowd;
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshObstacle;
+
+// Areas are ids 0..15; 0 is "Walkable", the area of every walkable collider not told otherwise.
+constexpr int kNavAreaCount = 16;
+constexpr int kNavWalkableArea = 0;
+constexpr uint16_t kNavAllAreas = 0xffff;
+
+// Which areas an agent may use and what each costs it. A path's cost is its length on each area
+// times the area's cost; costs below 1 would make the planner's estimate unsound and are refused.
+struct NavQueryFilter {
+  uint16_t areaMask = kNavAllAreas;  // bit i: area i may be used
+  std::array<float, kNavAreaCount> costs{};  // 0: the area's own cost
+
+  bool allows(int area) const { return area >= 0 && area < kNavAreaCount && (areaMask >> area & 1u); }
+  void setAreaCost(int area, float cost);
+  bool operator==(const NavQueryFilter&) const = default;
+};
+
+// A kind of agent (a car, a pedestrian, a helicopter): the values an agent takes when it is given
+// the type. The mesh is baked for the smallest radius and height among the types (see bake()).
+struct NavAgentType {
+  std::string name;
+  float radius = 0.5f;
+  float height = 2.0f;
+  float speed = 3.5f;
+  float acceleration = 8.0f;
+  float angularSpeed = 120.0f;
+  float stoppingDistance = 0.0f;
+  float baseOffset = 0.0f;
+  NavQueryFilter filter;
+};
 
 struct NavMeshSettings {
-  float agentRadius = 0.5f;
-  float agentHeight = 2.0f;
+  float agentRadius = 0.5f;    // clearance kept from walls; lowered to the smallest agent type's
+  float agentHeight = 2.0f;    // headroom; lowered to the lowest agent type's
   float maxClimb = 0.4f;       // highest step an agent walks up
   float maxSlope = 45.0f;      // degrees
   float cellSize = 0.3f;       // horizontal voxel size
   float cellHeight = 0.2f;     // vertical voxel size
   int tileSize = 64;           // cells along a tile's side
-  int maxAgents = 1024;
+  int maxAgents = 256;         // the crowd's first capacity; it doubles whenever it is full
+  bool diskCache = true;       // keep bakes in the data folder
+  int bakeThreads = 0;         // threads a bake may use; 0: one per core, up to 8
 };
 
 // The baked mesh and its queries, as the static facade game code uses.
 struct NavMesh {
-  // The nearest point on the mesh within maxDistance of position.
-  static bool samplePosition(const Vec3& position, Vec3& hit, float maxDistance);
-  // The corners of the shortest path, start and end included; false when there is none.
-  static bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+  // The nearest point on the mesh within maxDistance of position (on an area the filter allows).
+  static bool samplePosition(const Vec3& position, Vec3& hit, float maxDistance, const NavQueryFilter& filter = {});
+  // The corners of the cheapest path, start and end included; false when there is none.
+  static bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                            const NavQueryFilter& filter = {});
+  // The id of a named area, or -1 (with an error line) when no such area is defined.
+  static int areaFromName(const std::string& name);
 };
 
 class NavigationSystem : public System {
@@ -47,12 +88,32 @@ class NavigationSystem : public System {
   void sceneUnloading(Scene& scene) override;
   void animate(float dt) override;
 
+  // Areas, defined before the scene's mesh is baked (the scene builder is the place). Defining a
+  // name again changes its cost and keeps its id. Returns -1 with an error line when all 16 are
+  // taken or the cost is below 1. Where walkable surfaces of different areas overlap, the higher
+  // id wins: define open ground before pavements and pavements before roads.
+  int defineArea(const std::string& name, float cost = 1.0f);
+  int areaFromName(const std::string& name) const;
+  float areaCost(int area) const;
+  const std::string& areaName(int area) const;
+
+  // Agent types by name; defining a name again replaces the type. False, with an error line, for
+  // an empty name or a radius or height that is not positive.
+  bool defineAgentType(const NavAgentType& type);
+  const NavAgentType* agentType(const std::string& name) const;
+
   // Bakes the mesh now from the scene's static colliders (done at load; call again after
-  // building or removing static geometry). Returns false, with an error line, when nothing
+  // building or removing static geometry). Bakes of geometry seen before are read back from
+  // memory or from the data folder instead. Returns false, with an error line, when nothing
   // walkable exists.
   bool bake();
-  // Bakes of geometry seen before reuse their tiles; this forgets them (benchmarks bake afresh).
+  // Forgets the bakes held in memory (the data folder's copies stay); benchmarks bake afresh.
   static void clearBakeCache();
+  // Where the current scene's bake is kept in the data folder (empty without a data folder).
+  std::filesystem::path cacheFile() const;
+  // Whether the last bake() came from memory or from the data folder rather than from Recast.
+  bool lastBakeReused() const { return lastBakeReused_; }
+
   // The queries bake first if this scene has not been baked yet (the system was created late).
   bool hasMesh() {
     ensureBaked();
@@ -60,20 +121,27 @@ class NavigationSystem : public System {
   }
   int tileCount() const;
   int polygonCount() const;
+  // The area of the mesh under position (within maxDistance), or -1.
+  int areaAt(const Vec3& position, float maxDistance = 1.0f);
 
-  bool samplePosition(const Vec3& position, Vec3& hit, float maxDistance);
-  bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners, float* length = nullptr);
+  bool samplePosition(const Vec3& position, Vec3& hit, float maxDistance, const NavQueryFilter& filter = {});
+  bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners, float* length = nullptr,
+                     const NavQueryFilter& filter = {});
 
   dtNavMeshQuery* query() const { return query_.get(); }
   dtCrowd* crowd() const { return crowd_.get(); }
   size_t agentCount() const { return agents_.size(); }
+  int crowdCapacity() const { return capacity_; }
 
-  // Called by the agents.
+  // Called by the agents and obstacles.
   void addAgent(NavMeshAgent& a);
   void removeAgent(NavMeshAgent& a);
+  void addObstacle(NavMeshObstacle& o);
+  void removeObstacle(NavMeshObstacle& o);
 
  private:
   friend class NavMeshAgent;
+  friend class NavMeshObstacle;
   struct MeshDeleter {
     void operator()(dtNavMesh* m) const;
   };
@@ -83,17 +151,44 @@ class NavigationSystem : public System {
   struct CrowdDeleter {
     void operator()(dtCrowd* c) const;
   };
+  struct FilterSlot {
+    NavQueryFilter filter;
+    int users = 0;
+  };
   void ensureBaked() {
     if (!bakedForScene_) bake();
   }
-  void resetCrowd();
+  void dropCrowd();
+  void resetCrowd(int capacity);
+  bool growCrowd();
+  int addCrowdAgent(const float* pos, const void* params);
   bool placeAgent(NavMeshAgent& a);
+  void placeObstacle(NavMeshObstacle& o);
+  void removeObstacleCircles(NavMeshObstacle& o);
+  void moveObstacles(float dt);
+  // The crowd's filter slot for a filter (shared by agents with the same one), or -1 when all
+  // slots hold other filters.
+  int acquireFilter(const NavQueryFilter& f);
+  void releaseFilter(int slot);
+  void applyFilter(int slot);
+  // Detour's filter for a query: the filter's mask and its costs, or the areas' own.
+  void fillDetourFilter(const NavQueryFilter& f, void* dtFilter) const;
+  float bakeRadius() const;
+  float bakeHeight() const;
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-  std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> agents_;       // each agent knows its index here
+  std::vector<NavMeshObstacle*> obstacles_;  // likewise
+  std::array<std::string, kNavAreaCount> areaNames_;
+  std::array<float, kNavAreaCount> areaCosts_;
+  std::vector<NavAgentType> types_;
+  std::array<FilterSlot, 16> filterSlots_{};
+  int capacity_ = 0;
   bool bakedForScene_ = false;
+  bool lastBakeReused_ = false;
+  bool warnedFilters_ = false;
 };
 
 class NavMeshAgent : public Component {
@@ -107,10 +202,17 @@ class NavMeshAgent : public Component {
   float height = 2.0f;
   bool isStopped = false;       // holds the agent where it is; its destination is kept
   bool updateRotation = true;
+  NavQueryFilter filter;        // the areas it may use and their costs to it
   // Where the agent is going; writing it (or calling setDestination) sends the agent there.
   Vec3 destination{0, 0, 0};
 
-  // Sends the agent to the nearest point of the mesh to target; false when there is none.
+  // Takes the values of a defined agent type (radius, height, speeds, stopping distance, base
+  // offset, filter); false, with an error line, for an unknown name.
+  bool setAgentType(const std::string& name);
+  const std::string& agentType() const { return type_; }
+
+  // Sends the agent to the nearest point of the mesh to target, on an area it may use; false
+  // when there is none.
   bool setDestination(const Vec3& target);
   // Distance left along the path (straight-line while the path is being planned).
   float remainingDistance() const;
@@ -130,7 +232,10 @@ class NavMeshAgent : public Component {
   friend class NavigationSystem;
   void pushParameters();
   void requestTarget();
+  std::string type_;
   int crowdIndex_ = -1;
+  int slot_ = -1;           // index in the system's agent list
+  int filterSlot_ = -1;     // the crowd's filter this agent uses
   bool hasTarget_ = false;  // a destination was given and not dropped
   bool arrived_ = false;    // within the stopping distance of it
   bool holding_ = false;    // stopped by isStopped
@@ -139,6 +244,30 @@ class NavMeshAgent : public Component {
   Vec3 target_{0, 0, 0};     // its point on the mesh
   uint64_t stamp_ = 0;       // transform stamp after our last write, to spot teleports
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+  NavQueryFilter appliedFilter_;
+};
+
+// Something that moves (a wreck, a parked car, a barrier) which agents steer around. The crowd
+// sees it as a row of circles along its longer side, moving with the object; paths are not cut
+// around it, so one that closes a street from side to side holds the agents up behind it.
+class NavMeshObstacle : public Component {
+ public:
+  Vec3 center{0, 0, 0};  // of the box, in the object's local space
+  Vec3 size{1, 1, 1};    // of the box, in the object's local space (scaled with the object)
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // How many circles stand for it in the crowd now (0 while it is off the mesh).
+  int circleCount() const;
+
+ private:
+  friend class NavigationSystem;
+  int slot_ = -1;
+  int filterSlot_ = -1;
+  std::vector<int> crowdIndices_;
+  std::vector<Vec3> lastCentres_;
+  uint64_t stamp_ = ~0ull;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ class Collider : public Component {
   // Static colliders marked walkable are the floor of the scene's nav mesh; the other static
   // solids are cut out of it as obstacles.
   bool walkable = false;
+  int navArea = 0;  // the nav-mesh area of a walkable collider (ids from NavigationSystem::defineArea)
 
   // The body this collider moves with, or null for a static collider (valid while enabled).
   Rigidbody* attachedRigidbody() const;

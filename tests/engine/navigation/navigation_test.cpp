@@ -1,6 +1,7 @@
 // Nav mesh baked by Recast from the scene's colliders, agents moved by Detour's crowd.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "engine/navigation/navigation.hpp"
@@ -69,6 +70,66 @@ TEST_F(NavigationTest, ASceneLoadedAgainReusesItsBakeAndChangedGeometryBakesAnew
   std::vector<Vec3> corners;
   ASSERT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, corners));
   EXPECT_EQ(corners.size(), 2u) << "the wall moved out of the way: a straight path";
+}
+
+TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderUntilTheGeometryChangesAndADamagedCopyIsBakedAgain) {
+  auto& nav = world.engine().system<NavigationSystem>();
+  ASSERT_TRUE(nav.hasMesh());
+  const std::filesystem::path file = nav.cacheFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.parent_path().parent_path(), world.dataDir());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  auto bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto write = [&](const std::string& b) { std::ofstream(file, std::ios::binary | std::ios::trunc) << b; };
+  auto bakeFresh = [&] {  // as a new run of the game would: nothing in memory
+    NavigationSystem::clearBakeCache();
+    world.log().clear();
+    EXPECT_TRUE(nav.bake());
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, corners));
+    return corners.size();
+  };
+  const std::string good = bytes();
+  EXPECT_GE(bakeFresh(), 3u);
+  EXPECT_TRUE(nav.lastBakeReused());
+  EXPECT_TRUE(world.log().contains("read back from the data folder"));
+
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"a byte flipped", [&] {
+         std::string b = good;
+         b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
+         return b;
+       }()},
+      {"foreign", "not a nav mesh at all"},
+      {"empty", ""},
+      {"bytes appended", good + "xyz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.content);
+    EXPECT_GE(bakeFresh(), 3u);
+    EXPECT_FALSE(nav.lastBakeReused());
+    EXPECT_TRUE(world.log().contains(LogLevel::Error, "refused"));
+    EXPECT_EQ(bytes(), good) << "written again whole";
+  }
+
+  // Other geometry: baked anew, and the new bake is what is kept.
+  GameObject::find("Wall")->transform().setPosition({0, 1.5f, 8});
+  EXPECT_EQ(bakeFresh(), 2u);
+  EXPECT_FALSE(nav.lastBakeReused());
+  EXPECT_TRUE(world.log().contains("other geometry"));
+  EXPECT_FALSE(world.log().contains(LogLevel::Error, "refused"));
+  EXPECT_NE(bytes(), good);
+  EXPECT_EQ(bakeFresh(), 2u);
+  EXPECT_TRUE(nav.lastBakeReused());
 }
 
 TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance) {

@@ -16,21 +16,10 @@
 
 namespace engine {
 
-namespace {
+using nav::Batch;
+using nav::BakeParams;
 
-// Triangles of one collider in world space.
-struct Batch {
-  std::vector<float> verts;
-  std::vector<int> tris;
-  bool walkable = false;
-  unsigned char area = 0;  // Recast's area value: the nav area + 1 (0 is Recast's "not walkable")
-  Vec3 min{kInfinity}, max{-kInfinity};
-  void add(const Vec3& p) {
-    verts.insert(verts.end(), {p.x, p.y, p.z});
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-};
+namespace {
 
 Vec3 corner(int i, const Vec3& lo, const Vec3& hi) { return Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); }
 
@@ -100,12 +89,6 @@ bool collect(Collider& c, Batch& b) {
   return true;
 }
 
-// What a tile is baked with: the settings with the agent clearance the types ask for.
-struct BakeParams {
-  NavMeshSettings s;
-  float radius = 0.5f, height = 2.0f;
-};
-
 struct TileResult {
   int x = 0, y = 0;
   unsigned char* data = nullptr;
@@ -113,7 +96,7 @@ struct TileResult {
 };
 
 // One tile of the mesh, the way Recast's own tiled sample builds it.
-TileResult buildTile(const BakeParams& bp, const std::vector<Batch>& batches, int tx, int ty, const float* origin,
+TileResult buildTile(const BakeParams& bp, const std::vector<const Batch*>& batches, int tx, int ty, const float* origin,
                      float ymin, float ymax) {
   const NavMeshSettings& s = bp.s;
   TileResult out{tx, ty};
@@ -162,7 +145,8 @@ TileResult buildTile(const BakeParams& bp, const std::vector<Batch>& batches, in
   if (!o.hf || !rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return out;
   bool any = false;
   std::vector<unsigned char> areas;
-  for (const Batch& b : batches) {
+  for (const Batch* each : batches) {
+    const Batch& b = *each;
     if (b.max.x < cfg.bmin[0] || b.min.x > cfg.bmax[0] || b.max.z < cfg.bmin[2] || b.min.z > cfg.bmax[2]) continue;
     const int nt = static_cast<int>(b.tris.size() / 3);
     const int nv = static_cast<int>(b.verts.size() / 3);
@@ -430,8 +414,11 @@ bool NavigationSystem::bake() {
   query_.reset();
   mesh_.reset();
 
-  BakeParams bp{settings, bakeRadius(), bakeHeight()};
-  std::vector<Batch> batches;
+  bakeState_ = std::make_unique<nav::BakeState>();
+  nav::BakeState& st = *bakeState_;
+  st.bp = BakeParams{settings, bakeRadius(), bakeHeight()};
+  const BakeParams& bp = st.bp;
+  std::vector<Batch>& batches = st.batches;
   Vec3 lo(kInfinity), hi(-kInfinity);
   float ymin = kInfinity, ymax = -kInfinity;
   for (Collider* c : Engine::current().findObjectsOfType<Collider>()) {
@@ -464,6 +451,11 @@ bool NavigationSystem::bake() {
   }
   dtNavMeshParams params{};
   const float origin[3] = {lo.x, ymin, lo.z};
+  rcVcopy(st.origin, origin);
+  st.ymin = ymin;
+  st.ymax = ymax;
+  st.tilesX = tilesX;
+  st.tilesY = tilesY;
   rcVcopy(params.orig, origin);
   params.tileWidth = tileWorld;
   params.tileHeight = tileWorld;
@@ -492,10 +484,12 @@ bool NavigationSystem::bake() {
   auto bakeTiles = [&] {
     // Tiles are independent: build them on a few threads, add them here.
     std::vector<TileResult> results(static_cast<size_t>(tilesX * tilesY));
+    std::vector<const Batch*> all;
+    for (const Batch& b : batches) all.push_back(&b);
     std::atomic<int> next{0};
     auto work = [&] {
       for (int i = next++; i < tilesX * tilesY; i = next++)
-        results[static_cast<size_t>(i)] = buildTile(bp, batches, i % tilesX, i / tilesX, origin, ymin, ymax);
+        results[static_cast<size_t>(i)] = buildTile(bp, all, i % tilesX, i / tilesX, origin, ymin, ymax);
     };
     const int threads = settings.bakeThreads > 0
                             ? settings.bakeThreads
@@ -560,7 +554,57 @@ bool NavigationSystem::bake() {
   query_->init(mesh_.get(), 4096);
   resetCrowd(std::max(capacity_, std::max(1, settings.maxAgents)));
   log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons", source);
+  // The data folder keeps the mesh without obstacles; those that were cut out are cut again.
+  for (NavMeshObstacle* o : obstacles_)
+    if (o->carved_) markTiles(o->carvedMin_, o->carvedMax_);
   return true;
+}
+
+void NavigationSystem::markTiles(const Vec3& lo, const Vec3& hi) {
+  if (!bakeState_ || !mesh_) return;
+  nav::BakeState& st = *bakeState_;
+  const float cs = st.bp.s.cellSize, tileWorld = st.bp.s.tileSize * cs;
+  // A tile's bake reaches past its edge by the border Recast needs around it.
+  const float border = (std::ceil(st.bp.radius / cs) + 3) * cs;
+  auto tileOf = [&](float v, float o, int n) { return std::clamp(static_cast<int>(std::floor((v - o) / tileWorld)), 0, n - 1); };
+  for (int ty = tileOf(lo.z - border, st.origin[2], st.tilesY); ty <= tileOf(hi.z + border, st.origin[2], st.tilesY); ++ty)
+    for (int tx = tileOf(lo.x - border, st.origin[0], st.tilesX); tx <= tileOf(hi.x + border, st.origin[0], st.tilesX); ++tx)
+      if (std::find(st.dirty.begin(), st.dirty.end(), std::pair{tx, ty}) == st.dirty.end()) st.dirty.emplace_back(tx, ty);
+}
+
+namespace {
+Batch boxBatch(const Transform& t, const Vec3& center, const Vec3& size) {
+  Batch b;
+  Vec3 pts[8];
+  const Vec3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i) pts[i] = t.transformPoint(center + corner(i, -h, h));
+  addBox(b, pts);
+  return b;
+}
+}  // namespace
+
+void NavigationSystem::obstacleBounds(const NavMeshObstacle& o, Vec3& lo, Vec3& hi) {
+  const Batch b = boxBatch(o.transform(), o.center, o.size);
+  lo = b.min;
+  hi = b.max;
+}
+
+void NavigationSystem::rebuildTiles(int budget) {
+  nav::BakeState& st = *bakeState_;
+  if (st.dirty.empty() || !mesh_) return;
+  std::vector<Batch> carved;
+  for (NavMeshObstacle* o : obstacles_)
+    if (o->carved_) carved.push_back(boxBatch(o->transform(), o->center, o->size));
+  std::vector<const Batch*> all;
+  for (const Batch& b : st.batches) all.push_back(&b);
+  for (const Batch& b : carved) all.push_back(&b);
+  for (int n = 0; n < budget && !st.dirty.empty(); ++n) {
+    const auto [tx, ty] = st.dirty.front();
+    st.dirty.erase(st.dirty.begin());
+    TileResult r = buildTile(st.bp, all, tx, ty, st.origin, st.ymin, st.ymax);
+    if (const dtTileRef old = mesh_->getTileRefAt(tx, ty, 0)) mesh_->removeTile(old, nullptr, nullptr);
+    if (r.data && dtStatusFailed(mesh_->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(r.data);
+  }
 }
 
 }  // namespace engine

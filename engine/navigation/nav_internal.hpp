@@ -3,8 +3,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/navigation/navigation.hpp"
 
 namespace engine::nav {
 
@@ -33,6 +36,36 @@ struct Hash {
   void add(const T& v) {
     mix(&v, sizeof(v));
   }
+};
+
+// Triangles of one collider (or carved obstacle) in world space.
+struct Batch {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  bool walkable = false;
+  unsigned char area = 0;  // Recast's area value: the nav area + 1 (0 is Recast's "not walkable")
+  Vec3 min{kInfinity}, max{-kInfinity};
+  void add(const Vec3& p) {
+    verts.insert(verts.end(), {p.x, p.y, p.z});
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+// What a tile is baked with: the settings with the agent clearance the types ask for.
+struct BakeParams {
+  NavMeshSettings s;
+  float radius = 0.5f, height = 2.0f;
+};
+
+// What the last bake was made of, kept so that tiles under carved obstacles can be baked again.
+struct BakeState {
+  BakeParams bp;
+  std::vector<Batch> batches;
+  float origin[3] = {0, 0, 0};
+  float ymin = 0, ymax = 0;
+  int tilesX = 0, tilesY = 0;
+  std::vector<std::pair<int, int>> dirty;  // tiles waiting to be baked again, oldest first
 };
 
 }  // namespace engine::nav

@@ -21,6 +21,8 @@ constexpr int kMaxCrowd = 0xffff / 4;
 // How far an obstacle may jump in a frame and still be slid rather than put down anew.
 constexpr float kObstacleSlide = 2.0f;
 constexpr int kMaxObstacleCircles = 8;
+// Tiles baked again per frame for carved obstacles: about a millisecond each.
+constexpr int kTilesPerFrame = 4;
 
 NavigationSystem* navigation() { return Engine::exists() ? Engine::current().findSystem<NavigationSystem>() : nullptr; }
 
@@ -172,6 +174,7 @@ void NavigationSystem::sceneUnloading(Scene& scene) {
   crowd_.reset();
   query_.reset();
   mesh_.reset();
+  bakeState_.reset();
   bakedForScene_ = false;
 }
 
@@ -420,6 +423,7 @@ void NavigationSystem::animate(float dt) {
     a.pushParameters();
   }
   moveObstacles(dt);
+  if (bakeState_) rebuildTiles(kTilesPerFrame);
   crowd_->update(dt, nullptr);
   for (NavMeshAgent* ap : agents_) {
     NavMeshAgent& a = *ap;
@@ -455,6 +459,8 @@ void NavigationSystem::addObstacle(NavMeshObstacle& o) {
 
 void NavigationSystem::removeObstacle(NavMeshObstacle& o) {
   removeObstacleCircles(o);
+  uncarve(o);
+  o.still_ = 0;
   if (o.slot_ < 0) return;
   NavMeshObstacle* last = obstacles_.back();
   obstacles_[static_cast<size_t>(o.slot_)] = last;
@@ -500,7 +506,8 @@ void obstacleCircles(const NavMeshObstacle& o, std::vector<Vec3>& centres, float
 
 void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
   removeObstacleCircles(o);
-  if (!crowd_) return;
+  o.stamp_ = nav::worldStamp(o.transform());
+  if (!crowd_ || o.carved_) return;
   std::vector<Vec3> centres;
   float radius, height;
   obstacleCircles(o, centres, radius, height);
@@ -528,7 +535,12 @@ void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
   // The filter is held once for all of an obstacle's circles.
   if (o.crowdIndices_.empty()) releaseFilter(slot);
   else o.filterSlot_ = slot;
-  o.stamp_ = nav::worldStamp(o.transform());
+}
+
+void NavigationSystem::uncarve(NavMeshObstacle& o) {
+  if (!o.carved_) return;
+  o.carved_ = false;
+  markTiles(o.carvedMin_, o.carvedMax_);
 }
 
 void NavigationSystem::moveObstacles(float dt) {
@@ -536,7 +548,14 @@ void NavigationSystem::moveObstacles(float dt) {
   for (size_t i = 0; i < obstacles_.size(); ++i) {
     NavMeshObstacle& o = *obstacles_[i];
     const uint64_t stamp = nav::worldStamp(o.transform());
-    if (stamp != o.stamp_) {
+    if (stamp != o.stamp_ || (o.carved_ && !o.carve)) {
+      o.still_ = 0;
+      if (o.carved_) {
+        // Moving again: the mesh is mended and the crowd steers round it instead.
+        uncarve(o);
+        placeObstacle(o);
+        continue;
+      }
       float radius, height;
       obstacleCircles(o, centres, radius, height);
       bool slide = centres.size() == o.lastCentres_.size() && o.crowdIndices_.size() == centres.size() &&
@@ -553,7 +572,16 @@ void NavigationSystem::moveObstacles(float dt) {
       }
       o.lastCentres_ = centres;
       o.stamp_ = stamp;
-    } else {
+    } else if (!o.carved_) {
+      o.still_ += dt;
+      if (o.carve && o.still_ >= o.carveAfter) {
+        // Standing still: cut out of the mesh, so paths go round it.
+        removeObstacleCircles(o);
+        o.carved_ = true;
+        obstacleBounds(o, o.carvedMin_, o.carvedMax_);
+        markTiles(o.carvedMin_, o.carvedMax_);
+        continue;
+      }
       const float still[3] = {0, 0, 0};
       for (int idx : o.crowdIndices_) crowd_->requestMoveVelocity(idx, still);
     }

@@ -22,6 +22,9 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+namespace nav {
+struct BakeState;
+}
 
 // Areas are ids 0..15; 0 is "Walkable", the area of every walkable collider not told otherwise.
 constexpr int kNavAreaCount = 16;
@@ -166,6 +169,7 @@ class NavigationSystem : public System {
   void placeObstacle(NavMeshObstacle& o);
   void removeObstacleCircles(NavMeshObstacle& o);
   void moveObstacles(float dt);
+  void uncarve(NavMeshObstacle& o);
   // The crowd's filter slot for a filter (shared by agents with the same one), or -1 when all
   // slots hold other filters.
   int acquireFilter(const NavQueryFilter& f);
@@ -175,6 +179,10 @@ class NavigationSystem : public System {
   void fillDetourFilter(const NavQueryFilter& f, void* dtFilter) const;
   float bakeRadius() const;
   float bakeHeight() const;
+  // Tiles under a box are baked again (a few a frame) with the carved obstacles cut out.
+  void markTiles(const Vec3& lo, const Vec3& hi);
+  void rebuildTiles(int budget);
+  static void obstacleBounds(const NavMeshObstacle& o, Vec3& lo, Vec3& hi);
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -184,6 +192,7 @@ class NavigationSystem : public System {
   std::array<std::string, kNavAreaCount> areaNames_;
   std::array<float, kNavAreaCount> areaCosts_;
   std::vector<NavAgentType> types_;
+  std::unique_ptr<nav::BakeState> bakeState_;
   std::array<FilterSlot, 16> filterSlots_{};
   int capacity_ = 0;
   bool bakedForScene_ = false;
@@ -247,19 +256,23 @@ class NavMeshAgent : public Component {
   NavQueryFilter appliedFilter_;
 };
 
-// Something that moves (a wreck, a parked car, a barrier) which agents steer around. The crowd
-// sees it as a row of circles along its longer side, moving with the object; paths are not cut
-// around it, so one that closes a street from side to side holds the agents up behind it.
+// Something that moves (a wreck, a parked car, a barrier) which agents steer around. While it
+// moves the crowd sees it as a row of circles along its longer side, moving with the object. Once
+// it has stood still for carveAfter seconds it is cut out of the mesh, so paths go round it (a
+// street it closes is closed); moved again, the mesh is mended and the circles come back.
 class NavMeshObstacle : public Component {
  public:
   Vec3 center{0, 0, 0};  // of the box, in the object's local space
   Vec3 size{1, 1, 1};    // of the box, in the object's local space (scaled with the object)
+  bool carve = true;
+  float carveAfter = 0.5f;  // seconds standing still before it is cut out
 
   void onEnable() override;
   void onDisable() override;
 
-  // How many circles stand for it in the crowd now (0 while it is off the mesh).
+  // How many circles stand for it in the crowd now (0 while it is off the mesh or cut out).
   int circleCount() const;
+  bool isCarved() const { return carved_; }
 
  private:
   friend class NavigationSystem;
@@ -268,6 +281,9 @@ class NavMeshObstacle : public Component {
   std::vector<int> crowdIndices_;
   std::vector<Vec3> lastCentres_;
   uint64_t stamp_ = ~0ull;
+  float still_ = 0;  // seconds since it last moved
+  bool carved_ = false;
+  Vec3 carvedMin_{0}, carvedMax_{0};  // the box that was cut out
 };
 
 }  // namespace engine

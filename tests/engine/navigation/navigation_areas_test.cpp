@@ -190,7 +190,8 @@ TEST(NavigationAgentTypes, AnAgentTypeGivesItsValuesAndFliesAtItsOffset) {
 class ObstacleTest : public ::testing::TestWithParam<bool> {};
 
 // An agent crossing a yard while a 4 x 2 m box (a parked car, or one driving across its way)
-// stands in its line: it never walks into the box.
+// stands in its line: it never walks into the box. The parked one is cut out of the mesh once it
+// has stood still, and mended when it drives off.
 TEST_P(ObstacleTest, AgentsSteerAroundAnObstacle) {
   const bool moving = GetParam();
   test::TestWorld world;
@@ -208,6 +209,7 @@ TEST_P(ObstacleTest, AgentsSteerAroundAnObstacle) {
   agent->speed = 3;
   world.step(1);
   EXPECT_EQ(obstacle->circleCount(), 2);
+  EXPECT_FALSE(obstacle->isCarved());
   agent->setDestination({0, 0, 12});
   float nearest = kInfinity;
   for (int i = 0; i < 60 * 12; ++i) {
@@ -221,11 +223,27 @@ TEST_P(ObstacleTest, AgentsSteerAroundAnObstacle) {
   }
   EXPECT_LT(nearest, 1.5f) << "the box was in its way";
   EXPECT_NEAR(g->transform().position().z, 12.0f, 0.5f);
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(NavMesh::calculatePath({0, 0, -12}, {0, 0, 12}, corners));
+  if (moving) {
+    EXPECT_FALSE(obstacle->isCarved());
+    EXPECT_EQ(corners.size(), 2u) << "a moving obstacle is not cut out";
+  } else {
+    EXPECT_TRUE(obstacle->isCarved());
+    EXPECT_EQ(obstacle->circleCount(), 0);
+    EXPECT_GE(corners.size(), 3u) << "paths go round the parked box";
+    wreck->transform().setPosition({15, 0.75f, 15});  // driven off
+    world.step(2);
+    EXPECT_FALSE(obstacle->isCarved());
+    EXPECT_EQ(obstacle->circleCount(), 2);
+    ASSERT_TRUE(NavMesh::calculatePath({0, 0, -12}, {0, 0, 12}, corners));
+    EXPECT_EQ(corners.size(), 2u) << "the mesh is mended where it stood";
+  }
   // Gone, it no longer counts.
-  wreck->getComponent<NavMeshObstacle>()->setEnabled(false);
+  obstacle->setEnabled(false);
   EXPECT_EQ(obstacle->circleCount(), 0);
 }
-INSTANTIATE_TEST_SUITE_P(Moving, ObstacleTest, ::testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(StandingAndMoving, ObstacleTest, ::testing::Bool());
 
 TEST(NavigationCrowd, GrowsPastItsFirstCapacityAndKeepsEveryErrand) {
   test::TestWorld world;

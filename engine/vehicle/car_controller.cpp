@@ -30,25 +30,25 @@ class Raycaster : public btVehicleRaycaster {
 
 }  // namespace
 
-CarController::CarController() = default;
+WheeledVehicle::WheeledVehicle() = default;
 
-CarController::~CarController() { release(); }
+WheeledVehicle::~WheeledVehicle() { release(); }
 
-void CarController::onEnable() {}
+void WheeledVehicle::onEnable() {}
 
-void CarController::onDisable() {
+void WheeledVehicle::onDisable() {
   if (!vehicle_) return;
-  // Switched off, the car keeps its wheels and rolls on. (Gone with its object, its body leaves
-  // the world and takes the vehicle with it.)
-  for (int i = 0; i < 4; ++i) {
+  // Switched off, the vehicle keeps its wheels and rolls on. (Gone with its object, its body
+  // leaves the world and takes the vehicle with it.)
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     vehicle_->applyEngineForce(0, i);
     vehicle_->setBrake(0, i);
   }
 }
 
-void CarController::onDestroy() { release(); }
+void WheeledVehicle::onDestroy() { release(); }
 
-void CarController::release() {
+void WheeledVehicle::release() {
   if (vehicle_)
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeAction(vehicle_.get());
   vehicle_.reset();
@@ -56,12 +56,12 @@ void CarController::release() {
   chassis_ = nullptr;
 }
 
-bool CarController::ensureVehicle() {
+bool WheeledVehicle::ensureVehicle() {
   auto* rb = getComponent<Rigidbody>();
   btRigidBody* body = rb ? rb->nativeBody() : nullptr;
   if (!body) {
     if (!rb) release();  // its chassis is gone for good
-    if (!warned_) logError("CarController on ", name(), " needs an enabled Rigidbody on the same object");
+    if (!warned_) logError("Wheeled vehicle on ", name(), " needs an enabled Rigidbody on the same object");
     warned_ = true;
     return false;
   }
@@ -73,9 +73,9 @@ bool CarController::ensureVehicle() {
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   body->setActivationState(DISABLE_DEACTIVATION);
-  for (int i = 0; i < 4; ++i) {
-    btWheelInfo& wheel = vehicle_->addWheel(toBt(wheelPositions[static_cast<size_t>(i)]), btVector3(0, -1, 0),
-                                            btVector3(-1, 0, 0), suspensionRestLength, wheelRadius, tuning, i < 2);
+  for (const WheelMount& mount : wheelMounts()) {
+    btWheelInfo& wheel = vehicle_->addWheel(toBt(mount.position), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                            suspensionRestLength, wheelRadius, tuning, mount.steered);
     wheel.m_suspensionStiffness = suspensionStiffness;
     wheel.m_wheelsDampingCompression = suspensionCompression;
     wheel.m_wheelsDampingRelaxation = suspensionDamping;
@@ -90,20 +90,22 @@ bool CarController::ensureVehicle() {
   return true;
 }
 
-float CarController::forwardSpeed() const { return vehicle_ ? vehicle_->getCurrentSpeedKmHour() : 0.0f; }
+Rigidbody* WheeledVehicle::chassis() const { return getComponent<Rigidbody>(); }
 
-bool CarController::isGrounded() const {
+float WheeledVehicle::forwardSpeed() const { return vehicle_ ? vehicle_->getCurrentSpeedKmHour() : 0.0f; }
+
+bool WheeledVehicle::isGrounded() const {
   if (!vehicle_) return false;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i)
     if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) return true;
   return false;
 }
 
-void CarController::fixedUpdate() {
+void WheeledVehicle::fixedUpdate() {
   if (ensureVehicle()) engineUpdate();
 }
 
-void CarController::engineUpdate() {
+void WheeledVehicle::engineUpdate() {
   if (!vehicle_) return;
   const float dt = Engine::current().fixedDeltaTime();
   const float v = forwardSpeed();
@@ -122,27 +124,42 @@ void CarController::engineUpdate() {
   // Less lock at speed, as a driver would steer.
   const float speedFactor = lerp(1.0f, 0.35f, std::fabs(v) / std::max(1.0f, maxSpeed));
   const float steer = clamp(steering, -1.0f, 1.0f) * maxSteerAngle * speedFactor * kDeg2Rad;
-  for (int i = 0; i < 4; ++i) {
-    const bool front = i < 2;
-    const bool driven = front == frontWheelDrive;
-    vehicle_->applyEngineForce(driven ? drive : 0, i);
-    float b = brakeForce;
-    if (handbrake && !front) b = std::max(b, maxBrakeForce);
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    vehicle_->applyEngineForce(driven(i) ? drive : 0, i);
     // Bullet's brake is the most rolling impulse a wheel may take in one step.
-    vehicle_->setBrake(b * dt, i);
-    vehicle_->setSteeringValue(front ? steer : 0, i);
+    vehicle_->setBrake(wheelBrake(i, brakeForce) * dt, i);
+    vehicle_->setSteeringValue(vehicle_->getWheelInfo(i).m_bIsFrontWheel ? steer : 0, i);
   }
 }
 
-void CarController::lateUpdate() {
+void WheeledVehicle::lateUpdate() {
   if (!vehicle_) return;
-  for (int i = 0; i < 4; ++i) {
-    GameObject* w = wheelObjects[static_cast<size_t>(i)].get();
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    GameObject* w = wheelModel(i);
     if (!w) continue;
     vehicle_->updateWheelTransform(i, true);
     const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
-    w->transform().setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    Vec3 position = fromBt(t.getOrigin());
+    Quat rotation = fromBt(t.getRotation());
+    adjustWheelPose(position, rotation);
+    w->transform().setPositionAndRotation(position, rotation);
   }
+}
+
+// ---------------------------------------------------------------- car
+
+std::vector<WheeledVehicle::WheelMount> CarController::wheelMounts() const {
+  std::vector<WheelMount> out;
+  for (size_t i = 0; i < wheelPositions.size(); ++i) out.push_back({wheelPositions[i], i < 2});
+  return out;
+}
+
+float CarController::wheelBrake(int wheel, float pedalBrake) const {
+  return handbrake && wheel >= 2 ? std::max(pedalBrake, maxBrakeForce) : pedalBrake;
+}
+
+GameObject* CarController::wheelModel(int wheel) const {
+  return wheel >= 0 && wheel < 4 ? wheelObjects[static_cast<size_t>(wheel)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------- AI driver

@@ -1,9 +1,10 @@
 #pragma once
-// The car-physics package: a four-wheeled car on Bullet's raycast vehicle, a rival driver that
-// follows a chain of waypoints, and a camera that follows a car.
+// The car-physics package: wheeled vehicles on Bullet's raycast vehicle (the four-wheeled car
+// here, the two-wheeled bike in bike_controller.hpp), a rival driver that follows a chain of
+// waypoints, and a camera that follows a car.
 //
-// A CarController needs a Rigidbody on its own object (the chassis, with its colliders and a
-// car-like mass). Its wheels are rays from four connection points in the object's space.
+// A wheeled vehicle needs a Rigidbody on its own object (the chassis, with its colliders and a
+// vehicle-like mass). Its wheels are rays from connection points in the object's space.
 #include <array>
 #include <memory>
 #include <vector>
@@ -17,26 +18,27 @@ namespace engine {
 
 class Rigidbody;
 
-class CarController : public Component {
+// What the car and the bike share: the pedals (throttle, brake, reverse), steering, the wheels'
+// suspension and grip, and the vehicle's lifetime in the physics world. The defaults are a
+// car's; a subclass sets its own in its constructor.
+class WheeledVehicle : public Component {
  public:
-  CarController();
-  ~CarController() override;
+  WheeledVehicle();
+  ~WheeledVehicle() override;
 
   // --- inputs, set by the driving canvas, the AI or the keys ---
   float throttle = 0;  // -1 (reverse) .. 1 (full ahead)
   float brake = 0;     // 0 .. 1
   float steering = 0;  // -1 (full left) .. 1 (full right)
-  bool handbrake = false;
 
   // --- tuning ---
   float maxMotorForce = 2500;   // newtons per driven wheel at full throttle
   float maxBrakeForce = 3000;   // newtons per wheel at full brake
   float engineBraking = 150;    // newtons per wheel when coasting
-  float maxSteerAngle = 30;     // degrees at the front wheels
+  float maxSteerAngle = 30;     // degrees at the steered wheels
   float maxSpeed = 160;         // km/h; no drive beyond it
   float maxReverseSpeed = 30;   // km/h
-  bool frontWheelDrive = false; // rear-wheel drive otherwise
-  // The wheel set-up below is read once, when the car's first physics step builds its wheels.
+  // The wheel set-up below is read once, when the vehicle's first physics step builds its wheels.
   float wheelRadius = 0.4f;
   float suspensionRestLength = 0.3f;
   float suspensionStiffness = 40;
@@ -44,21 +46,16 @@ class CarController : public Component {
   float suspensionDamping = 4.4f;
   float maxSuspensionTravelCm = 30;
   float frictionSlip = 2.5f;
-  float rollInfluence = 0.1f;   // below 1 keeps the car from rolling over in turns
-  // Connection points in the object's space: front left, front right, rear left, rear right.
-  std::array<Vec3, 4> wheelPositions{Vec3(-0.85f, 0.35f, 1.35f), Vec3(0.85f, 0.35f, 1.35f), Vec3(-0.85f, 0.35f, -1.3f),
-                                     Vec3(0.85f, 0.35f, -1.3f)};
-  // Optional wheel models, placed at the wheels every frame, in the same order.
-  std::array<Ref<GameObject>, 4> wheelObjects;
+  float rollInfluence = 0.1f;   // below 1 keeps the vehicle from rolling over in turns
 
-  // km/h along the car's forward axis (negative in reverse).
+  // km/h along the vehicle's forward axis (negative in reverse).
   float forwardSpeed() const;
   // km/h, whichever way.
   float speed() const { return std::fabs(forwardSpeed()); }
   bool isGrounded() const;  // some wheel touches the ground
 
   // Turns the inputs into wheel forces; runs once per physics step while enabled. Subclasses
-  // extend it (odometers, fuel) and call this base version.
+  // extend it (odometers, fuel, the bike's balance) and call this base version.
   virtual void engineUpdate();
 
   void onEnable() override;
@@ -67,6 +64,26 @@ class CarController : public Component {
   void fixedUpdate() override;
   void lateUpdate() override;
 
+ protected:
+  struct WheelMount {
+    Vec3 position;  // connection point in the object's space
+    bool steered;
+  };
+  // The wheels, read once when the vehicle is built.
+  virtual std::vector<WheelMount> wheelMounts() const = 0;
+  // Whether the engine drives wheel i; read every step.
+  virtual bool driven(int wheel) const = 0;
+  // The brake force on wheel i this step, given the pedal's (a car's handbrake adds to its rear).
+  virtual float wheelBrake(int, float pedalBrake) const { return pedalBrake; }
+  // An optional model placed at wheel i every frame.
+  virtual GameObject* wheelModel(int) const { return nullptr; }
+  // Lets a subclass change a wheel model's world pose before it is set (the bike leans them).
+  virtual void adjustWheelPose(Vec3&, Quat&) const {}
+
+  // The Bullet vehicle and chassis, null until the first physics step builds them.
+  btRaycastVehicle* vehicle() const { return vehicle_.get(); }
+  Rigidbody* chassis() const;
+
  private:
   bool ensureVehicle();
   void release();
@@ -74,6 +91,25 @@ class CarController : public Component {
   std::unique_ptr<btRaycastVehicle> vehicle_;
   void* chassis_ = nullptr;  // the body the vehicle was built on
   bool warned_ = false;
+};
+
+// The four-wheeled car.
+class CarController : public WheeledVehicle {
+ public:
+  bool handbrake = false;         // locks the rear wheels
+  bool frontWheelDrive = false;   // rear-wheel drive otherwise
+  // Connection points in the object's space: front left, front right, rear left, rear right.
+  // Read once, with the wheel set-up above.
+  std::array<Vec3, 4> wheelPositions{Vec3(-0.85f, 0.35f, 1.35f), Vec3(0.85f, 0.35f, 1.35f), Vec3(-0.85f, 0.35f, -1.3f),
+                                     Vec3(0.85f, 0.35f, -1.3f)};
+  // Optional wheel models, placed at the wheels every frame, in the same order.
+  std::array<Ref<GameObject>, 4> wheelObjects;
+
+ protected:
+  std::vector<WheelMount> wheelMounts() const override;
+  bool driven(int wheel) const override { return (wheel < 2) == frontWheelDrive; }
+  float wheelBrake(int wheel, float pedalBrake) const override;
+  GameObject* wheelModel(int wheel) const override;
 };
 
 // Drives its car along a chain of waypoints: steers at the next point, slows for the turn after

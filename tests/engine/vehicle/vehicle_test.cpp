@@ -1,14 +1,13 @@
 // The car package on a real Bullet raycast vehicle: drive, steer, the per-step engine update, the
 // AI driver and the follow camera.
-#include <gtest/gtest.h>
-
-#include "engine/physics/physics.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/vehicle/driving_canvas.hpp"
-#include "tests/support/test_world.hpp"
+#include "tests/engine/vehicle/vehicle_fixture.hpp"
 
 using namespace engine;
+using test::VehicleTest;
+using test::yawOf;
 
 namespace {
 
@@ -22,12 +21,6 @@ class CountingCar : public CarController {
   int updates = 0;
 };
 
-void groundPlane() {
-  GameObject* g = GameObject::create("Ground");
-  g->transform().setPosition({0, -0.5f, 0});
-  g->addComponent<BoxCollider>()->size = {600, 1, 600};
-}
-
 template <class Car = CarController>
 Car* makeCar(const Vec3& at, float yaw = 0) {
   GameObject* g = GameObject::create("Car");
@@ -39,18 +32,6 @@ Car* makeCar(const Vec3& at, float yaw = 0) {
   g->addComponent<Rigidbody>()->mass = 1200;
   return g->addComponent<Car>();
 }
-
-// Yaw of a heading in degrees, positive toward +X.
-float yawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * kRad2Deg; }
-
-class VehicleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    world.loadEmptyScene();
-    groundPlane();
-  }
-  test::TestWorld world;
-};
 
 TEST_F(VehicleTest, FullThrottlePassesThirtyKmhWithinSecondsWithOneEngineUpdatePerPhysicsStep) {
   auto* car = makeCar<CountingCar>({0, 0.3f, 0});

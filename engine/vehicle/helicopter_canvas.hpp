@@ -1,0 +1,37 @@
+#pragma once
+// The on-screen helicopter controls, in the driving canvas's style: held "UpBtn" and "DownBtn"
+// (climb, descend), "ForwardBtn" and "BackBtn" (pitch), "LeftBtn" and "RightBtn" (yaw). The
+// keys drive too: E / Q climb and descend, W / S and the up / down arrows pitch, A / D and the
+// left / right arrows yaw. They feed a HelicopterController every frame while the canvas is
+// enabled; let go of everything and it hovers.
+#include "engine/vehicle/helicopter_controller.hpp"
+#include "engine/vehicle/vehicle_canvas.hpp"
+
+namespace engine {
+
+class HelicopterCanvas : public VehicleCanvas<HelicopterController> {
+ public:
+  // The helicopter it flies; when empty, the scene's first active one.
+  Ref<HelicopterController> helicopter;
+
+  Button* upButton() const { return up_.get(); }
+  Button* downButton() const { return down_.get(); }
+  Button* forwardButton() const { return forward_.get(); }
+  Button* backButton() const { return back_.get(); }
+  Button* leftButton() const { return left_.get(); }
+  Button* rightButton() const { return right_.get(); }
+
+  // Builds the canvas and any of the six buttons the object does not already have as children.
+  void awake() override;
+
+ protected:
+  HelicopterController* target() override;
+  void drive(HelicopterController& h) override;
+  // Every input back to 0: the helicopter hovers where it is.
+  void letGo(HelicopterController& h) override;
+
+ private:
+  Ref<Button> up_, down_, forward_, back_, left_, right_;
+};
+
+}  // namespace engine

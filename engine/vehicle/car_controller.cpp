@@ -2,6 +2,7 @@
 
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/vehicle/vehicle_input.hpp"
 
 namespace engine {
 
@@ -109,9 +110,9 @@ void WheeledVehicle::engineUpdate() {
   if (!vehicle_) return;
   const float dt = Engine::current().fixedDeltaTime();
   const float v = forwardSpeed();
-  const float t = clamp(throttle, -1.0f, 1.0f);
+  const float t = checkedInput(throttle, *this, "throttle", -1, 1);
   float drive = 0;
-  float brakeForce = clamp(brake, 0.0f, 1.0f) * maxBrakeForce;
+  float brakeForce = checkedInput(brake, *this, "brake", 0, 1) * maxBrakeForce;
   if (t > 0) {
     if (v < -1) brakeForce = std::max(brakeForce, t * maxBrakeForce);  // rolling back: stop first
     else if (v < maxSpeed) drive = t * maxMotorForce;
@@ -123,7 +124,7 @@ void WheeledVehicle::engineUpdate() {
   }
   // Less lock at speed, as a driver would steer.
   const float speedFactor = lerp(1.0f, 0.35f, std::fabs(v) / std::max(1.0f, maxSpeed));
-  const float steer = clamp(steering, -1.0f, 1.0f) * maxSteerAngle * speedFactor * kDeg2Rad;
+  const float steer = checkedInput(steering, *this, "steering", -1, 1) * maxSteerAngle * speedFactor * kDeg2Rad;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     vehicle_->applyEngineForce(driven(i) ? drive : 0, i);
     // Bullet's brake is the most rolling impulse a wheel may take in one step.

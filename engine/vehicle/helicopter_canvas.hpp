@@ -2,8 +2,9 @@
 // The on-screen helicopter controls, in the driving canvas's style: held "UpBtn" and "DownBtn"
 // (climb, descend), "ForwardBtn" and "BackBtn" (pitch), "LeftBtn" and "RightBtn" (yaw). The
 // keys drive too: E / Q climb and descend, W / S and the up / down arrows pitch, A / D and the
-// left / right arrows yaw. They feed a HelicopterController every frame while the canvas is
-// enabled; let go of everything and it hovers.
+// left / right arrows yaw, and so does any on-screen stick that feeds the "Horizontal" and
+// "Vertical" axes (as sticks do unless told otherwise). They feed a HelicopterController every
+// frame while the canvas is enabled; let go of everything and it hovers. Strafe is left to code.
 #include "engine/vehicle/helicopter_controller.hpp"
 #include "engine/vehicle/vehicle_canvas.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/vehicle/vehicle_input.hpp"
 
 namespace engine {
 
@@ -14,6 +15,11 @@ constexpr float kTailRotorRatio = 2.0f;
 // v moved toward target by at most maxStep.
 float approach(float v, float target, float maxStep) { return v + clamp(target - v, -maxStep, maxStep); }
 }  // namespace
+
+HelicopterController::Inputs HelicopterController::inputs() {
+  return {checkedInput(lift, *this, "lift", -1, 1), checkedInput(yaw, *this, "yaw", -1, 1),
+          checkedInput(pitch, *this, "pitch", -1, 1), checkedInput(strafe, *this, "strafe", -1, 1)};
+}
 
 Rigidbody* HelicopterController::body() {
   auto* rb = getComponent<Rigidbody>();
@@ -71,6 +77,7 @@ void HelicopterController::fixedUpdate() {
   const float k = rotor_;  // the rotor's authority: none when still, all at full speed
   if (k <= 0) return;      // a body like any other
 
+  const Inputs in = inputs();
   const Vec3 p = rb->position();
   const Vec3 v = rb->velocity();
   if (std::fabs(p.y - expectedHeight_) > kTeleport) hold_ = p.y;  // moved by someone: hover there
@@ -78,7 +85,7 @@ void HelicopterController::fixedUpdate() {
 
   // Vertical: climb or descend at the input's rate; let go, it stops where it can and holds.
   const float a = std::max(0.1f, verticalAcceleration);
-  const float l = clamp(lift, -1.0f, 1.0f);
+  const float l = in.lift;
   if (l != 0) hold_ = p.y + v.y * std::fabs(v.y) / (2 * a);  // where it will have stopped
   hold_ = clamp(hold_, floorHeight, ceilingHeight);
   float wantVy = l > 0 ? l * maxClimbRate
@@ -100,9 +107,9 @@ void HelicopterController::fixedUpdate() {
   const Vec3 side = glm::cross(vec3::up, heading);
   Vec3 flat(v.x, 0, v.z);
   if (!sitting) {
-    const float f = clamp(pitch, -1.0f, 1.0f);
+    const float f = in.pitch;
     const Vec3 want = heading * ((f >= 0 ? f * maxForwardSpeed : f * maxBackwardSpeed) / 3.6f) +
-                      side * (clamp(strafe, -1.0f, 1.0f) * maxStrafeSpeed / 3.6f);
+                      side * (in.strafe * maxStrafeSpeed / 3.6f);
     Vec3 dv = want - flat;
     const float most = acceleration * dt * k;
     if (magnitude(dv) > most) dv *= most / magnitude(dv);
@@ -113,7 +120,7 @@ void HelicopterController::fixedUpdate() {
 
   // Yaw at the input's rate; the other two axes only ever bring the body back level.
   const Vec3 w = rb->angularVelocity();
-  const float wantYaw = sitting ? 0.0f : clamp(yaw, -1.0f, 1.0f) * maxYawRate;
+  const float wantYaw = sitting ? 0.0f : in.yaw * maxYawRate;
   const float wy = approach(w.y, wantYaw, yawAcceleration * dt * k);
   const Vec3 u = rb->rotation() * vec3::up;
   const Vec3 axis = glm::cross(u, vec3::up);
@@ -126,9 +133,10 @@ void HelicopterController::update() {
   const float dt = Time::deltaTime();
   rotorAngle_ = std::fmod(rotorAngle_ + rotorSpeed() * dt, 360.0f);
   // The nose dips into forward flight and the body banks into a slide or a turn.
+  const Inputs in = inputs();
   const bool flying = rotor_ > 0 && !isGrounded();
-  const float wantPitch = flying ? clamp(pitch, -1.0f, 1.0f) * maxTilt : 0.0f;
-  const float wantRoll = flying ? clamp(strafe + 0.5f * yaw, -1.0f, 1.0f) * maxTilt : 0.0f;
+  const float wantPitch = flying ? in.pitch * maxTilt : 0.0f;
+  const float wantRoll = flying ? clamp(in.strafe + 0.5f * in.yaw, -1.0f, 1.0f) * maxTilt : 0.0f;
   const float t = 1.0f - std::exp(-tiltSpeed * dt);
   tiltPitch_ += (wantPitch - tiltPitch_) * t;
   tiltRoll_ += (wantRoll - tiltRoll_) * t;

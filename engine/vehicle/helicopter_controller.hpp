@@ -66,6 +66,10 @@ class HelicopterController : public Component {
   void lateUpdate() override;
 
  private:
+  struct Inputs {
+    float lift, yaw, pitch, strafe;
+  };
+  Inputs inputs();  // checked and clamped
   Rigidbody* body();
   bool landed(const Rigidbody& rb) const;
   float expectedHeight_ = kInfinity;  // where this step's velocity puts it; a jump means a teleport

@@ -22,7 +22,8 @@ Button* controlButton(GameObject& g, const std::string& name, const Vec2& anchor
 template <class V>
 class VehicleCanvas : public Component {
  public:
-  bool useKeys = true;  // the desktop keys drive too
+  // The desktop keys drive too, as do on-screen sticks feeding the "Horizontal" / "Vertical" axes.
+  bool useKeys = true;
 
   void update() override {
     V* v = target();

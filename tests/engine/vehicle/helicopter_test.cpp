@@ -4,6 +4,8 @@
 
 #include "engine/input/input.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/joystick.hpp"
+#include "engine/vehicle/bike_controller.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/vehicle/helicopter_canvas.hpp"
 #include "tests/engine/vehicle/vehicle_fixture.hpp"
@@ -248,6 +250,18 @@ TEST_F(HelicopterTest, TheCanvasFliesItFromButtonsAndKeysAndLetsGoWhenSwitchedOf
   input.keyDown(KeyCode::Q);
   world.step();
   EXPECT_EQ(heli->lift, -1.0f);
+  input.keyUp(KeyCode::Q);
+
+  // A stick on the movement axes pitches and yaws it as the keys do.
+  GameObject* stickObject = GameObject::create("HeliRightJoyStick");
+  stickObject->transform().setParent(&kit->transform(), false);
+  auto* stick = stickObject->addComponent<Joystick>();
+  stick->setAxes(-0.5f, 0.8f);
+  world.step();
+  EXPECT_NEAR(heli->pitch, 0.8f, 1e-5f);
+  EXPECT_NEAR(heli->yaw, -0.5f, 1e-5f);
+  EXPECT_EQ(heli->lift, 0.0f);
+  stick->release();
 
   canvas->setEnabled(false);
   world.step();
@@ -255,6 +269,27 @@ TEST_F(HelicopterTest, TheCanvasFliesItFromButtonsAndKeysAndLetsGoWhenSwitchedOf
   heli->lift = 0.5f;  // someone else flies it now
   world.step(5);
   EXPECT_EQ(heli->lift, 0.5f);
+}
+
+TEST_F(HelicopterTest, AnInputThatIsNotANumberIsRefusedAndNothingMovesOffTheMap) {
+  makeHelicopter(20);
+  GameObject* bikeObject = GameObject::create("Bike");
+  bikeObject->addComponent<BoxCollider>()->size = {0.4f, 0.7f, 1.8f};
+  bikeObject->transform().setPosition({20, 0.3f, 0});
+  bikeObject->addComponent<Rigidbody>()->mass = 220;
+  auto* bike = bikeObject->addComponent<BikeController>();
+  world.step(10);
+  heli->pitch = std::nanf("");
+  heli->lift = std::nanf("");
+  bike->steering = std::nanf("");
+  world.step(30);
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "pitch refused"));
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "steering refused"));
+  EXPECT_EQ(heli->pitch, 0.0f);
+  EXPECT_EQ(bike->steering, 0.0f);
+  EXPECT_LT(distance(position(), Vec3(0, 20, 0)), 0.1f) << "it hovers on";
+  EXPECT_TRUE(std::isfinite(bike->transform().position().x));
+  EXPECT_TRUE(std::isfinite(heli->tiltPitch()));
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ TEST_F(HelicopterTest, EachControlMovesItItsWayWithinItsLimitsAndLettingGoHolds)
       if (sign == 0) EXPECT_LT(std::fabs(tilt), 0.5f);
       else EXPECT_GT(tilt * static_cast<float>(sign), 5.0f);
     }
+    // The hull is drawn so: its nose down for a dip, its top toward the right for a right bank.
+    const Transform& hull = body->transform();
+    EXPECT_NEAR(-hull.forward().y, std::sin(heli->tiltPitch() * kDeg2Rad), 0.02f);
+    EXPECT_NEAR(glm::dot(hull.up(), heli->transform().right()), std::sin(heli->tiltRoll() * kDeg2Rad), 0.02f);
     EXPECT_LT(turned, heli->maxYawRate * 2.0f + 1) << "turn rate within its limit";
 
     // Let go: it stops and stays where it stopped, at the height it was let go at.

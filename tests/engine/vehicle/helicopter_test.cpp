@@ -275,6 +275,16 @@ TEST_F(HelicopterTest, TheCanvasFliesItFromButtonsAndKeysAndLetsGoWhenSwitchedOf
   EXPECT_EQ(heli->lift, 0.5f);
 }
 
+TEST_F(HelicopterTest, WithoutItsBodyItSaysSoOnceAndDoesNothing) {
+  GameObject* g = GameObject::create("Heli");
+  auto* lone = g->addComponent<HelicopterController>();
+  lone->lift = 1;
+  world.step(30);
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "HelicopterController on Heli needs an enabled Rigidbody"));
+  EXPECT_EQ(world.log().count(LogLevel::Error), 1) << "once, not every step";
+  EXPECT_EQ(g->transform().position(), Vec3(0));
+}
+
 TEST_F(HelicopterTest, AnInputThatIsNotANumberIsRefusedAndNothingMovesOffTheMap) {
   makeHelicopter(20);
   GameObject* bikeObject = GameObject::create("Bike");

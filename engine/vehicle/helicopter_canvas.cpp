@@ -14,12 +14,12 @@ void HelicopterCanvas::awake() {
   const Color pad{0.2f, 0.2f, 0.2f, 0.6f};
   const Color lift{0.1f, 0.5f, 0.9f, 0.7f};
   // Lift above the yaw buttons on the left thumb; pitch where the pedals are on the right.
-  up_ = controlButton(g, "UpBtn", {0, 0}, {170, 370}, {140, 110}, lift);
-  down_ = controlButton(g, "DownBtn", {0, 0}, {170, 240}, {140, 110}, lift);
-  left_ = controlButton(g, "LeftBtn", {0, 0}, {90, 90}, {140, 140}, pad);
-  right_ = controlButton(g, "RightBtn", {0, 0}, {250, 90}, {140, 140}, pad);
-  forward_ = controlButton(g, "ForwardBtn", {1, 0}, {-90, 110}, {120, 180}, pad);
-  back_ = controlButton(g, "BackBtn", {1, 0}, {-230, 90}, {120, 140}, pad);
+  up_ = controlButton(g, "Up", {0, 0}, {170, 370}, {140, 110}, lift);
+  down_ = controlButton(g, "Down", {0, 0}, {170, 240}, {140, 110}, lift);
+  left_ = controlButton(g, "Left", {0, 0}, {90, 90}, {140, 140}, pad);
+  right_ = controlButton(g, "Right", {0, 0}, {250, 90}, {140, 140}, pad);
+  forward_ = controlButton(g, "Forward", {1, 0}, {-90, 110}, {120, 180}, pad);
+  back_ = controlButton(g, "Brake", {1, 0}, {-230, 90}, {120, 140}, pad);
 }
 
 HelicopterController* HelicopterCanvas::target() {

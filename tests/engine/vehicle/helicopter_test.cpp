@@ -213,7 +213,7 @@ TEST_F(HelicopterTest, TheCanvasFliesItFromButtonsAndKeysAndLetsGoWhenSwitchedOf
   GameObject* kit = GameObject::create("HeliControls");
   auto* canvas = kit->addComponent<HelicopterCanvas>();
   world.step();
-  for (const char* name : {"UpBtn", "DownBtn", "ForwardBtn", "BackBtn", "LeftBtn", "RightBtn"})
+  for (const char* name : {"Up", "Down", "Forward", "Brake", "Left", "Right"})
     EXPECT_NE(kit->transform().find(name), nullptr) << name;
 
   // Fingers on climb and forward, through the pointer path a touch takes.

@@ -8,6 +8,9 @@
 namespace game {
 
 void CheckpointReachedCheck::onTriggerEnter(engine::Collider& other) {
+  // Switched on only in the levels where this character carries the delivery; elsewhere the
+  // "Finish" zones are the robot's parking spots.
+  if (!enabled()) return;
   engine::GameObject& o = other.gameObject();
   if (!o.compareTag("Finish")) return;
   o.setActive(false);  // the marker goes, so it cannot fire again

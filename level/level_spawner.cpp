@@ -3,6 +3,10 @@
 #include "combat/kill_tally.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "engine/graphics/camera.hpp"
+#include "level/checkpoint_reached_check.hpp"
+#include "level/hudscript.hpp"
+#include "player/robot_transformation.hpp"
 #include "player/smooth_follow.hpp"
 #include "state/constants.hpp"
 #include "state/scenes.hpp"
@@ -25,6 +29,15 @@ void follow(const char* cameraName, engine::GameObject* target) {
 }  // namespace
 
 engine::GameObject* levelSpawner::selectedPlayer() const {
+  if (levelDef && levelDef->isRobotLevel()) {
+    auto* forms = robot ? robot->getComponent<RobotTransformation>() : nullptr;
+    return forms ? forms->basicRobot.get() : nullptr;
+  }
+  if (levelDef && levelDef->isOnFootLevel()) return hero.get();
+  return chosenVehicle();
+}
+
+engine::GameObject* levelSpawner::chosenVehicle() const {
   const int i = Constants::selectedCharacter;
   if (i < 0 || i >= static_cast<int>(Players.size())) return nullptr;
   return Players[static_cast<size_t>(i)].get();
@@ -46,11 +59,12 @@ void levelSpawner::awake() {
     return;
   }
 
-  if (!selectedPlayer()) {
+  if (!chosenVehicle()) {
     engine::logError("Selected vehicle ", Constants::selectedCharacter, " is not in the player list of ",
                      Players.size(), "; using the first vehicle");
     Constants::selectedCharacter = 0;
   }
+  if (!levelDef->isVehicleLevel()) spawnHero(levelDef->player);
   engine::GameObject* p = selectedPlayer();
   if (!p) {
     engine::logError("levelSpawner: the scene has no player vehicles");
@@ -64,6 +78,8 @@ void levelSpawner::awake() {
   if (auto* carCam = engine::findObjectOfType<engine::CarCamera>(true)) {
     carCam->setTarget(p);
     carCam->snap();
+    // The robot and the hero bring their own cameras.
+    if (!levelDef->isVehicleLevel()) carCam->transform().root().gameObject().setActive(false);
   }
 
   Constants::isEscapeLevel = levelDef->isEscapelevel;
@@ -76,14 +92,63 @@ void levelSpawner::awake() {
   place(PickupCam, levelDef->PickupCamPos);
   place(finishPos, levelDef->FinishPoint);
   // One scene serves every level: the finish shows at once only when there is nobody to pick up.
-  if (finishPos) finishPos->setActive(levelDef->PickupPoint.empty());
+  if (finishPos) finishPos->setActive(levelDef->PickupPoint.empty() && levelDef->finishZones.empty());
   place(FinishCamera, levelDef->FinishCamPos);
   if (k < levelDef->civillian.size() && k < civillian.size()) place(civillian[k], levelDef->civillian[k]);
   if (instructions) instructions->text = levelDef->mainString;
 
+  // The robot's finish zones: the first shows, the others wait for it.
+  for (size_t i = 0; i < finishZones.size(); ++i) {
+    if (!finishZones[i]) continue;
+    const bool used = i < levelDef->finishZones.size();
+    if (used) place(finishZones[i], levelDef->finishZones[i]);
+    finishZones[i]->setActive(used && i == 0);
+  }
+  if (levelDef->finishZones.size() > finishZones.size())
+    engine::logError("Level ", Constants::selectedLevel, " has ", levelDef->finishZones.size(),
+                     " finish zones; the scene holds ", finishZones.size());
+
   // Only the level's share of the scene's rivals races.
   for (size_t i = 0; i < rivals.size(); ++i)
     if (rivals[i]) rivals[i]->setActive(static_cast<int>(i) < levelDef->rivals);
+}
+
+void levelSpawner::spawnHero(const Pose& start) {
+  // The chosen vehicle's paint goes onto the robot's car form, so the car the player picked is
+  // the car the robot becomes.
+  engine::GameObject* chosen = chosenVehicle();
+  auto* forms = robot ? robot->getComponent<RobotTransformation>() : nullptr;
+  if (levelDef->isRobotLevel()) {
+    if (!forms) {
+      engine::logError("levelSpawner: the scene has no robot for a robot level");
+      return;
+    }
+    robot->setActive(true);
+    engine::Transform* paint = chosen ? chosen->transform().find("ChassisJoint(Clone)") : nullptr;
+    auto* from = paint ? paint->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
+    if (from && forms->carRobot)
+      for (auto* r : forms->carRobot->getComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->gameObject().name() == "Paint") r->color = from->color;
+    for (auto* form : {forms->bikeRobot.get(), forms->carRobot.get(), forms->heliRobot.get()})
+      if (form) form->transform().setPositionAndRotation(start.position, start.rotation);
+  } else if (hero) {
+    // Only the heavy hero smashes the ground and wrecks what he runs into.
+    hero->setName(levelDef->hero == "hulk" ? "hulk" : "Hero");
+  }
+  setShown(heroCameras, true);
+  if (hud) setShown(hud->CarKitCanvas, false);
+  for (auto* carry : engine::findObjectsOfType<CheckpointReachedCheck>(true)) carry->setEnabled(levelDef->carriesDelivery);
+}
+
+void levelSpawner::finishZoneFilled() {
+  const auto next = static_cast<size_t>(currentFinishPointIndex);
+  if (levelDef && next < levelDef->finishZones.size() && next < finishZones.size()) {
+    setShown(finishZones[next], true);
+    return;
+  }
+  engine::log("Every finish zone is filled");
+  if (hud) hud->DisplayLevelComplete();
+  else if (auto* h = engine::findObjectOfType<hudscript>()) h->DisplayLevelComplete();
 }
 
 }  // namespace game

@@ -30,13 +30,26 @@ class levelSpawner : public engine::Component {
   int currentFinishPointIndex = 0;
   // The rival cars of the scene, in the order a level's "rivals" count takes them.
   std::vector<engine::Ref<engine::GameObject>> rivals;
+  // The transforming robot (the object carrying its RobotTransformation and every form) and the
+  // on-foot hero, each inactive unless the level's record picks it; the cameras that follow
+  // them, which replace the car camera in their levels.
+  engine::Ref<engine::GameObject> robot, hero, heroCameras;
+  // The scene's parking-style finish zones, placed from the level's record and shown one at a time.
+  std::vector<engine::Ref<engine::GameObject>> finishZones;
 
   std::optional<levelDetails> levelDef;
 
   void awake() override;
 
-  // The chosen vehicle, or null when the selection is outside the list.
+  // Who the player is in this level: the chosen vehicle (null when the selection is outside the
+  // list), the robot's walking form, or the on-foot hero.
   engine::GameObject* selectedPlayer() const;
+  // A finish zone was filled: the next one shows, and after the last the level is complete.
+  void finishZoneFilled();
+
+ private:
+  engine::GameObject* chosenVehicle() const;
+  void spawnHero(const Pose& start);
 };
 
 }  // namespace game

@@ -4,12 +4,10 @@ namespace game {
 
 using engine::Vec3;
 
-void SmoothFollow::lateUpdate() {
-  if (!target) return;
-  engine::Transform& self = transform();
-  const engine::Transform& t = target->transform();
+void followBehind(engine::Transform& self, const engine::Transform& t, float distance, float height, float yawOffset,
+                  float rotationDamping, float heightDamping) {
   const float dt = engine::Time::deltaTime();
-  const float wantedYaw = t.eulerAngles().y;
+  const float wantedYaw = t.eulerAngles().y + yawOffset;
   const float wantedHeight = t.position().y + height;
   const float yaw = engine::lerpAngle(self.eulerAngles().y, wantedYaw, rotationDamping * dt);
   const float h = engine::lerp(self.position().y, wantedHeight, heightDamping * dt);
@@ -17,6 +15,11 @@ void SmoothFollow::lateUpdate() {
   p.y = h;
   self.setPosition(p);
   self.lookAt(t);
+}
+
+void SmoothFollow::lateUpdate() {
+  if (!target) return;
+  followBehind(transform(), target->transform(), distance, height, 0, rotationDamping, heightDamping);
 }
 
 }  // namespace game

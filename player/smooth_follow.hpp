@@ -5,6 +5,11 @@
 
 namespace game {
 
+// One damped step of a follow camera: ease toward `distance` behind the target's heading (plus
+// yawOffset degrees) and `height` above it, then look at the target.
+void followBehind(engine::Transform& self, const engine::Transform& target, float distance, float height,
+                  float yawOffset, float rotationDamping, float heightDamping);
+
 class SmoothFollow : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;  // nothing happens while empty

@@ -63,7 +63,8 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
     }
     if (!readPose(j[field], *pose, field, error)) return false;
   }
-  if (!readPoses(j, "PickupPoint", d.PickupPoint, error) || !readPoses(j, "civillian", d.civillian, error))
+  if (!readPoses(j, "PickupPoint", d.PickupPoint, error) || !readPoses(j, "civillian", d.civillian, error) ||
+      !readPoses(j, "finishZones", d.finishZones, error))
     return false;
   if (d.civillian.size() < d.PickupPoint.size()) {
     error = "every pickup needs its passenger: " + std::to_string(d.PickupPoint.size()) + " pickups, " +
@@ -90,6 +91,25 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
       return false;
     }
     d.rivals = j["rivals"].get<int>();
+  }
+  if (j.contains("hero")) {
+    const auto& h = j["hero"];
+    if (!h.is_string() || (h != "vehicle" && h != "robot" && h != "hero" && h != "hulk")) {
+      error = "hero must be \"vehicle\", \"robot\", \"hero\" or \"hulk\"";
+      return false;
+    }
+    d.hero = h.get<std::string>();
+  }
+  if (j.contains("carriesDelivery")) {
+    if (!j["carriesDelivery"].is_boolean()) {
+      error = "carriesDelivery must be true or false";
+      return false;
+    }
+    d.carriesDelivery = j["carriesDelivery"].get<bool>();
+  }
+  if (d.isVehicleLevel() && (!d.finishZones.empty() || d.carriesDelivery)) {
+    error = "finish zones and a carried delivery need the robot or the on-foot hero";
+    return false;
   }
   out = std::move(d);
   return true;

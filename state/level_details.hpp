@@ -8,7 +8,8 @@
 //   {"player": {"position": [0, 94, 0]}, "PickupPoint": [{"position": [0, 94, 60]}],
 //    "FinishPoint": {"position": [0, 94, 400]}, "civillian": [{"position": [6, 94, 60]}],
 //    "isEscapelevel": false, "mainString": "Pick up the passenger",
-//    "InitialCameraPos": {...}, "FinishCamPos": {...}, "PickupCamPos": {...}, "rivals": 0}
+//    "InitialCameraPos": {...}, "FinishCamPos": {...}, "PickupCamPos": {...}, "rivals": 0,
+//    "hero": "vehicle", "finishZones": [], "carriesDelivery": false}
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ struct levelDetails {
   Pose PickupCamPos;
   // How many of the scene's rival cars race in this level (0: none, the finish always wins).
   int rivals = 0;
+  // Who the player is: the vehicle chosen in the carousel ("vehicle"), the transforming robot
+  // ("robot"), or the on-foot hero ("hero", or "hulk" for the hero who smashes the ground).
+  std::string hero = "vehicle";
+  // Parking-style finish zones, filled one after the other; the last one completes the level.
+  std::vector<Pose> finishZones;
+  // The robot or the hero carries the delivery to FinishPoint, which completes the level.
+  bool carriesDelivery = false;
+
+  bool isVehicleLevel() const { return hero == "vehicle"; }
+  bool isRobotLevel() const { return hero == "robot"; }
+  bool isOnFootLevel() const { return hero == "hero" || hero == "hulk"; }
 
   // The resource name of a global level.
   static std::string resourceName(int level) { return "LevelDetails/lvl" + std::to_string(level); }

@@ -54,6 +54,9 @@ TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
       {"passenger missing", [](nlohmann::json& j) { j["civillian"].erase(1); }, "passenger"},
       {"flag as text", [](nlohmann::json& j) { j["isEscapelevel"] = "yes"; }, "isEscapelevel"},
       {"negative rivals", [](nlohmann::json& j) { j["rivals"] = -1; }, "rivals"},
+      {"unknown hero", [](nlohmann::json& j) { j["hero"] = "dragon"; }, "hero"},
+      {"zones for a vehicle", [](nlohmann::json& j) { j["finishZones"] = {{{"position", {0, 40, 9}}}}; }, "robot"},
+      {"delivery as text", [](nlohmann::json& j) { j["hero"] = "robot"; j["carriesDelivery"] = "yes"; }, "carriesDelivery"},
       {"array", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "not an object"},
   };
   for (const auto& c : cases) {
@@ -77,6 +80,27 @@ TEST(LevelDetailsTest, OptionalFieldsDefault) {
   EXPECT_TRUE(d->PickupPoint.empty());
   EXPECT_FALSE(d->isEscapelevel);
   EXPECT_EQ(d->rivals, 0);
+  EXPECT_TRUE(d->isVehicleLevel());  // levels written before the robot and the hero keep the vehicle
+  EXPECT_TRUE(d->finishZones.empty());
+  EXPECT_FALSE(d->carriesDelivery);
+}
+
+TEST(LevelDetailsTest, ReadsTheHeroAndTheRobotsFinishZones) {
+  test::TestWorld world;
+  nlohmann::json j = validRecord();
+  j["hero"] = "robot";
+  j["finishZones"] = {{{"position", {10, 40, 80}}}, {{"position", {20, 40, 160}}}};
+  j["carriesDelivery"] = true;
+  engine::Resources::registerJson("LevelDetails/lvl12", j);
+  auto d = levelDetails::load("LevelDetails/lvl12");
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->isRobotLevel());
+  ASSERT_EQ(d->finishZones.size(), 2u);
+  EXPECT_EQ(d->finishZones[1].position, engine::Vec3(20, 40, 160));
+  EXPECT_TRUE(d->carriesDelivery);
+  j["hero"] = "hulk";
+  engine::Resources::registerJson("LevelDetails/lvl17", j);
+  EXPECT_TRUE(levelDetails::load("LevelDetails/lvl17")->isOnFootLevel());
 }
 
 TEST(LevelDetailsTest, MissingLevelIsAnErrorNotACrash) {

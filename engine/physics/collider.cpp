@@ -6,7 +6,11 @@
 namespace engine {
 
 namespace detail {
-void ColliderStateDeleter::operator()(ColliderState* s) const { delete s; }
+void ColliderStateDeleter::operator()(ColliderState* s) const {
+  // The colliders it was never to meet forget it.
+  for (ColliderState* other : s->ignores) std::erase(other->ignores, s);
+  delete s;
+}
 }  // namespace detail
 
 Collider::Collider() : state_(new detail::ColliderState) { state_->owner = this; }

@@ -42,9 +42,13 @@ struct RaycastHit {
   Transform& transform() const { return collider->transform(); }
 };
 
+// A collider's layer is its object's `layer` (0 to 31); a layer mask has bit 1 << layer set for
+// each layer it takes in.
 inline constexpr int kAllLayers = ~0;
+inline constexpr int layerBit(int layer) { return 1 << layer; }
 
-// Queries against the current scene's physics world. Triggers and disabled colliders are never hit.
+// Queries against the current scene's physics world. Triggers and disabled colliders are never hit;
+// a query sees the colliders on the layers of its mask.
 struct Physics {
   static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                       int layerMask = kAllLayers);
@@ -55,6 +59,27 @@ struct Physics {
                                             float maxDistance = kInfinity, int layerMask = kAllLayers);
   // Every collider touching or inside the sphere.
   static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers);
+  // Every collider touching or inside the box (half its size along each of its axes).
+  static std::vector<Collider*> overlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = identity(),
+                                           int layerMask = kAllLayers);
+  // Every collider touching or inside the capsule round the segment from a to b.
+  static std::vector<Collider*> overlapCapsule(const Vec3& a, const Vec3& b, float radius, int layerMask = kAllLayers);
+  // The first collider a sphere (a capsule round the segment from a to b) meets when swept along
+  // the direction; what it overlaps at the start is not reported.
+  static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance = kInfinity, int layerMask = kAllLayers);
+  static bool capsuleCast(const Vec3& a, const Vec3& b, float radius, const Vec3& direction, RaycastHit& hit,
+                          float maxDistance = kInfinity, int layerMask = kAllLayers);
+
+  // The layer collision matrix: colliders on layers a and b touch (and trigger) only while their
+  // layers are not ignored. Every pair of layers meets at first; the matrix lasts for the engine's
+  // life, across scenes.
+  static void ignoreLayerCollision(int a, int b, bool ignore = true);
+  static bool getIgnoreLayerCollision(int a, int b);
+  // Two colliders that never touch or trigger each other whatever their layers (a shot and the one
+  // who fired it), until told otherwise or until either is destroyed. Queries are not affected.
+  static void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+  static bool getIgnoreCollision(const Collider& a, const Collider& b);
 
   static Vec3 gravity();
   static void setGravity(const Vec3& g);

@@ -69,6 +69,7 @@ void PhysicsWorld::registerCollider(Collider& c) {
   ColliderState& s = *c.state_;
   if (s.registered) return;
   s.registered = true;
+  s.world = this;
   s.listIndex = colliders_.size();
   colliders_.push_back(&s);
   attachCollider(c);
@@ -131,7 +132,9 @@ void PhysicsWorld::attachCollider(Collider& c) {
   s.keyTrigger = c.isTrigger;
   s.shape = makeShape(c, s.scale, s);
   s.stamp = chainStamp(&c.transform(), body ? &body->transform() : nullptr);
+  refreshLayer(s);  // before Bullet pairs it with anything
   if (!s.shape) return;
+  s.shape->setUserPointer(&s);
 
   if (body && !c.isTrigger) {
     if (dynamic_cast<MeshCollider*>(&c)) {

@@ -47,6 +47,7 @@ void PhysicsWorld::placeCollisionObject(ColliderState& s) {
 
 void PhysicsWorld::syncCollider(ColliderState& s) {
   Collider& c = *s.owner;
+  refreshLayer(s);
   if (c.shapeKey() != s.key || c.isTrigger != s.keyTrigger) {
     detachCollider(c);
     attachCollider(c);

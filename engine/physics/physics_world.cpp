@@ -68,6 +68,7 @@ void PhysicsWorld::createWorld() {
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(toBt(gravity_));
+  installFilter();
   // Static colliders get their boxes refreshed when they move; no need to redo thousands per step.
   world_->setForceUpdateAllAabbs(false);
 }

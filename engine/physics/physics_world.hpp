@@ -42,6 +42,11 @@ struct ColliderState {
   uint8_t listenMask = 0;
   uint64_t maskEpoch = 0;
   size_t maskCounts[2] = {0, 0};
+  // Collision filtering: the layer as last read, and the colliders it never meets.
+  PhysicsWorld* world = nullptr;
+  int layer = 0;
+  bool badLayer = false;
+  std::vector<ColliderState*> ignores;
 };
 
 struct BodyState {
@@ -98,6 +103,24 @@ class PhysicsWorld : public System {
                const btCollisionObject* ignore = nullptr);
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask);
   std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask);
+  // Rays test boxes and spheres exactly, other shapes with Bullet's general test; off, every ray
+  // takes the general test (for comparisons).
+  void setExactRayTests(bool on) { exactRays_ = on; }
+  // Whether a hit on this object (and child shape) is on a layer of the mask.
+  bool layerSeen(const btCollisionObject* o, int child, int mask) const;
+  // Sweeps and overlaps of a convex probe (see Physics).
+  bool sweep(const btConvexShape& shape, const Vec3& origin, const Quat& rotation, const Vec3& direction,
+             float maxDistance, int layerMask, RaycastHit* hit);
+  std::vector<Collider*> overlap(const btCollisionShape& shape, const Vec3& center, const Quat& rotation, int layerMask);
+
+  // The layer collision matrix and pairs of colliders that never meet (see Physics).
+  void ignoreLayerCollision(int a, int b, bool ignore);
+  bool layersMeet(int a, int b) const { return (layerMasks_[a] >> b) & 1u; }
+  void ignoreCollision(Collider& a, Collider& b, bool ignore);
+  bool ignoresCollision(const Collider& a, const Collider& b) const;
+  // Whether two colliders may touch: their layers meet and the pair is not ignored.
+  bool meets(const detail::ColliderState& a, const detail::ColliderState& b) const;
+
   // The collider behind a hit on a collision object and child shape index.
   Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 
@@ -146,6 +169,11 @@ class PhysicsWorld : public System {
 
   void createWorld();
   void destroyWorld();
+  void installFilter();
+  void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result, bool exact) const;
+  void refilter(const btCollisionObject* carrier);
+  void refilterAll();
+  void refreshLayer(detail::ColliderState& s);
   static Rigidbody* nearestBody(Collider& c);
   void attachCollider(Collider& c);
   void detachCollider(Collider& c);
@@ -184,6 +212,9 @@ class PhysicsWorld : public System {
   std::vector<Action> actions_;
   std::unordered_map<PairKey, Pair, PairHash> pairs_;
   std::vector<Event> pending_;  // exits of colliders switched off between steps
+  bool exactRays_ = true;
+  uint32_t layerMasks_[32];
+  std::unique_ptr<btOverlapFilterCallback> filter_;
   uint64_t stepCount_ = 0;
   uint64_t hookEpoch_ = 1;  // bumped whenever events were delivered (hooks may have learned)
 };

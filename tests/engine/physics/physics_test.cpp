@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/physics.hpp"
+#include "tests/engine/physics/physics_scene.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -33,28 +34,9 @@ class EventLog : public Component {
   std::vector<std::string>* out_;
 };
 
-template <class C>
-C* addCollider(GameObject* g, const Vec3& position) {
-  g->transform().setPosition(position);
-  return g->addComponent<C>();
-}
-
-BoxCollider* box(const std::string& name, const Vec3& position, const Vec3& size, bool trigger = false) {
-  GameObject* g = GameObject::create(name);
-  auto* c = addCollider<BoxCollider>(g, position);
-  c->size = size;
-  c->isTrigger = trigger;
-  return c;
-}
-
-BoxCollider* ground() { return box("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
-
-Rigidbody* dynamicBox(const std::string& name, const Vec3& position, float mass = 1) {
-  BoxCollider* c = box(name, position, {1, 1, 1});
-  auto* rb = c->gameObject().addComponent<Rigidbody>();
-  rb->mass = mass;
-  return rb;
-}
+using test::box;
+using test::dynamicBox;
+using test::ground;
 
 // Drops everything but the distinct events, in order ("stay" repeats every step).
 std::vector<std::string> squeezed(const std::vector<std::string>& in) {

@@ -63,6 +63,30 @@ std::unique_ptr<btCollisionShape> makeShape(Collider& c, const Vec3& scale, Coll
   return nullptr;
 }
 
+// The radius of a sphere about the shape's centre that stays inside it: the largest for a single
+// shape; for a body of several, one about the body's origin within the part that holds it (none
+// when the origin lies outside every part).
+float innerRadius(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return std::min({h.x(), h.y(), h.z()});
+    }
+    case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      float r = 0;
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const float off = compound.getChildTransform(i).getOrigin().length();
+        r = std::max(r, innerRadius(*compound.getChildShape(i)) - off);
+      }
+      return r;
+    }
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void PhysicsWorld::registerCollider(Collider& c) {
@@ -352,12 +376,11 @@ void PhysicsWorld::applyBodyFields(BodyState& b) {
   }
   if (b.ccd != int(r.continuousCollision)) {
     b.ccd = r.continuousCollision;
-    btVector3 centre;
-    btScalar radius = 0;
-    if (r.continuousCollision && !b.solids.empty()) body.getCollisionShape()->getBoundingSphere(centre, radius);
-    // Sweep once a step moves the body more than half its size.
-    body.setCcdMotionThreshold(radius > 0 ? radius * 0.5f : 0);
-    body.setCcdSweptSphereRadius(radius > 0 ? radius * 0.4f : 0);
+    // A body can pass a thin wall only in a step that moves it further than its own inner size:
+    // those steps (and only those) sweep a sphere that fits inside it from where it was.
+    const float inner = r.continuousCollision ? innerRadius(*body.getCollisionShape()) : 0;
+    body.setCcdMotionThreshold(inner);
+    body.setCcdSweptSphereRadius(inner);
   }
   if (readd) addBodyToWorld(b);
 }

@@ -51,9 +51,11 @@ class Rigidbody : public Component {
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second
   int constraints = RigidbodyConstraints::None;
-  // Sweeps the body between steps so a fast, small one (a shot) cannot pass through a thin wall.
-  // Off by default, as in most engines: it costs a little for every body that has it.
-  bool continuousCollision = false;
+  // In a step that would carry the body further than its own inner size (a shot, a thrown prop),
+  // it is swept from where it was and stops at what it meets, so it cannot pass through a thin
+  // wall. On by default: slower steps cost nothing, and no one should have to remember it for
+  // each small, fast thing. Off, the body moves in jumps and may tunnel.
+  bool continuousCollision = true;
 
   // World units per second.
   Vec3 velocity() const;

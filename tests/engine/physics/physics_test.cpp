@@ -426,17 +426,42 @@ TEST_F(PhysicsTest, ABodySwitchedToKinematicHoldsAndFollowsItsTransformThenFalls
   EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(PhysicsTest, AFastShotWithContinuousCollisionStopsAtAThinWall) {
-  box("Pane", {0, 0, 10}, {10, 10, 0.2f});
-  GameObject* shot = GameObject::create("Shot");
-  shot->addComponent<SphereCollider>()->radius = 0.1f;
-  auto* rb = shot->addComponent<Rigidbody>();
-  rb->useGravity = false;
-  rb->continuousCollision = true;
-  world.step(1);
-  rb->setVelocity({0, 0, 300});  // 6 m per physics step, thirty times the pane's thickness
-  world.step(20);
-  EXPECT_LT(shot->transform().position().z, 10.0f);
+TEST(PhysicsShots, ASmallShotAt100MetresASecondStopsAtAThinWallAtAnyAngle) {
+  // A 0.1 m shot at 5000 x the 0.02 s step (2 m a step, ten times the wall's 0.2 m) from 3 m away.
+  struct Case {
+    float angle;       // between the shot's path and the wall's normal, degrees
+    float wallYaw;     // the wall turned about the vertical
+    bool cube;         // a cube of 0.1 m instead of a ball
+    bool continuous;   // as the body comes (on); off it jumps through
+  } cases[] = {
+      {0, 0, false, true},  {30, 0, false, true}, {60, 0, false, true}, {75, 0, false, true},
+      {0, 45, false, true}, {45, 30, true, true}, {0, 0, true, true},   {0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " degrees, wall at " << c.wallYaw << (c.cube ? ", cube" : ", ball")
+                                    << (c.continuous ? "" : ", no sweeps"));
+    test::TestWorld w;
+    w.loadEmptyScene();
+    BoxCollider* wall = box("Wall", {0, 0, 0}, {60, 60, 0.2f});
+    wall->transform().setRotation(euler(0, c.wallYaw, 0));
+    const Vec3 normal = wall->transform().forward();  // the wall's face towards -normal looks at the shot
+    const Vec3 path = euler(0, c.wallYaw + c.angle, 0) * Vec3(0, 0, 1);
+    GameObject* shot = GameObject::create("Shot");
+    shot->transform().setPosition(-normal * 3.0f);
+    if (c.cube) shot->addComponent<BoxCollider>()->size = Vec3(0.1f);
+    else shot->addComponent<SphereCollider>()->radius = 0.05f;
+    auto* rb = shot->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->mass = 0.05f;
+    EXPECT_TRUE(rb->continuousCollision) << "on by itself";
+    rb->continuousCollision = c.continuous;
+    w.step(1);
+    rb->setVelocity(path * (5000 * 0.02f));
+    w.step(30);
+    const float side = glm::dot(shot->transform().position(), normal);
+    if (c.continuous) EXPECT_LT(side, -0.1f) << "it stays on the near side of the wall";
+    else EXPECT_GT(side, 1.0f) << "without sweeps it jumps through";
+  }
 }
 
 TEST(PhysicsForces, TorqueTurnsABodyByItsInertiaAndVelocityChangeByDegrees) {

@@ -12,6 +12,7 @@
 #include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "services/product_names.hpp"
 
 namespace {
@@ -56,10 +57,12 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
 
-// Frames of a race level (two rivals driving) played by the built-in player; frames per second
-// of wall time.
+// Frames of the busiest race level (three rivals driving) played by the built-in player; frames
+// per second of wall time. Arg 1: the wheels' rays take the exact box test; 0: every ray goes
+// through Bullet's general convex test, as before.
 void BM_RaceLevelFrames(benchmark::State& state) {
-  Run run(8);
+  Run run(10);
+  run.engine->system<engine::PhysicsWorld>().setExactRayTests(state.range(0) != 0);
   app::startAutoplay(*run.engine);
   run.load();
   for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);  // past the count-down: everyone drives
@@ -67,7 +70,7 @@ void BM_RaceLevelFrames(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
 }
-BENCHMARK(BM_RaceLevelFrames)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_RaceLevelFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 // Level 10's race (three rivals) with nobody at the wheel: the rivals drive away and the player
 // stays behind them for the whole run, the case in which the ranking has most to say.

@@ -1,5 +1,7 @@
 #include "level/hudscript.hpp"
 
+#include "combat/bullet_script.hpp"
+
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/fx/screen_fader.hpp"
@@ -252,20 +254,14 @@ void hudscript::DoFire() {
     engine::logError("hudscript: DoFire needs mainCamera, crossHair and bulletPrefab");
     return;
   }
-  const engine::Vec2 aim = engine::rectTransformOf(*crossHair).screenPoint();
-  const engine::Ray ray = mainCamera->screenPointToRay(aim, engine::kReferenceScreen);
+  // The shots are the player's: fired from the HUD's object they would count as a foe's and
+  // wound the player they leave.
+  engine::GameObject& shooter = player ? *player : gameObject();
+  const std::optional<engine::Vec3> aim = BulletScript::crosshairAim(*crossHair, *mainCamera, &shooter);
   for (auto& point : bulletSpawnPoints) {
     if (!point) continue;
-    const engine::Transform& p = point->transform();
-    engine::GameObject* shot = engine::instantiate(bulletPrefab, p.position(), p.rotation());
-    if (!shot) continue;
-    engine::RaycastHit hit;
-    if (engine::Physics::raycast(ray.origin, ray.direction, hit, 10000)) {
-      shot->transform().lookAt(hit.point);
-      if (auto* body = shot->getComponent<engine::Rigidbody>())
-        body->setVelocity(shot->transform().forward() * 5000.0f * Time::fixedDeltaTime());
-    }
-    engine::destroy(shot, 5);
+    // Nothing under the crosshair: the shot lies at the muzzle until it is removed.
+    BulletScript::fire(bulletPrefab, point->transform(), shooter, aim ? 5000.0f : 0.0f, aim);
   }
 }
 

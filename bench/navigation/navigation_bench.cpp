@@ -94,6 +94,10 @@ void CrowdUpdate(benchmark::State& state) {
     for (int i = 0; i < std::max(1, count / 100); ++i) errand(next++ % agents.size());
   }
   state.counters["agents"] = static_cast<double>(nav.agentCount());
+  // Agents still waiting for their full path: the crowd plans a fixed amount each frame.
+  int pending = 0;
+  for (NavMeshAgent* a : agents) pending += a->pathPending();
+  state.counters["pending"] = pending;
   state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(count) * 1e-9,
                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -318,9 +319,8 @@ bool tileLooksSound(const std::vector<unsigned char>& t) {
   return true;
 }
 
-// The tiles of a cache file, or the reason it is refused. A file for other geometry is not an
-// error: the scene changed and is baked anew.
-enum class CacheRead { Ok, Missing, OtherGeometry, Refused };
+// The tiles of a cache file, or the reason it is refused.
+enum class CacheRead { Ok, Refused };
 
 CacheRead decodeCache(const std::vector<uint8_t>& in, uint64_t key, Tiles& tiles, std::string& why) {
   size_t at = 0;
@@ -357,7 +357,10 @@ CacheRead decodeCache(const std::vector<uint8_t>& in, uint64_t key, Tiles& tiles
     why = "damaged or truncated (checksum mismatch)";
     return CacheRead::Refused;
   }
-  if (fileKey != key) return CacheRead::OtherGeometry;
+  if (fileKey != key) {
+    why = "made for other geometry";
+    return CacheRead::Refused;
+  }
   const size_t end = in.size() - sizeof(uint64_t);
   tiles.clear();
   for (uint32_t i = 0; i < count; ++i) {
@@ -382,15 +385,40 @@ CacheRead decodeCache(const std::vector<uint8_t>& in, uint64_t key, Tiles& tiles
 
 }  // namespace
 
-std::filesystem::path NavigationSystem::cacheFile() const {
+namespace {
+// Bakes of a scene are kept one file per geometry, "navmesh/<scene>-<key>.navmesh", the few
+// most recently used of each scene.
+constexpr size_t kCacheFilesPerScene = 4;
+
+std::string cachePrefix() {
   std::string name = Engine::exists() ? Engine::current().activeScene().name() : std::string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-  if (name.empty()) name = "scene";
-  std::string error;
-  auto path = Application::dataFile("navmesh/" + name + ".navmesh", &error);
+  return (name.empty() ? "scene" : name) + "-";
+}
+
+std::filesystem::path cacheFileFor(uint64_t key) {
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(key));
+  auto path = Application::dataFile("navmesh/" + cachePrefix() + hex + ".navmesh");
   return path ? *path : std::filesystem::path();
 }
+
+// Removes the scene's files beyond the most recently used few.
+void pruneCacheFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::string prefix = cachePrefix();
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.starts_with(prefix) && n.ends_with(".navmesh") && n.size() == prefix.size() + 16 + 8)
+      files.emplace_back(e.last_write_time(ec), e.path());
+  }
+  if (files.size() <= kCacheFilesPerScene) return;
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kCacheFilesPerScene; i < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+}
+}  // namespace
 
 void NavigationSystem::clearBakeCache() { bakeCache().clear(); }
 
@@ -466,7 +494,8 @@ bool NavigationSystem::bake() {
   auto hit = std::find_if(cache.begin(), cache.end(), [key](const CachedBake& c) { return c.key == key; });
   Tiles tiles;
   const char* source = "";
-  const std::filesystem::path file = settings.diskCache ? cacheFile() : std::filesystem::path();
+  const std::filesystem::path file = settings.diskCache ? cacheFileFor(key) : std::filesystem::path();
+  cacheFile_ = file;
   bool fromMemory = hit != cache.end();
   if (fromMemory) {
     tiles = hit->tiles;
@@ -475,10 +504,14 @@ bool NavigationSystem::bake() {
     std::string why;
     auto bytes = Application::readFile(file, &why);
     const CacheRead r = bytes ? decodeCache(*bytes, key, tiles, why) : CacheRead::Refused;
-    if (r == CacheRead::Ok) source = " (read back from the data folder)";
-    else if (r == CacheRead::OtherGeometry) log("Nav mesh cache ", file.string(), " is for other geometry; baking anew");
-    else logError("Nav mesh cache ", file.string(), " refused: ", why, "; baking anew");
-    if (r != CacheRead::Ok) tiles.clear();
+    if (r == CacheRead::Ok) {
+      source = " (read back from the data folder)";
+      std::error_code ec;
+      std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);  // used
+    } else {
+      logError("Nav mesh cache ", file.string(), " refused: ", why, "; baking anew");
+      tiles.clear();
+    }
   }
   bool fromCache = *source != '\0';
   auto bakeTiles = [&] {
@@ -541,8 +574,8 @@ bool NavigationSystem::bake() {
   // A bake held in memory is written out too if the folder lacks it (another data folder).
   if (!file.empty() && (!fromCache || (fromMemory && !std::filesystem::exists(file)))) {
     std::string error;
-    if (!Application::writeFile(file, encodeCache(key, tiles), &error))
-      logWarning("Nav mesh cache not kept: ", error);
+    if (!Application::writeFile(file, encodeCache(key, tiles), &error)) logWarning("Nav mesh cache not kept: ", error);
+    else pruneCacheFiles(file.parent_path());
   }
   if (added == 0) {
     logError("The nav mesh came out empty: no walkable surface is wide or high enough for an agent");

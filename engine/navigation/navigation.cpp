@@ -195,8 +195,9 @@ void NavigationSystem::dropCrowd() {
 void NavigationSystem::resetCrowd(int capacity) {
   capacity_ = std::min(capacity, kMaxCrowd);
   crowd_.reset(dtAllocCrowd());
-  // The widest agent sets the crowd's neighbour grid: cells of three of its radii.
-  crowd_->init(capacity_, std::max(bakeRadius() * 4, 3.0f), mesh_.get());
+  // The neighbour grid's cells are three times this (9 m): the quickest of the sizes measured
+  // for agents that look 12 radii around them.
+  crowd_->init(capacity_, 3.0f, mesh_.get());
   // Avoidance quality: enough samples to weave through a crowd, cheap enough for thousands.
   dtObstacleAvoidanceParams p;
   std::memcpy(&p, crowd_->getObstacleAvoidanceParams(0), sizeof(p));
@@ -636,9 +637,8 @@ void NavMeshAgent::pushParameters() {
   if (!n || !n->crowd() || crowdIndex_ < 0) return;
   dtCrowd& crowd = *n->crowd();
   if (!(filter == appliedFilter_)) {
-    // Another filter: the agent is put down again with it, and replans.
-    n->removeAgent(*this);
-    n->addAgent(*this);
+    // Another filter: the agent is put down again where it is with it, and replans.
+    warp(transform().position() - Vec3(0, baseOffset, 0));
     return;
   }
   if (speed != appliedSpeed_ || acceleration != appliedAcceleration_ || radius != appliedRadius_ || height != appliedHeight_) {

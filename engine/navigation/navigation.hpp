@@ -112,8 +112,9 @@ class NavigationSystem : public System {
   bool bake();
   // Forgets the bakes held in memory (the data folder's copies stay); benchmarks bake afresh.
   static void clearBakeCache();
-  // Where the current scene's bake is kept in the data folder (empty without a data folder).
-  std::filesystem::path cacheFile() const;
+  // Where the last bake is kept in the data folder: navmesh/<scene>-<key>.navmesh, one file per
+  // geometry, the four most recently used of each scene (empty without a data folder).
+  const std::filesystem::path& cacheFile() const { return cacheFile_; }
   // Whether the last bake() came from memory or from the data folder rather than from Recast.
   bool lastBakeReused() const { return lastBakeReused_; }
 
@@ -193,6 +194,7 @@ class NavigationSystem : public System {
   std::array<float, kNavAreaCount> areaCosts_;
   std::vector<NavAgentType> types_;
   std::unique_ptr<nav::BakeState> bakeState_;
+  std::filesystem::path cacheFile_;
   std::array<FilterSlot, 16> filterSlots_{};
   int capacity_ = 0;
   bool bakedForScene_ = false;

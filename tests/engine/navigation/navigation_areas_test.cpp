@@ -154,6 +154,32 @@ TEST_F(AreaTest, ACarDrivesTheRoadAndAPersonKeepsToPavementAndOpenGround) {
   }
 }
 
+// A thin road laid on the ground, as a city lays its streets: where the two surfaces overlap the
+// area defined later (the higher id) is the one the mesh keeps.
+TEST(NavigationAreaOverlap, TheLaterAreaWinsWhereSurfacesOverlap) {
+  for (bool roadFirst : {false, true}) {
+    SCOPED_TRACE(roadFirst ? "road defined first" : "ground defined first");
+    test::TestWorld world;
+    auto& nav = world.engine().system<NavigationSystem>();
+    const int road = roadFirst ? nav.defineArea("Road") : -1;
+    const int ground = nav.defineArea("OpenGround");
+    const int road2 = roadFirst ? road : nav.defineArea("Road");
+    world.engine().addScene("Street", [&](Scene&) {
+      slab("Ground", {0, 0, 0}, {40, 0, 40}, ground);
+      GameObject* g = GameObject::create("Road");
+      g->transform().setPosition({0, 0.01f - 0.05f, 0});
+      auto* c = g->addComponent<BoxCollider>();
+      c->size = {6, 0.1f, 40};
+      c->walkable = true;
+      c->navArea = road2;
+    });
+    world.engine().loadScene("Street");
+    world.step(1);
+    EXPECT_EQ(nav.areaAt({10, 0, 0}), ground);
+    EXPECT_EQ(nav.areaAt({0, 0, 0}), roadFirst ? ground : road2);
+  }
+}
+
 TEST(NavigationAgentTypes, AnAgentTypeGivesItsValuesAndFliesAtItsOffset) {
   test::TestWorld world;
   world.engine().addScene("Yard", [](Scene&) {

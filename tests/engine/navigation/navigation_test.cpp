@@ -72,7 +72,7 @@ TEST_F(NavigationTest, ASceneLoadedAgainReusesItsBakeAndChangedGeometryBakesAnew
   EXPECT_EQ(corners.size(), 2u) << "the wall moved out of the way: a straight path";
 }
 
-TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderUntilTheGeometryChangesAndADamagedCopyIsBakedAgain) {
+TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderPerGeometryAndADamagedCopyIsBakedAgain) {
   auto& nav = world.engine().system<NavigationSystem>();
   ASSERT_TRUE(nav.hasMesh());
   const std::filesystem::path file = nav.cacheFile();
@@ -80,8 +80,8 @@ TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderUntilTheGeometryChangesAndADa
   EXPECT_EQ(file.parent_path().parent_path(), world.dataDir());
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
-  auto bytes = [&] {
-    std::ifstream in(file, std::ios::binary);
+  auto bytes = [&](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   auto write = [&](const std::string& b) { std::ofstream(file, std::ios::binary | std::ios::trunc) << b; };
@@ -93,7 +93,7 @@ TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderUntilTheGeometryChangesAndADa
     EXPECT_TRUE(NavMesh::calculatePath({0, 0, -5}, {0, 0, 5}, corners));
     return corners.size();
   };
-  const std::string good = bytes();
+  const std::string good = bytes(file);
   EXPECT_GE(bakeFresh(), 3u);
   EXPECT_TRUE(nav.lastBakeReused());
   EXPECT_TRUE(world.log().contains("read back from the data folder"));
@@ -118,18 +118,36 @@ TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderUntilTheGeometryChangesAndADa
     EXPECT_GE(bakeFresh(), 3u);
     EXPECT_FALSE(nav.lastBakeReused());
     EXPECT_TRUE(world.log().contains(LogLevel::Error, "refused"));
-    EXPECT_EQ(bytes(), good) << "written again whole";
+    EXPECT_EQ(bytes(file), good) << "written again whole";
   }
 
-  // Other geometry: baked anew, and the new bake is what is kept.
-  GameObject::find("Wall")->transform().setPosition({0, 1.5f, 8});
+  // Other geometry: baked anew and kept in a file of its own. That sound file put under the first
+  // one's name is refused; baked again as before, the first is read back.
+  Transform& wall = GameObject::find("Wall")->transform();
+  wall.setPosition({0, 1.5f, 8});
   EXPECT_EQ(bakeFresh(), 2u);
   EXPECT_FALSE(nav.lastBakeReused());
-  EXPECT_TRUE(world.log().contains("other geometry"));
   EXPECT_FALSE(world.log().contains(LogLevel::Error, "refused"));
-  EXPECT_NE(bytes(), good);
-  EXPECT_EQ(bakeFresh(), 2u);
+  EXPECT_NE(nav.cacheFile(), file);
+  EXPECT_TRUE(std::filesystem::exists(nav.cacheFile()));
+  const std::string moved = bytes(nav.cacheFile());
+  wall.setPosition({0, 1.5f, 0});
+  write(moved);
+  EXPECT_GE(bakeFresh(), 3u);
+  EXPECT_FALSE(nav.lastBakeReused());
+  EXPECT_TRUE(world.log().contains(LogLevel::Error, "made for other geometry"));
+  EXPECT_GE(bakeFresh(), 3u);
   EXPECT_TRUE(nav.lastBakeReused());
+  EXPECT_EQ(nav.cacheFile(), file);
+  // Only the scene's four most recently used bakes stay.
+  for (float z : {-4.0f, -6.0f, -8.0f, -10.0f}) {
+    wall.setPosition({0, 1.5f, z});
+    bakeFresh();
+  }
+  int kept = 0;
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) kept += e.path().extension() == ".navmesh";
+  EXPECT_EQ(kept, 4);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the oldest went";
 }
 
 TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -404,19 +405,24 @@ std::filesystem::path cacheFileFor(uint64_t key) {
   return path ? *path : std::filesystem::path();
 }
 
-// Removes the scene's files beyond the most recently used few.
-void pruneCacheFiles(const std::filesystem::path& dir) {
+// Marks a file of the scene as the most recently used (its time after every other's, whatever
+// the clock's grain) and removes the scene's files beyond the few most recently used.
+void useCacheFile(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = cachePrefix();
-  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> others;
+  auto newest = std::filesystem::file_time_type::clock::now();
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
     const std::string n = e.path().filename().string();
-    if (n.starts_with(prefix) && n.ends_with(".navmesh") && n.size() == prefix.size() + 16 + 8)
-      files.emplace_back(e.last_write_time(ec), e.path());
+    if (e.path() == file || !n.starts_with(prefix) || !n.ends_with(".navmesh") || n.size() != prefix.size() + 16 + 8)
+      continue;
+    others.emplace_back(e.last_write_time(ec), e.path());
+    newest = std::max(newest, others.back().first + std::chrono::microseconds(1));
   }
-  if (files.size() <= kCacheFilesPerScene) return;
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t i = kCacheFilesPerScene; i < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+  std::filesystem::last_write_time(file, newest, ec);
+  if (others.size() < kCacheFilesPerScene) return;
+  std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kCacheFilesPerScene - 1; i < others.size(); ++i) std::filesystem::remove(others[i].second, ec);
 }
 }  // namespace
 
@@ -506,8 +512,7 @@ bool NavigationSystem::bake() {
     const CacheRead r = bytes ? decodeCache(*bytes, key, tiles, why) : CacheRead::Refused;
     if (r == CacheRead::Ok) {
       source = " (read back from the data folder)";
-      std::error_code ec;
-      std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);  // used
+      useCacheFile(file);
     } else {
       logError("Nav mesh cache ", file.string(), " refused: ", why, "; baking anew");
       tiles.clear();
@@ -575,7 +580,7 @@ bool NavigationSystem::bake() {
   if (!file.empty() && (!fromCache || (fromMemory && !std::filesystem::exists(file)))) {
     std::string error;
     if (!Application::writeFile(file, encodeCache(key, tiles), &error)) logWarning("Nav mesh cache not kept: ", error);
-    else pruneCacheFiles(file.parent_path());
+    else useCacheFile(file);
   }
   if (added == 0) {
     logError("The nav mesh came out empty: no walkable surface is wide or high enough for an agent");

@@ -528,8 +528,13 @@ void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
     dtPolyRef ref;
     float at[3];
     if (!nav::nearest(*query_, *crowd_->getFilter(slot), c, height / 2 + 2, ref, at)) continue;
-    const int idx = addCrowdAgent(at, &p);
-    if (idx < 0) break;
+    const int idx = crowd_->addAgent(at, &p);
+    if (idx < 0) {
+      // Full: the crowd grows and this obstacle is put down whole in the bigger one.
+      releaseFilter(slot);
+      if (growCrowd()) placeObstacle(o);
+      return;
+    }
     o.crowdIndices_.push_back(idx);
     o.lastCentres_.push_back(c);
   }

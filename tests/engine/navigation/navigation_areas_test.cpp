@@ -288,8 +288,14 @@ TEST(NavigationCrowd, GrowsPastItsFirstCapacityAndKeepsEveryErrand) {
   world.step(1);
   for (NavMeshAgent* a : agents) a->setDestination(a->transform().position() + Vec3(0, 0, 8));
   world.step(1);
+  GameObject* crate = GameObject::create("Crate");
+  crate->transform().setPosition({0, 0.5f, 80});
+  auto* obstacle = crate->addComponent<NavMeshObstacle>();
+  obstacle->size = {3, 1, 1};
+  obstacle->carve = false;
   for (int i = 40; i < 1600; ++i) add(-57.0f + (i % 40) * 2.9f, -57.0f + (i / 40 - 1) * 2.9f);
   world.step(1);
+  EXPECT_EQ(obstacle->circleCount(), 3) << "obstacles come through the growth too";
   EXPECT_GE(nav.crowdCapacity(), 1600);
   EXPECT_TRUE(world.log().contains("grown to"));
   EXPECT_FALSE(world.log().contains(LogLevel::Error, "crowd full"));

@@ -21,6 +21,8 @@
 #include "level/level_rules.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
+#include "player/flying_control.hpp"
+#include "player/touch_pad_cameras.hpp"
 #include "player/player_car_controller.hpp"
 #include "player/race_handler.hpp"
 #include "player/robot_transformation.hpp"
@@ -82,6 +84,8 @@ void hudscript::start() {
     if (auto* fader = engine::findObjectOfType<engine::ScreenFader>(true)) imgFader = &fader->gameObject();
   missionDetailCamera = engine::GameObject::find("MissionDetailsCamera");
   mCamera = engine::GameObject::findWithTag("MainCamera");
+  flyCont = engine::findObjectOfType<FlyingControl>();
+  camZoom = engine::findObjectOfType<CameraZoomIn>(true);
   if (player)
     if (engine::Transform* c = player->transform().find("FlyingCanvas")) CarFlyingCanvas = &c->gameObject();
   setText(milesText, "Miles: " + std::to_string(gameData::GetMiles()));
@@ -263,6 +267,30 @@ void hudscript::DoFire() {
     // Nothing under the crosshair: the shot lies at the muzzle until it is removed.
     BulletScript::fire(bulletPrefab, point->transform(), shooter, aim ? 5000.0f : 0.0f, aim);
   }
+}
+
+void hudscript::GunDrop() {
+  FlyingControl* hero = flyCont.get();
+  if (!hero || !hero->rifle) {
+    engine::logError("hudscript: GunDrop without an on-foot hero holding a rifle");
+    return;
+  }
+  engine::GameObject* rifle = hero->rifle.get();
+  if (!rifle->getComponent<engine::Rigidbody>()) rifle->addComponent<engine::Rigidbody>()->mass = 2;
+  if (auto* box = rifle->getComponent<engine::BoxCollider>()) box->setEnabled(true);
+  rifle->transform().setParent(nullptr);
+  if (auto* anim = hero->getComponent<engine::Animator>()) anim->setBool("RifleReady", false);
+  if (hero->ZoomedCam) hero->ZoomedCam->setEnabled(false);
+  setShown(hero->zoomBtn, false);
+  setShown(hero->PunchBtn, true);
+  setShown(hero->ShootBtn, false);
+  setShown(hero->KickBtn, true);
+  setShown(hero->dropRifleButton, false);
+  if (camZoom) {
+    camZoom->isZoomed = false;
+    setShown(camZoom->red, true);
+  }
+  setShown(hero->crossHair, false);
 }
 
 // ---------------------------------------------------------------- outcome

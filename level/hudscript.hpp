@@ -20,6 +20,8 @@ class AudioSource;
 namespace game {
 
 class RaceHandler;
+class FlyingControl;
+class CameraZoomIn;
 
 class hudscript : public engine::Component {
  public:
@@ -53,6 +55,8 @@ class hudscript : public engine::Component {
 
   // Found when created or started.
   engine::Ref<engine::GameObject> player, wings, imgFader, missionDetailCamera, mCamera, CarFlyingCanvas;
+  engine::Ref<FlyingControl> flyCont;  // the on-foot hero's, in the levels that have one
+  engine::Ref<CameraZoomIn> camZoom;
 
   int punchBtnPressedCount = 0;
   bool pickBtnIsPressed = false;
@@ -83,6 +87,7 @@ class hudscript : public engine::Component {
     static constexpr const char* CarTwoPressed = "CarTwoPressed";
     static constexpr const char* CarThreePressed = "CarThreePressed";
     static constexpr const char* CarPanelBack = "CarPanelBack";
+    static constexpr const char* GunDrop = "GunDrop";
   };
 
   void awake() override;
@@ -111,6 +116,7 @@ class hudscript : public engine::Component {
   void BatbtnPressed();
   void ShootBtnPressed(bool value);
   void DoFire();
+  void GunDrop();
 
   // --- outcome ---
   void DisplayLevelComplete();

@@ -1,0 +1,7 @@
+#include "world/dead_time.hpp"
+
+namespace game {
+
+void DeadTime::awake() { engine::destroy(&gameObject(), LifeTime); }
+
+}  // namespace game

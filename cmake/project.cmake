@@ -7,12 +7,15 @@ function(mm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
 endfunction()
 
-# mm_module(<target> [DEPS <targets...>])
-# A static library of every .cpp in the calling folder; headers are reached from the repository
-# root ("engine/core/engine.hpp").
+# mm_module(<target> [DEPS <targets...>] [EXCLUDE <files...>])
+# A static library of every .cpp in the calling folder but the ones excluded (built elsewhere);
+# headers are reached from the repository root ("engine/core/engine.hpp").
 function(mm_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})

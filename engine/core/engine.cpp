@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/user_folders.hpp"
 #include "engine/store/key_value_store.hpp"
 
 namespace engine {
@@ -9,18 +10,26 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-std::filesystem::path defaultDataDir(const std::string& folder) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share" / folder;
-  return std::filesystem::temp_directory_path() / folder;
+// A folder given is used as it is; otherwise the user's folder of that kind, or none at all
+// (never a shared temporary folder another user could have prepared).
+std::filesystem::path userFolderOr(const std::filesystem::path& given, UserFolder kind, const std::string& name) {
+  if (!given.empty()) return given;
+  return userFolder(kind, name).value_or(std::filesystem::path());
 }
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : dataDir_(config.dataDir.empty() ? defaultDataDir(config.dataFolderName) : config.dataDir),
+    : dataDir_(userFolderOr(config.dataDir, UserFolder::Data, config.dataFolderName)),
+      // A data folder given keeps the cache inside it; the user's folders keep them apart.
+      cacheDir_(userFolderOr(config.cacheDir.empty() && !config.dataDir.empty() ? config.dataDir / "cache"
+                                                                                 : config.cacheDir,
+                             UserFolder::Cache, config.dataFolderName)),
       contentDir_(config.contentDir.empty() ? std::filesystem::path(MM_CONTENT_DIR) : config.contentDir),
       playerTag_(std::move(config.playerTag)),
       flyButtonName_(std::move(config.flyButtonName)) {
+  if (dataDir_.empty())
+    logError("No data folder: neither ", userFolderVariable(UserFolder::Data),
+             " nor HOME is an absolute path, so progress is not saved in this run");
   if (g_current) logError("A second engine was created; the newest one is current");
   g_current = this;
   if (config.seed) Random::seed(*config.seed);
@@ -54,9 +63,13 @@ bool Engine::exists() { return g_current != nullptr; }
 
 KeyValueStore& Engine::store() {
   if (!store_) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    store_ = std::make_unique<KeyValueStore>(dataDir_ / "prefs.sqlite");
+    if (dataDir_.empty()) {
+      store_ = std::make_unique<KeyValueStore>(std::filesystem::path());
+    } else {
+      std::error_code ec;
+      std::filesystem::create_directories(dataDir_, ec);
+      store_ = std::make_unique<KeyValueStore>(dataDir_ / "prefs.sqlite");
+    }
   }
   return *store_;
 }

@@ -61,7 +61,12 @@ class AsyncOperation {
 };
 
 struct EngineConfig {
-  std::filesystem::path dataDir;  // empty: dataFolderName in the platform's data folder
+  // Where progress is kept. Empty: dataFolderName in the user's data folder ($XDG_DATA_HOME or
+  // ~/.local/share); with neither the variable nor HOME, nowhere: the store then runs in memory.
+  std::filesystem::path dataDir;
+  // Files the game may lose (downloaded pictures). Empty: the "cache" subfolder of a dataDir
+  // given, else dataFolderName in the user's cache folder ($XDG_CACHE_HOME or ~/.cache).
+  std::filesystem::path cacheDir;
   std::filesystem::path contentDir;  // empty: the content folder of this build
   std::optional<uint32_t> seed;
   // The names a game gives what the engine leaves unnamed; the engine's own are neutral.
@@ -167,6 +172,7 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   KeyValueStore& store();
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& cacheDir() const { return cacheDir_; }
   const std::filesystem::path& contentDir() const { return contentDir_; }
   const std::string& playerTag() const { return playerTag_; }
   const std::string& flyButtonName() const { return flyButtonName_; }
@@ -230,6 +236,7 @@ class Engine {
   };
 
   std::filesystem::path dataDir_;
+  std::filesystem::path cacheDir_;
   std::filesystem::path contentDir_;
   std::string playerTag_;
   std::string flyButtonName_;

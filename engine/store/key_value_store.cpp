@@ -8,6 +8,7 @@
 namespace engine {
 
 KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)) {
+  if (path_.empty()) return;  // no data folder: values live for this run only
   if (open() && load()) return;
   close();
   moveAside();

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -21,14 +22,28 @@ struct Outcome {
   std::string output;
 };
 
+// How the environment of a run differs from the test's own.
+struct Launch {
+  std::vector<std::string> unset;  // variable names
+  std::vector<std::string> set;    // NAME=value
+  bool dataDir = true;             // give --data-dir <dir>/data
+};
+
 // Runs the game with these arguments and DISPLAY set to display (unset when empty).
-Outcome runGame(const std::vector<std::string>& arguments, const std::string& display, const test::TempDir& dir) {
+Outcome runGame(const std::vector<std::string>& arguments, const std::string& display, const test::TempDir& dir,
+                const Launch& launch = {}) {
+  std::vector<std::string> unset = launch.unset;
+  unset.insert(unset.end(), {"DISPLAY", "WAYLAND_DISPLAY"});
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
-      env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (std::find(unset.begin(), unset.end(), name) == unset.end()) env.emplace_back(entry);
+  }
+  env.insert(env.end(), launch.set.begin(), launch.set.end());
   if (!display.empty()) env.push_back("DISPLAY=" + display);
-  std::vector<std::string> args = {MM_GAME_BINARY, "--data-dir", (dir.path() / "data").string()};
+  std::vector<std::string> args = {MM_GAME_BINARY};
+  if (launch.dataDir) args.insert(args.end(), {"--data-dir", (dir.path() / "data").string()});
   args.insert(args.end(), arguments.begin(), arguments.end());
   auto pointers = [](std::vector<std::string>& v) {
     std::vector<char*> p;
@@ -95,6 +110,38 @@ TEST(GameBinary, FallsBackToHeadlessAndRefusesScreenshotsThere) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.output.find(c.says), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+  }
+}
+
+// Without HOME and the XDG variables there is no data folder: the game says so, plays without
+// saving, and writes nothing into the shared temporary folder or where it was started.
+TEST(GameBinary, WithoutAHomePlaysWithoutSavingAndTouchesNoSharedFolder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> set;
+  };
+  const Case cases[] = {
+      {"no HOME at all", {}},
+      {"relative XDG folders", {"XDG_DATA_HOME=rel-data", "XDG_CACHE_HOME=rel-cache"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const auto tmp = dir.path() / "tmp";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::create_directories(tmp);
+    Launch launch;
+    launch.unset = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "TMPDIR"};
+    launch.set = c.set;
+    launch.set.push_back("TMPDIR=" + tmp.string());
+    launch.dataDir = false;
+    const Outcome run = runGame({"--headless", "--frames", "30"}, "", dir, launch);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("No data folder"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_FALSE(std::filesystem::exists(cwd / "rel-data"));
+    EXPECT_FALSE(std::filesystem::exists(cwd / "rel-cache"));
   }
 }
 

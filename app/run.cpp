@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/process_statics.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/save_notice.hpp"
 #include "services/game_settings.hpp"
 #include "services/product_names.hpp"
 #include "state/scenes.hpp"
@@ -30,6 +31,7 @@ int run(const Options& options) {
   engine::Engine eng(config);
   game::GameSettings::registerDefaults(eng.contentDir());
   content::registerBuildList(eng);
+  eng.system<engine::SaveNotice>();  // the player hears once when progress cannot be saved
 
   Client client(eng);
   if (!options.headless) {

@@ -171,6 +171,8 @@ class Engine {
   }
   Scheduler& scheduler() { return scheduler_; }
   KeyValueStore& store();
+  // The store, if something has used it yet (asking does not open it).
+  KeyValueStore* openedStore() const { return store_.get(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
   const std::filesystem::path& contentDir() const { return contentDir_; }

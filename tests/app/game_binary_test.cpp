@@ -139,6 +139,7 @@ TEST(GameBinary, WithoutAHomePlaysWithoutSavingAndTouchesNoSharedFolder) {
     SCOPED_TRACE(run.output);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("No data folder"), std::string::npos);
+    EXPECT_NE(run.output.find("Toast: Progress cannot be saved: there is no data folder"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_FALSE(std::filesystem::exists(cwd / "rel-data"));
     EXPECT_FALSE(std::filesystem::exists(cwd / "rel-cache"));

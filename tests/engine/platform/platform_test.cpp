@@ -8,6 +8,8 @@
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/android_bridge.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/save_notice.hpp"
+#include "engine/store/key_value_store.hpp"
 #include "tests/support/test_world.hpp"
 
 using engine::AdMediation;
@@ -182,6 +184,34 @@ TEST_F(PlatformTest, ToastFadesAndExitDialogQuitsOnlyOnYes) {
   engine::NativeDialogs::showExitDialog();
   engine::NativeDialogs::answerExitDialog(true);
   EXPECT_TRUE(world.engine().quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The player is told once, on screen, when the store cannot save, and not at all when it can.
+TEST(SaveNoticeTest, TellsThePlayerOnceWhenProgressCannotBeSaved) {
+  test::TestWorld world;
+  world.engine().system<engine::SaveNotice>();
+  engine::Prefs::setInt("cash", 1);
+  world.step(3);
+  EXPECT_TRUE(engine::NativeDialogs::toast().empty()) << "a store that saves says nothing";
+}
+
+TEST(SaveNoticeTest, ASecondCopyOfTheGameIsToldItsProgressIsNotSaved) {
+  test::TestWorld world;
+  engine::KeyValueStore first(world.dataDir() / "prefs.sqlite");  // another copy holds the folder
+  world.engine().system<engine::SaveNotice>();
+  world.step(1);
+  EXPECT_TRUE(engine::NativeDialogs::toast().empty()) << "nothing said before the store is used";
+  engine::Prefs::setInt("cash", 1);
+  world.step(1);
+  EXPECT_EQ(engine::NativeDialogs::toast(), "Progress cannot be saved: another copy of the game is running");
+  engine::NativeDialogs::resetStatics();
+  engine::Prefs::setInt("cash", 2);
+  world.step(3);
+  EXPECT_TRUE(engine::NativeDialogs::toast().empty()) << "once is enough";
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ void CarBuy::update() {
 
 void CarBuy::OnCoinsBuyButtonPressed() {
   Prefs::setInt(ownedKey(PlayerIndex), 1);
-  Prefs::setInt(keys::cash, gameData::GetCoins() - price_coins);
+  gameData::AddCoins(-price_coins);
   showOwned();
 }
 
 void CarBuy::OnMilesBuyButtonPressed() {
   Prefs::setInt(ownedKey(PlayerIndex), 1);
-  gameData::SetMiles(gameData::GetMiles() - price_miles);
+  gameData::AddMiles(-price_miles);
   showOwned();
 }
 

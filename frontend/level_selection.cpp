@@ -78,7 +78,7 @@ void LevelSelection::SceneChange(int SceneNo) {
 void LevelSelection::ShowRewardedVideo() { MediataOrvikUtills::showRewardedVideo(); }
 
 void LevelSelection::RewardedVideoCompleted() {
-  Prefs::setInt(keys::levelOpen, Prefs::getInt(keys::levelOpen, 0) + 1);
+  Prefs::addInt(keys::levelOpen, 1);
   if (watchVideoPanel) watchVideoPanel->setActive(false);
 }
 

@@ -98,9 +98,8 @@ void MainMenu::RewardedVideoCompleted() {
 }
 
 void MainMenu::CoinsAlteration(std::string sign) {
-  const int cash = Prefs::getInt(keys::cashPref, 0);
-  if (sign == "+") Prefs::setInt(keys::cashPref, cash + 1000);
-  else if (sign == "-") Prefs::setInt(keys::cashPref, cash - 1000);
+  if (sign == "+") Prefs::addInt(keys::cashPref, 1000);
+  else if (sign == "-") Prefs::addInt(keys::cashPref, -1000);
   if (Prefs::getInt(keys::cashPref, 0) < 0) Prefs::setInt(keys::cashPref, 0);
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 
 int cashPref() { return engine::Prefs::getInt(keys::cashPref, 0); }
-void addCashPref(int delta) { engine::Prefs::setInt(keys::cashPref, cashPref() + delta); }
+void addCashPref(int delta) { engine::Prefs::addInt(keys::cashPref, delta); }
 
 void RewardedVideoSubscription::subscribe(std::function<void()> handler) {
   unsubscribe();

@@ -30,7 +30,7 @@ void PlayerIndex::update() {
 
 void PlayerIndex::BuyBtnPressed() {
   Prefs::setInt("P" + name(), 1);
-  Prefs::setInt(keys::cash, gameData::GetCoins() - price);
+  gameData::AddCoins(-price);
   showOwned();
 }
 

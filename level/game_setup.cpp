@@ -89,7 +89,7 @@ void GameSetup::update() {
   }
   if (isLevelFinish && adShow) {
     adShow = false;
-    engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) + rewardedCash);
+    engine::Prefs::addInt(keys::cashPref, rewardedCash);
     play("levelComplete");
     pauseActive = true;
     setShown(successDialogue, true);
@@ -193,7 +193,7 @@ void GameSetup::ChangeScene(int sceneNo) {
 }
 
 void GameSetup::CoinsDeduction(int coinsDeduction) {
-  engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) - coinsDeduction);
+  engine::Prefs::addInt(keys::cashPref, -static_cast<int64_t>(coinsDeduction));
 }
 
 void GameSetup::HealthIncrement(int health) {

@@ -404,7 +404,7 @@ void hudscript::UpdateScore() { setText(hudtext, std::to_string(reward)); }
 
 void hudscript::UpdateCompleteScore() {
   setText(completeReward, std::to_string(reward));
-  gameData::SetRewardCoin(gameData::GetRewardCoin() + reward);
+  gameData::AddRewardCoin(reward);
 }
 
 // ---------------------------------------------------------------- platform switches

@@ -11,7 +11,8 @@ std::string keys::playerBuy(int n) { return "Player" + std::to_string(n) + "Buy"
 int gameData::GetMiles() { return Prefs::getInt(keys::milesDriven, 0); }
 void gameData::SetMiles(int value) { Prefs::setInt(keys::milesDriven, value); }
 int gameData::GetCoins() { return Prefs::getInt(keys::cash, 0); }
-void gameData::AddCoins(int value) { Prefs::setInt(keys::cash, GetCoins() + value); }
+void gameData::AddCoins(int value) { Prefs::addInt(keys::cash, value, 0); }
+void gameData::AddMiles(int value) { Prefs::addInt(keys::milesDriven, value, 0); }
 int gameData::GetFirstTimeStatus() { return Prefs::getInt(keys::firstTime, 0); }
 void gameData::SetFirstTimeStatus() { Prefs::setInt(keys::firstTime, 1); }
 int gameData::GetCurrentLevel() { return Prefs::getInt(keys::currentLevel, 1); }
@@ -24,6 +25,7 @@ void gameData::SetCurrentMission(int value) {
 }
 int gameData::GetRewardCoin() { return Prefs::getInt(keys::totalReward, 100); }
 void gameData::SetRewardCoin(int value) { Prefs::setInt(keys::totalReward, value); }
+void gameData::AddRewardCoin(int value) { Prefs::addInt(keys::totalReward, value, 100); }
 void gameData::SetRifleEnabled() { Prefs::setInt(keys::rifleStatus, 1); }
 int gameData::GetRifleEnabled() { return Prefs::getInt(keys::rifleStatus, 0); }
 void gameData::SetPistolEnabled() { Prefs::setInt(keys::pistolStatus, 1); }
@@ -36,10 +38,10 @@ void gameData::SetMusicStatus(int value) { Prefs::setInt(keys::music, value); }
 int gameData::GetMusicStatus() { return Prefs::getInt(keys::music, 1); }
 
 void gameData::UnlockProgress(int level, int mission) {
-  if (Prefs::getInt(keys::levelOpen, 0) < level + 1) Prefs::setInt(keys::levelOpen, level + 1);
+  const int32_t nextLevel = engine::saturatingAdd(level, 1), nextMission = engine::saturatingAdd(mission, 1);
+  if (Prefs::getInt(keys::levelOpen, 0) < nextLevel) Prefs::setInt(keys::levelOpen, nextLevel);
   // The level itself decides, not the possibly raised "LevelOpen".
-  if (level % 5 == 0 && Prefs::getInt(keys::missionOpen, 0) < mission + 1)
-    Prefs::setInt(keys::missionOpen, mission + 1);
+  if (level % 5 == 0 && Prefs::getInt(keys::missionOpen, 0) < nextMission) Prefs::setInt(keys::missionOpen, nextMission);
 }
 
 }  // namespace game

@@ -36,8 +36,11 @@ class gameData {
   static int GetMiles();
   static void SetMiles(int value);
   static int GetCoins();
-  // A negative value lowers the balance; no bound either way.
+  // A negative value lowers the balance; the sum is held at the 32-bit limits.
   static void AddCoins(int value);
+  // Miles and the reward total change by adding too, held at the same limits.
+  static void AddMiles(int value);
+  static void AddRewardCoin(int value);
   static int GetFirstTimeStatus();
   static void SetFirstTimeStatus();
   static int GetCurrentLevel();

@@ -194,6 +194,16 @@ TEST_F(GameSetupTest, WalkerReachingTheEndCompletesOnce) {
   EXPECT_EQ(level.walker->transform().position(), Vec3(0, 0, 8));
 }
 
+TEST_F(GameSetupTest, TheRewardHoldsAtTheCoinLimit) {
+  engine::Prefs::setInt("CashPref", 2147483647 - 5);
+  load(3, true, false);
+  level.setup->btn_Play();
+  ASSERT_TRUE(world.stepUntil([&] { return level.success->activeSelf(); }, 10));
+  EXPECT_EQ(engine::Prefs::getInt("CashPref", 0), 2147483647);
+  level.setup->CoinsDeduction(-2147483647);  // a deduction the other way round holds as well
+  EXPECT_EQ(engine::Prefs::getInt("CashPref", 0), 2147483647);
+}
+
 TEST_F(GameSetupTest, TargetTallyFinishesAfterThreeSeconds) {
   load(1, false, false);
   // Level 1 asks for one target.

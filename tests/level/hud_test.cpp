@@ -92,6 +92,8 @@ TEST_F(HudTest, CompletionPaysAndPicksTheMotivation) {
       {120, 3, 170, "", 4, 0},
       {0, 1, 50, "you are better than 20%", 2, 0},
       {360, 10, 410, "you are better than 80%", 11, 3},
+      // A balance at the limit stays there instead of wrapping round to a negative one.
+      {2147483647 - 20, 4, 2147483647, "you are better than 80%", 5, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);

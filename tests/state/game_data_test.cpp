@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/store/key_value_store.hpp"
 #include "state/game_data.hpp"
 #include "state/miles_counter.hpp"
@@ -157,6 +160,52 @@ TEST_F(GameDataTest, MilesCounterKeepsPayingForALargeBalance) {
     while (steps < 1000 && !counter.step(90.0f, 0.02f)) ++steps;
     EXPECT_EQ(steps + 1, c.stepsToFirstMile) << c.stored;
     EXPECT_EQ(gameData::GetMiles(), c.stored + 1) << c.stored;
+  }
+}
+
+// Every addition on a stored value holds at the 32-bit limits: no wrap to a negative balance,
+// no undefined overflow.
+TEST_F(GameDataTest, CountersHoldAtThe32BitLimits) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  struct Case {
+    const char* what;
+    const char* key;
+    int start;
+    std::function<void()> add;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a level pays below the limit", "cash", kMax - 50, [] { gameData::AddCoins(50); }, kMax},
+      {"a level pays past the limit", "cash", kMax - 49, [] { gameData::AddCoins(50); }, kMax},
+      {"a level pays at the limit", "cash", kMax, [] { gameData::AddCoins(50); }, kMax},
+      {"a purchase past the lower limit", "cash", kMin + 1, [] { gameData::AddCoins(-50); }, kMin},
+      {"a mile at the limit", "milesDriven", kMax, [] { gameData::AddMiles(1); }, kMax},
+      {"miles spent past the lower limit", "milesDriven", kMin, [] { gameData::AddMiles(-1); }, kMin},
+      {"the reward total", "TotalReward", kMax - 1, [] { gameData::AddRewardCoin(500); }, kMax},
+      {"the unlock rule after the last level number", "LevelOpen", 0,
+       [] { gameData::UnlockProgress(kMax, 1); }, kMax},
+      {"the miles counter driving on at the limit", "milesDriven", kMax,
+       [] {
+         MilesCounter counter;
+         counter.begin(gameData::GetMiles());
+         for (int i = 0; i < 2000; ++i) counter.step(250.0f, 0.02f);
+       },
+       kMax},
+      {"a speed that is no number", "milesDriven", 10,
+       [] {
+         MilesCounter counter;
+         counter.begin(gameData::GetMiles());
+         for (float speed : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) counter.step(speed, 0.02f);
+         EXPECT_GE(counter.miles, 10);
+       },
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::deleteAll();
+    Prefs::setInt(c.key, c.start);
+    c.add();
+    EXPECT_EQ(Prefs::getInt(c.key, -1), c.expected);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/ui/image.hpp"
+#include "services/feed_pictures.hpp"
 #include "services/game_settings.hpp"
 #include "services/mediata_orvik_utills.hpp"
 
@@ -75,7 +76,7 @@ engine::Routine CustomCrossPromo::startUp() {
   auto request = engine::WebRequest::get(baseUrl() + platform + "/Settings/crossPromo.txt");
   co_await request;
   if (!request->error().empty()) {
-    engine::log("Error .. ", request->error());
+    logRequestFailure("Error .. ", *request);
     co_return;
   }
   packages = splitPackages(request->text());
@@ -90,7 +91,7 @@ engine::Routine CustomCrossPromo::fetchIcons() {
     auto request = engine::WebRequest::get(url);
     co_await request;
     if (!request->error().empty()) {
-      engine::log("Error .. ", request->error());
+      logRequestFailure("Error .. ", *request);
       continue;
     }
     std::string error;

@@ -1,5 +1,7 @@
 #include "services/feed_pictures.hpp"
 
+#include <algorithm>
+
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/ui/image.hpp"
@@ -20,7 +22,13 @@ bool readFeedEntries(const std::string& text, const char* key, std::vector<FeedE
     engine::logError("Feed document has no \"", key, "\" list");
     return false;
   }
-  for (const auto& e : doc[key]) {
+  const auto& list = doc[key];
+  const size_t used = std::min(list.size(), Feed::limits.entries);
+  if (used < list.size())
+    engine::logError("Feed \"", key, "\" lists ", list.size(), " entries; the first ", used,
+                     " are used and the rest skipped");
+  for (size_t i = 0; i < used; ++i) {
+    const auto& e = list[i];
     FeedEntry entry;
     const char* fields[] = {"image", "filename", "link"};
     std::string* targets[] = {&entry.image, &entry.filename, &entry.link};
@@ -36,6 +44,63 @@ bool readFeedEntries(const std::string& text, const char* key, std::vector<FeedE
   return true;
 }
 
+engine::WebRequestPtr requestFeedDocument(const std::string& url) {
+  engine::WebRequestLimits limits = engine::WebRequest::defaultLimits();
+  limits.maxBytes = std::min(limits.maxBytes, Feed::limits.documentBytes);
+  return engine::WebRequest::get(url, limits);
+}
+
+void logRequestFailure(const char* what, const engine::WebRequest& request) {
+  engine::logError(what, request.error(), " (", request.url(), ")");
+}
+
+namespace {
+size_t bytesOf(const engine::Sprite& s) { return static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4; }
+
+// Why a picture of these bytes is past the bounds, or empty when it may be decoded and kept
+// beside the pictures of list.
+std::string pastBounds(const std::vector<uint8_t>& bytes, const std::vector<engine::SpritePtr>& list) {
+  const auto& lim = Feed::limits;
+  if (bytes.size() > lim.pictureBytes)
+    return std::to_string(bytes.size()) + " bytes, more than " + std::to_string(lim.pictureBytes);
+  int w = 0, h = 0;
+  if (!engine::Texture::measure(bytes, w, h)) return {};  // the decoder says why it is no picture
+  if (w > lim.pictureSide || h > lim.pictureSide)
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " + std::to_string(lim.pictureSide) +
+           " a side";
+  size_t kept = 0;
+  for (const auto& s : list)
+    if (s) kept += bytesOf(*s);
+  if (kept + static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > lim.memoryBytes)
+    return "the pictures kept take " + std::to_string(kept) + " bytes and may take " + std::to_string(lim.memoryBytes);
+  return {};
+}
+
+// The bytes every picture file of the cache folder takes.
+uintmax_t cacheBytesInUse() {
+  uintmax_t total = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(Application::cachePath(), ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) total += it->file_size(ec);
+  return total;
+}
+
+void cachePicture(const std::filesystem::path& path, const engine::Texture& texture) {
+  const auto bytes = texture.encodeToJPG();
+  const uintmax_t inUse = cacheBytesInUse();
+  if (inUse + bytes.size() > Feed::limits.cacheBytes) {
+    engine::logError("Feed picture not cached: the picture cache holds ", inUse, " bytes and may hold ",
+                     Feed::limits.cacheBytes);
+    return;  // still shown this run
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(Application::cachePath(), ec);
+  std::string error;
+  if (!Application::writeFile(path, bytes, &error)) engine::logError("Feed picture not cached: ", error);
+}
+}  // namespace
+
 engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
   auto* list = job->list();
   if (!list) {
@@ -48,7 +113,7 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
     co_return;
   }
   std::string error;
-  const auto path = Application::dataFile(job->entry.filename, &error);
+  const auto path = Application::cacheFile(job->entry.filename, &error);
   if (!path) {
     engine::logError("Feed picture skipped: ", error);
     co_return;
@@ -60,10 +125,18 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
       engine::logError("Feed picture skipped: bad address \"", job->entry.image, "\"");
       co_return;
     }
-    auto request = engine::WebRequest::get(address);
+    engine::WebRequestLimits limits = engine::WebRequest::defaultLimits();
+    limits.maxBytes = std::min(limits.maxBytes, Feed::limits.pictureBytes);
+    auto request = engine::WebRequest::get(address, limits);
     co_await request;
     if (!request->error().empty()) {
       engine::logError("Feed picture ", address, " not downloaded: ", request->error());
+      co_return;
+    }
+    list = job->list();  // the container may have gone while we waited
+    if (!list) co_return;
+    if (const std::string why = pastBounds(request->data(), *list); !why.empty()) {
+      engine::logError("Feed picture ", address, " skipped: ", why);
       co_return;
     }
     texture = engine::Texture::decode(request->data(), &error);
@@ -72,11 +145,16 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
       co_return;
     }
     engine::log(job->webLog);
-    if (!Application::writeFile(*path, texture->encodeToJPG(), &error))
-      engine::logError("Feed picture not cached: ", error);  // still shown this run
+    cachePicture(*path, *texture);
   } else {
-    engine::log("Loading from the device", Application::persistentDataPath().string());
+    engine::log("Loading from the device", Application::cachePath().string());
     auto bytes = Application::readFile(*path, &error);
+    if (bytes) {
+      if (const std::string why = pastBounds(*bytes, *list); !why.empty()) {
+        engine::logError("Cached feed picture ", path->string(), " skipped: ", why);
+        co_return;
+      }
+    }
     if (bytes) texture = engine::Texture::decode(*bytes, &error);
     if (!texture) {
       // A damaged cache file would fail on every visit: drop it so the next one downloads.
@@ -86,8 +164,7 @@ engine::Routine fetchPicture(std::shared_ptr<PictureJob> job) {
       co_return;
     }
   }
-  list = job->list();  // the container may have gone while we waited
-  if (!list) co_return;
+  // Nothing was awaited since list was last read: it is still the container's.
   if (list->size() <= job->index) list->resize(job->index + 1);
   job->sprite = texture->wholeSprite(engine::Vec2(0, 0));
   (*list)[job->index] = job->sprite;

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/process_statics.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/net/web_request.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 
@@ -27,9 +29,30 @@ using parseAds = parseJSON;
 struct FeedEntry {
   std::string image, filename, link;
 };
-// The entries under key, in order; false (with the reason logged) when the text is not JSON,
-// the key is missing or not a list, or an entry lacks one of its text fields.
+
+// How much of a feed the game takes, whatever the server sends: what passes a bound is logged and
+// skipped, so disk, memory and frame time stay the same for a feed of ten entries or ten thousand.
+struct FeedLimits {
+  size_t entries = 24;                // of one list ("buttons", "interstitial")
+  size_t documentBytes = 1u << 20;    // one feed document
+  size_t pictureBytes = 2u << 20;     // one picture, downloaded or read from the cache
+  int pictureSide = 2048;             // either side of one picture, in pixels
+  size_t memoryBytes = 48u << 20;     // decoded pictures one container list keeps
+  uintmax_t cacheBytes = 32u << 20;   // all the picture files in the cache folder
+};
+struct Feed {
+  inline static FeedLimits limits;  // tests shrink them
+  static inline const auto statics_ = engine::ProcessStatics::keep(limits);
+};
+
+// The entries under key, in order, at most Feed::limits.entries of them; false (with the reason
+// logged) when the text is not JSON, the key is missing or not a list, or an entry lacks one of
+// its text fields.
 bool readFeedEntries(const std::string& text, const char* key, std::vector<FeedEntry>& out);
+// A feed document request, bounded in size.
+engine::WebRequestPtr requestFeedDocument(const std::string& url);
+// A failed request at error level: what, why and the address ("ERROR: Timeout was reached (url)").
+void logRequestFailure(const char* what, const engine::WebRequest& request);
 
 struct PictureJob {
   FeedEntry entry;
@@ -43,9 +66,11 @@ struct PictureJob {
   engine::SpritePtr sprite;
   engine::TexturePtr texture;  // null when the sprite was reused
 };
-// Puts the entry's sprite at job->index of the list, reusing one already there. A cache name
-// outside the data folder, a failed download, or bytes that are no picture skip the entry
-// (ok stays false) with an error line, and nothing is written to the cache.
+// Puts the entry's sprite at job->index of the list, reusing one already there. Pictures are
+// cached in the engine's cache folder (written to a temporary file, then renamed into place). A
+// cache name outside that folder or naming a file the game keeps, a failed download, bytes that
+// are no picture, a picture past the bounds of Feed::limits skip the entry (ok stays false) with
+// an error line, and nothing is written to the cache.
 engine::Routine fetchPicture(std::shared_ptr<PictureJob> job);
 
 // A job for entry i of a document, filling list.

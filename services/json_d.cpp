@@ -24,7 +24,7 @@ engine::Routine JSON_D::mainDocument() {
     engine::log("No Internet");
     co_await engine::nextFrame();
   }
-  auto request = engine::WebRequest::get(url);
+  auto request = requestFeedDocument(url);
   co_await request;
   if (request->error().empty()) {
     engine::log("Downloading Success");
@@ -33,7 +33,7 @@ engine::Routine JSON_D::mainDocument() {
     startRoutine(buildIcons(JsonContent));
     imageContainer::jsonDownloaded = true;
   } else {
-    engine::log("Downloading Failed with error", request->error());
+    logRequestFailure("Downloading Failed with error", *request);
   }
 }
 

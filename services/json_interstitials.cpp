@@ -27,14 +27,14 @@ engine::Routine JSON_Interstitials::document(std::string address, bool done, std
     if (!content.empty()) startRoutine((this->*build)(content, true));
     co_return;
   }
-  auto request = engine::WebRequest::get(address);
+  auto request = requestFeedDocument(address);
   co_await request;
   if (request->error().empty()) {
     engine::log(request->text());
     content = request->text();
     startRoutine((this->*build)(content, false));
   } else {
-    engine::log("ERROR: ", request->error());
+    logRequestFailure("ERROR: ", *request);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/engine.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/user_folders.hpp"
@@ -30,6 +31,7 @@ Engine::Engine(EngineConfig config)
   if (dataDir_.empty())
     logError("No data folder: neither ", userFolderVariable(UserFolder::Data),
              " nor HOME is an absolute path, so progress is not saved in this run");
+  if (!dataDir_.empty()) ownFile(storePath());
   if (g_current) logError("A second engine was created; the newest one is current");
   g_current = this;
   if (config.seed) Random::seed(*config.seed);
@@ -68,10 +70,36 @@ KeyValueStore& Engine::store() {
     } else {
       std::error_code ec;
       std::filesystem::create_directories(dataDir_, ec);
-      store_ = std::make_unique<KeyValueStore>(dataDir_ / "prefs.sqlite");
+      store_ = std::make_unique<KeyValueStore>(storePath());
     }
   }
   return *store_;
+}
+
+std::filesystem::path Engine::storePath() const {
+  return dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.sqlite";
+}
+
+namespace {
+// The same file whatever links or dots lead to it.
+std::filesystem::path resolved(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto r = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+  return ec ? p.lexically_normal() : r;
+}
+}  // namespace
+
+void Engine::ownFile(const std::filesystem::path& path) {
+  const auto r = resolved(path);
+  if (std::find(owned_.begin(), owned_.end(), r) == owned_.end()) owned_.push_back(r);
+}
+
+bool Engine::ownsFile(const std::filesystem::path& path) const {
+  const auto r = resolved(path);
+  const std::string name = r.filename().string();
+  for (const auto& o : owned_)
+    if (o.parent_path() == r.parent_path() && name.rfind(o.filename().string(), 0) == 0) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------- frame

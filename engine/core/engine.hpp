@@ -175,6 +175,14 @@ class Engine {
   KeyValueStore* openedStore() const { return store_.get(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
+  // Files the game keeps and nothing downloaded may replace. A claim on "dir/name" covers every
+  // file of dir whose name begins with name, so the store's claim covers its journal, WAL,
+  // shared memory, lock and kept damaged copies. The engine claims its store; modules that write
+  // files of their own (analytics, settings, logs) claim theirs.
+  void ownFile(const std::filesystem::path& path);
+  bool ownsFile(const std::filesystem::path& path) const;
+  // The store's database in the data folder (empty without a data folder).
+  std::filesystem::path storePath() const;
   const std::filesystem::path& contentDir() const { return contentDir_; }
   const std::string& playerTag() const { return playerTag_; }
   const std::string& flyButtonName() const { return flyButtonName_; }
@@ -239,6 +247,7 @@ class Engine {
 
   std::filesystem::path dataDir_;
   std::filesystem::path cacheDir_;
+  std::vector<std::filesystem::path> owned_;
   std::filesystem::path contentDir_;
   std::string playerTag_;
   std::string flyButtonName_;

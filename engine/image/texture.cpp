@@ -102,6 +102,12 @@ std::vector<uint8_t>& Texture::writablePixels() {
   return const_cast<std::vector<uint8_t>&>(*pixels_);
 }
 
+bool Texture::measure(std::span<const uint8_t> bytes, int& width, int& height) {
+  int channels = 0;
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return false;
+  return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) != 0;
+}
+
 bool Texture::loadImage(std::span<const uint8_t> bytes, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;

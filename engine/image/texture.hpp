@@ -40,6 +40,9 @@ class Texture {
   std::vector<uint8_t> encodeToJPG(int quality = 75) const;
   std::vector<uint8_t> encodeToPNG() const;
 
+  // The size a picture would decode to, read from its header without decoding it; false when the
+  // bytes are no picture stb reads.
+  static bool measure(std::span<const uint8_t> bytes, int& width, int& height);
   // A new texture from PNG/JPEG bytes, or nullptr (with the reason in error).
   static std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 

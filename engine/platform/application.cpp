@@ -1,10 +1,13 @@
 #include "engine/platform/application.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -12,6 +15,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/net/web_request.hpp"
+#include "engine/platform/analytics.hpp"
 
 extern char** environ;
 
@@ -99,22 +103,35 @@ std::filesystem::path Application::persistentDataPath() {
   return Engine::exists() ? Engine::current().dataDir() : std::filesystem::path();
 }
 
+std::filesystem::path Application::cachePath() {
+  return Engine::exists() ? Engine::current().cacheDir() : std::filesystem::path();
+}
+
 std::optional<std::filesystem::path> Application::dataFile(const std::string& name, std::string* error) {
+  return fileIn(persistentDataPath(), "data", name, error);
+}
+
+std::optional<std::filesystem::path> Application::cacheFile(const std::string& name, std::string* error) {
+  return fileIn(cachePath(), "cache", name, error);
+}
+
+std::optional<std::filesystem::path> Application::fileIn(const std::filesystem::path& root, const char* folder,
+                                                         const std::string& name, std::string* error) {
   auto refuse = [&](const std::string& why) -> std::optional<std::filesystem::path> {
     if (error) *error = why;
     return std::nullopt;
   };
-  const std::filesystem::path root = persistentDataPath();
-  if (root.empty()) return refuse("no data folder");
+  const std::string leaves = std::string("file name leaves the ") + folder + " folder: " + printable(name);
+  if (root.empty()) return refuse(std::string("no ") + folder + " folder");
   std::string rest = name;
   if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
   if (rest.empty()) return refuse("empty file name");
-  if (rest[0] == '/') return refuse("absolute path outside the data folder: " + printable(name));
+  if (rest[0] == '/') return refuse(std::string("absolute path outside the ") + folder + " folder: " + printable(name));
   for (unsigned char c : rest)
     if (c < 0x20 || c == 0x7f) return refuse("control characters in file name: " + printable(name));
   const std::filesystem::path rel(rest);
   for (const auto& part : rel)
-    if (part == "..") return refuse("file name leaves the data folder: " + printable(name));
+    if (part == "..") return refuse(leaves);
   const std::filesystem::path full = (root / rel).lexically_normal();
   // Links inside the folder must not lead out of it either.
   std::error_code ec;
@@ -123,9 +140,14 @@ std::optional<std::filesystem::path> Application::dataFile(const std::string& na
   if (ec) return refuse("cannot resolve file name: " + printable(name));
   const auto inside = realFull.lexically_relative(realRoot);
   if (inside.empty() || *inside.begin() == ".." || inside == ".")
-    return refuse("file name leaves the data folder: " + printable(name));
+    return refuse(leaves);
   if (full.filename().empty() || std::filesystem::is_directory(full, ec))
     return refuse("file name names a folder: " + printable(name));
+  // Whatever folder it is in, a file the game keeps (the store and its side files, analytics,
+  // settings, logs) is never replaced by a download.
+  Engine& engine = Engine::current();
+  if (!engine.dataDir().empty()) engine.ownFile(engine.dataDir() / Analytics::fileName());
+  if (engine.ownsFile(full)) return refuse("file name names a file the game keeps: " + printable(name));
   return full;
 }
 
@@ -152,15 +174,26 @@ std::optional<std::vector<uint8_t>> Application::readFile(const std::filesystem:
 bool Application::writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const auto temp = path.string() + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      if (error) *error = "cannot write " + path.string();
-      return false;
-    }
+  // A temporary of our own beside the target (never one that already exists or a link planted
+  // there), renamed into place only once complete: a reader sees the old file or the new one.
+  const auto temp = path.string() + ".part-" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int writeErrno = errno;
+  if (::close(fd) != 0 || done < bytes.size()) {
+    std::filesystem::remove(temp, ec);
+    if (error) *error = "cannot write " + path.string() + ": " + std::strerror(done < bytes.size() ? writeErrno : errno);
+    return false;
   }
   std::filesystem::rename(temp, path, ec);
   if (ec) {

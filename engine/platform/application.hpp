@@ -39,7 +39,12 @@ class Application {
   // single leading "/" is part of the usual spelling ("/icon.jpg"). Names that would leave the
   // folder (a ".." part, an absolute path such as "//etc/x", a link pointing out) or that are
   // empty give nullopt and the reason in error.
+  // A name that reaches a file the game keeps (the store, its journal, WAL, shared memory, lock or
+  // kept damaged copies, analytics, anything claimed with Engine::ownFile) is refused the same way.
   static std::optional<std::filesystem::path> dataFile(const std::string& name, std::string* error = nullptr);
+  // The engine's cache folder (downloaded pictures), and files in it by the same rules.
+  static std::filesystem::path cachePath();
+  static std::optional<std::filesystem::path> cacheFile(const std::string& name, std::string* error = nullptr);
   // Whole-file helpers. Writes go to a temporary file first, so a failed write never leaves a
   // half file behind; missing folders inside the data folder are created.
   static std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path, std::string* error = nullptr);
@@ -47,6 +52,8 @@ class Application {
                         std::string* error = nullptr);
 
  private:
+  static std::optional<std::filesystem::path> fileIn(const std::filesystem::path& root, const char* folder,
+                                                     const std::string& name, std::string* error);
   inline static bool launch_ = true;
   inline static std::vector<std::string> opened_;
   inline static std::string platform_ = "Linux";

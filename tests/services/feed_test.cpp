@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "engine/platform/analytics.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/store/key_value_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -143,7 +145,7 @@ TEST_F(FeedTest, BuildsTheRowTheInterstitialAndTheExitScreenThenReusesThemOnTheN
   m.exitButtons[1]->press();
   EXPECT_EQ(engine::Application::openedURLs().back(), "https://example.org/exit-b");
   for (const char* f : {"icon_a.jpg", "icon_b.jpg", "inter_c.jpg", "exit_a.jpg", "exit_b.jpg"})
-    EXPECT_TRUE(std::filesystem::exists(world.dataDir() / f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(world.engine().cacheDir() / f)) << f;
 
   // The scroller runs once the row is ready, and jumps back at the end.
   auto* bar = engine::findObjectOfType<game::imageScroller>()->horizontalScrollbar.get();
@@ -165,12 +167,12 @@ TEST_F(FeedTest, BuildsTheRowTheInterstitialAndTheExitScreenThenReusesThemOnTheN
 
 TEST_F(FeedTest, ACachedPictureIsReadFromTheDevice) {
   const auto jpg = engine::Texture(16, 16, Color::blue()).encodeToJPG();
-  ASSERT_TRUE(engine::Application::writeFile(world.dataDir() / "icon_a.jpg", jpg));
+  ASSERT_TRUE(engine::Application::writeFile(world.engine().cacheDir() / "icon_a.jpg", jpg));
   Menu m = buildMenu();
   ASSERT_TRUE(pump([&] { return allReady(m); }));
   EXPECT_EQ(server.hits("/img/a.png"), 1);  // the exit screen's copy only, under another name
   EXPECT_EQ(imageContainer::instance->images[0]->nativeSize(), engine::Vec2(16, 16));
-  EXPECT_TRUE(world.log().contains("Loading from the device" + world.dataDir().string()));
+  EXPECT_TRUE(world.log().contains("Loading from the device" + world.engine().cacheDir().string()));
 }
 
 // What goes wrong, and what is left afterwards.
@@ -194,14 +196,17 @@ TEST_P(FeedFailureTest, LogsLeavesTheFlagsAndWritesNothingOutside) {
   ASSERT_TRUE(pump([&] { return JSON_Interstitials::exitInterstitialinitialized; }));
   ASSERT_TRUE(settle());
   world.step(3);
-  EXPECT_TRUE(world.log().contains(c.logged)) << c.name;
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, c.logged)) << c.name;
   EXPECT_EQ(m.feed->initialized, c.rowReady);
   EXPECT_EQ(buttonsUnder(m.row).size(), static_cast<size_t>(c.rowButtons));
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(world.dataDir()))
-    EXPECT_EQ(entry.path().extension(), ".jpg") << entry.path();  // no partial or stray files
-  EXPECT_FALSE(std::filesystem::exists(world.dataDir().parent_path() / "evil.jpg"));
+  const auto cache = world.engine().cacheDir();
+  if (std::filesystem::exists(cache)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
+      EXPECT_EQ(entry.path().extension(), ".jpg") << entry.path();  // no partial or stray files
+  }
+  EXPECT_FALSE(std::filesystem::exists(cache.parent_path() / "evil.jpg"));
   if (*c.notCached) {
-    EXPECT_FALSE(std::filesystem::exists(world.dataDir() / c.notCached));
+    EXPECT_FALSE(std::filesystem::exists(cache / c.notCached));
   }
 }
 
@@ -209,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     Feed, FeedFailureTest,
     ::testing::Values(
         FailureCase{"missing document", [](FeedTest& t) { t.server.remove("/main.json"); },
-                    "Downloading Failed with errorHTTP 404", false, 0},
+                    "Downloading Failed with errorHTTP 404 (http://127.0.0.1:", false, 0},
         FailureCase{"slow server",
                     [](FeedTest& t) {
                       engine::WebRequest::defaultLimits().totalTimeoutMs = 300;
@@ -237,13 +242,114 @@ INSTANTIATE_TEST_SUITE_P(
                     "larger than 2000 bytes", true, 1, "icon_a.jpg"},
         FailureCase{"cache name leaving the folder",
                     [](FeedTest& t) { t.server.serve("/main.json", t.mainDocument("/../evil.jpg")); },
-                    "file name leaves the data folder", true, 1}),
+                    "file name leaves the cache folder", true, 1},
+        FailureCase{"picture too wide",
+                    [](FeedTest& t) { t.server.serve("/img/a.png", test::ServicesFixture::png(2100, 2, Color::red()), "image/png"); },
+                    "2100 x 2 pixels, more than 2048 a side", true, 1, "icon_a.jpg"},
+        FailureCase{"document too large",
+                    [](FeedTest& t) {
+                      game::Feed::limits.documentBytes = 2000;
+                      t.server.serve("/main.json", t.mainDocument() + std::string(3000, ' '), "application/json");
+                    },
+                    "larger than 2000 bytes", false, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// With the cache folder the data folder itself (XDG_CACHE_HOME the same as XDG_DATA_HOME), a feed
+// naming the store's files or any other file the game keeps gets nothing written over them, and
+// the progress survives.
+TEST_F(FeedTest, AFeedNamingTheGamesOwnFilesLeavesThemIntact) {
+  world.restart([](engine::EngineConfig& c) { c.cacheDir = c.dataDir; });
+  world.loadEmptyScene();
+  engine::Prefs::setInt("cash", 1234);
+  engine::Prefs::setInt("LevelOpen", 6);
+  engine::Analytics::designEvent("opened", 1);
+  const auto analytics = world.dataDir() / engine::Analytics::fileName();
+  const auto analyticsSize = std::filesystem::file_size(analytics);
+  std::string buttons;
+  const std::vector<std::string> owned = {"/prefs.sqlite",        "/prefs.sqlite-wal", "/prefs.sqlite-shm",
+                                          "prefs.sqlite-journal", "/prefs.sqlite.lock", "/prefs.sqlite.damaged-1",
+                                          "/analytics.jsonl",     "/./prefs.sqlite"};
+  for (const auto& name : owned)
+    buttons += R"({"image": "img/a.png", "filename": ")" + name + R"(", "link": "https://example.org/x"},)";
+  server.serve("/main.json", R"({"buttons": [)" + buttons +
+                                 R"({"image": "img/b.png", "filename": "/fine.jpg", "link": "https://example.org/b"}],
+      "interstitial": [{"image": "img/c.png", "filename": "/prefs.sqlite", "link": "https://example.org/c"}]})",
+               "application/json");
+  engine::Settings::set("feedUrl", server.url("/main.json"));
+  engine::Settings::set("feedExitUrl", server.url("/exit.json"));
+  Menu m = buildMenu();
+  ASSERT_TRUE(pump([&] { return m.feed->initialized && JSON_Interstitials::exitInterstitialinitialized; }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(buttonsUnder(m.row).size(), 1u) << "only the picture with a name of its own";
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "names a file the game keeps: /prefs.sqlite-wal"));
+  EXPECT_EQ(server.hits("/img/c.png"), 0) << "refused before anything is downloaded";
+  EXPECT_EQ(std::filesystem::file_size(analytics), analyticsSize);
+  EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "prefs.sqlite.damaged-1"));
+  EXPECT_EQ(engine::Prefs::getInt("cash"), 1234);
+
+  world.restart();  // the next launch
+  EXPECT_TRUE(world.engine().store().saving());
+  EXPECT_TRUE(world.engine().store().movedAside().empty());
+  EXPECT_EQ(engine::Prefs::getInt("cash"), 1234);
+  EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), 6);
+}
+
+// A feed of 10,000 entries: a bounded number of entries is used, and the pictures on disk and in
+// memory stay within their own bounds; the rest is logged and skipped.
+TEST_F(FeedTest, AHugeFeedIsBoundedInEntriesDiskAndMemory) {
+  struct Case {
+    const char* what;
+    std::function<void()> limit;
+    size_t buttons, files;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"entries", [] {}, 24, 24, "lists 10000 entries; the first 24 are used and the rest skipped"},
+      // An 8 x 8 picture takes 256 bytes decoded and some 600 as a cached JPEG.
+      {"pictures in memory", [] { game::Feed::limits.memoryBytes = 5 * 256; }, 5, 5, "the pictures kept take 1280"},
+      {"bytes on disk", [] { game::Feed::limits.cacheBytes = 4000; }, 24, 0, "Feed picture not cached"},
+  };
+  std::string buttons;
+  for (int i = 0; i < 10000; ++i)
+    buttons += std::string(i ? "," : "") + R"({"image": "img/a.png", "filename": "/many/)" + std::to_string(i) +
+               R"(.jpg", "link": "https://example.org/)" + std::to_string(i) + R"("})";
+  const std::string document = R"({"buttons": [)" + buttons + R"(], "interstitial": []})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.restart();
+    world.loadEmptyScene();
+    server.serve("/main.json", document, "application/json");
+    engine::Settings::set("feedUrl", server.url("/main.json"));
+    engine::Settings::set("feedExitUrl", server.url("/exit.json"));
+    c.limit();
+    Menu m = buildMenu();
+    ASSERT_TRUE(pump([&] { return m.feed->initialized; }));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, c.logged));
+    EXPECT_EQ(buttonsUnder(m.row).size(), c.buttons);
+    EXPECT_LE(imageContainer::instance->images.size(), 24u);
+    size_t files = 0;
+    uintmax_t bytes = 0;
+    const auto folder = world.engine().cacheDir() / "many";
+    if (std::filesystem::exists(folder))
+      for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        ++files;
+        bytes += f.file_size();
+      }
+    if (c.files == 0) {
+      EXPECT_LE(bytes, 4000u);
+    } else {
+      EXPECT_EQ(files, c.files);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(world.engine().cacheDir(), ec);
+  }
+}
 
 TEST_F(FeedTest, AnExitDocumentLongerThanTheExitScreenLeavesItsFlagDown) {
   server.serve("/exit.json", R"({"interstitial": [

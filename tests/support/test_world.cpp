@@ -40,11 +40,18 @@ TempDir::~TempDir() {
 
 TestWorld::TestWorld(uint32_t seed, std::filesystem::path contentDir) {
   resetStatics();
-  engine::EngineConfig config;
-  game::ProductNames::name(config);  // the game's names: tests see the engine as the game sets it up
-  config.dataDir = dir_.path();
-  config.contentDir = std::move(contentDir);
-  config.seed = seed;
+  game::ProductNames::name(config_);  // the game's names: tests see the engine as the game sets it up
+  config_.dataDir = dir_.path();
+  config_.contentDir = std::move(contentDir);
+  config_.seed = seed;
+  engine_ = std::make_unique<engine::Engine>(config_);
+}
+
+void TestWorld::restart(const std::function<void(engine::EngineConfig&)>& configure) {
+  engine_.reset();
+  resetStatics();
+  engine::EngineConfig config = config_;
+  if (configure) configure(config);
   engine_ = std::make_unique<engine::Engine>(config);
 }
 

@@ -2,6 +2,7 @@
 // A test world: an engine stepped by hand with exact frame times, a temporary data folder that
 // is removed afterwards, captured log lines, and process-wide statics reset before and after.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/engine.hpp"
@@ -29,6 +30,9 @@ class TestWorld {
   // contentDir: read resources from another folder than the game's content/.
   explicit TestWorld(uint32_t seed = 1, std::filesystem::path contentDir = {});
   ~TestWorld();
+  // Ends the engine and makes a new one on the same data folder (statics put back as for a new
+  // run), its configuration changed by configure.
+  void restart(const std::function<void(engine::EngineConfig&)>& configure = {});
 
   engine::Engine& engine() { return *engine_; }
   engine::LogCapture& log() { return log_; }
@@ -50,6 +54,7 @@ class TestWorld {
   engine::Scene& loadEmptyScene(const std::string& name = "Test");
 
  private:
+  engine::EngineConfig config_;
   TempDir dir_;
   engine::LogCapture log_;
   std::unique_ptr<engine::Engine> engine_;

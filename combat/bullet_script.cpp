@@ -1,6 +1,10 @@
 #include "combat/bullet_script.hpp"
 
+#include "combat/enemy_ai.hpp"
 #include "combat/health_manager.hpp"
+#include "combat/kill_tally.hpp"
+#include "engine/fx/minimap_marker.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/physics.hpp"
@@ -23,8 +27,16 @@ engine::GameObject* BulletScript::fire(const engine::Template& bullet, const eng
                                        engine::GameObject& shooter, float speed, std::optional<engine::Vec3> aim) {
   engine::GameObject* shot = engine::instantiate(bullet, muzzle.position(), muzzle.rotation());
   if (!shot) return nullptr;
-  if (auto* script = shot->getComponent<BulletScript>()) script->fireSource = &shooter;
-  else engine::logError("BulletScript: the bullet template of \"", shooter.name(), "\" carries no BulletScript");
+  if (auto* script = shot->getComponent<BulletScript>()) {
+    script->fireSource = &shooter;
+    script->shooterTag_ = shooter.tag();
+  } else engine::logError("BulletScript: the bullet template of \"", shooter.name(), "\" carries no BulletScript");
+  // Born inside its gun: the shot and the shooter's body never touch.
+  const auto mine = shot->getComponentsInChildren<engine::Collider>(true);
+  for (engine::Transform* t = &shooter.transform(); t; t = t->parent())
+    for (engine::Collider* theirs : t == &shooter.transform() ? shooter.getComponentsInChildren<engine::Collider>(true)
+                                                             : t->gameObject().getComponents<engine::Collider>())
+      for (engine::Collider* c : mine) engine::Physics::ignoreCollision(*c, *theirs);
   if (aim) shot->transform().lookAt(*aim);
   if (auto* body = shot->getComponent<engine::Rigidbody>())
     body->setVelocity(shot->transform().forward() * speed * engine::Time::fixedDeltaTime());
@@ -87,10 +99,18 @@ void BulletScript::impact(const engine::Vec3& at, float removeAfter) {
     engine::destroy(effect, removeAfter);
 }
 
+bool BulletScript::firedBy(const char* tag) const {
+  return fireSource ? fireSource->compareTag(tag) : shooterTag_ == tag;
+}
+
 void BulletScript::applyHit(engine::GameObject& target, bool lookAhead) {
-  const bool fromPlayer = fireSource && fireSource->compareTag("Player");
+  if (target.compareTag("EnemyRobot")) {
+    // Robots' and helicopters' shots pass through robots; every other shot, a tank's too, counts.
+    if (!firedBy("EnemyRobot") && !firedBy("enemyCopter")) hitRobot(target);
+    return;
+  }
   if (target.compareTag("Player")) {
-    if (fromPlayer) return;
+    if (firedBy("Player")) return;
     target.sendMessage("ApplyDamage", palyerDamage);
     if (!lookAhead) return;
     if (target.name() == "PlayerRobot") {
@@ -98,6 +118,38 @@ void BulletScript::applyHit(engine::GameObject& target, bool lookAhead) {
     } else if (target.name() == "RobotHeli") {
       if (auto* health = target.getComponent<HealthManager>()) health->currentHealth -= 15;
     }
+  }
+}
+
+}  // namespace game
+
+namespace game {
+
+void BulletScript::hitRobot(engine::GameObject& robot) {
+  auto* ai = robot.getComponent<EnemyAI>();
+  if (!ai) {
+    engine::logError("BulletScript: the robot \"", robot.name(), "\" carries no EnemyAI");
+    return;
+  }
+  auto* marker = robot.getComponent<engine::MinimapMarker>();
+  if (ai->full) {
+    const engine::Transform& t = robot.transform();
+    if (roboHalved) {
+      engine::instantiate(roboHalved, t.position() + kSplitOffsets[0], t.rotation());
+      engine::instantiate(roboHalved, t.position() + kSplitOffsets[1], t.rotation());
+      kills::robotSplit();
+    } else {
+      engine::logError("BulletScript: no half-size robot to split \"", robot.name(), "\" into");
+    }
+    if (marker) marker->remove(true);
+    engine::destroy(&robot);
+  }
+  if (ai->half) {
+    // Its health takes the blow; the death, its count and the level's end follow from there.
+    if (marker) marker->remove(true);
+    if (auto* health = robot.getComponent<HealthManager>()) health->currentHealth -= kHalfDamage;
+    if (auto* anim = robot.getComponent<engine::Animator>()) anim->setTrigger("dead");
+    engine::destroy(&robot, 2);
   }
 }
 

@@ -4,6 +4,7 @@
 // frame, or a contact), applies that one hit by the target's tag and its shooter's tag, and is
 // removed.
 #include <optional>
+#include <string>
 
 #include "engine/core/engine.hpp"
 
@@ -25,6 +26,9 @@ class BulletScript : public engine::Component {
   static constexpr float kLookAhead = 1.3f;
   static constexpr float kLifetime = 5.0f;
   static constexpr float kCrosshairReach = 10000.0f;
+  static constexpr float kHalfDamage = 25;  // a half-size robot's whole health
+  // Where the two halves of a split robot stand, from where it stood.
+  static inline const engine::Vec3 kSplitOffsets[2] = {{3, 0, 2}, {-3, 0, 0}};
 
   // The shot procedure every gun uses: a copy of `bullet` at the muzzle's pose, fired by
   // `shooter`, turned to face `aim` when given, flying along its forward axis at speed x the
@@ -51,6 +55,9 @@ class BulletScript : public engine::Component {
   bool ownSide(const engine::GameObject& other) const;
   void impact(const engine::Vec3& at, float removeAfter);
   void applyHit(engine::GameObject& target, bool lookAhead);
+  void hitRobot(engine::GameObject& robot);
+  bool firedBy(const char* tag) const;
+  std::string shooterTag_;  // kept for a shot whose shooter is gone before it lands
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "combat/health_manager.hpp"
 
+#include "combat/enemy_ai.hpp"
+#include "combat/enemy_copter_ai.hpp"
 #include "combat/kill_tally.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio.hpp"
@@ -32,6 +34,7 @@ void HealthManager::ApplyDamage(float hitDamage) {
 
 void HealthManager::update() {
   if (healthProgress) healthProgress->setFillAmount(currentHealth / 100.0f);  // a bar of 100 points whatever maxHealth
+  if (playerDead) stopRobots();
   if (currentHealth <= 0 && !characterDead) die();
 }
 
@@ -57,7 +60,24 @@ void HealthManager::die() {
   leaveWreck();
 }
 
+void HealthManager::stopRobots() {
+  // Helicopters and tanks fly and fire on; only the robots stand down.
+  for (EnemyAI* ai : engine::findObjectsOfType<EnemyAI>()) {
+    ai->setEnabled(false);
+    if (auto* agent = ai->getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+    if (auto* anim = ai->getComponent<engine::Animator>()) anim->setEnabled(false);
+  }
+}
+
 void HealthManager::enemyDeath() {
+  if (auto* ai = getComponent<EnemyAI>()) {
+    ai->isAlive = false;
+    ai->setEnabled(false);
+  }
+  if (auto* ai = getComponent<enemyCopterAI>()) {
+    ai->isAlive = false;
+    ai->setEnabled(false);
+  }
   if (auto* agent = getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
   if (auto* marker = getComponent<engine::MinimapMarker>()) marker->remove(true);
   if (gameObject().compareTag("EnemyRobot")) {

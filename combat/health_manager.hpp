@@ -48,6 +48,7 @@ class HealthManager : public engine::Component {
 
  private:
   void die();
+  void stopRobots();
   void enemyDeath();
   void leaveWreck();
   void releaseBody();

@@ -1,6 +1,9 @@
 #include "level/hudscript.hpp"
 
 #include "combat/bullet_script.hpp"
+#include "combat/enemy_ai.hpp"
+#include "combat/enemy_copter_ai.hpp"
+#include "engine/navigation/navigation.hpp"
 
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio.hpp"
@@ -333,6 +336,16 @@ void hudscript::TimeUpFailed() {
   setShown(gameScreen, false);
   setShown(timesUp, true);
   setShown(miniMap, false);
+  stopEnemies();
+}
+
+void hudscript::stopEnemies() {
+  auto stop = [](engine::Component* ai) {
+    ai->setEnabled(false);
+    if (auto* agent = ai->getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+  };
+  for (EnemyAI* ai : engine::findObjectsOfType<EnemyAI>()) stop(ai);
+  for (enemyCopterAI* ai : engine::findObjectsOfType<enemyCopterAI>()) stop(ai);
 }
 
 engine::Routine hudscript::displayCompleteWait() {

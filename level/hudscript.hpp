@@ -152,6 +152,7 @@ class hudscript : public engine::Component {
   void click() { playSound(btnClicked); }
   engine::Animator* playerAnimator() const;
   void releasePlayer();
+  void stopEnemies();  // the time is up: robots and helicopters stand down
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "combat/enemy_ai.hpp"
+#include "combat/enemy_copter_ai.hpp"
 #include "combat/health_manager.hpp"
 #include "combat/kill_tally.hpp"
 #include "engine/animation/animator.hpp"
@@ -157,6 +159,24 @@ TEST(HealthTest, LastKillSlowsTheGameAndCompletesOnce) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   g.seconds(3);  // the kill-completion check arrives too, and is absorbed
   EXPECT_EQ(gameData::GetCoins() - cash, 50);
+}
+
+TEST(HealthTest, PlayerDeathStopsTheRobotsAndTimeUpStopsRobotsAndHelicopters) {
+  for (bool timeUp : {false, true}) {
+    testing::GameplayLevel g;
+    g.load(1);
+    auto* robot = enemy("EnemyRobot")->gameObject().addComponent<EnemyAI>();
+    auto* heli = enemy("enemyCopter")->gameObject().addComponent<enemyCopterAI>();
+    GameObject* hero = GameObject::create("Hero");
+    hero->setTag("Player");
+    auto* h = hero->addComponent<HealthManager>();
+    g.world.step();
+    if (timeUp) g.hud->TimeUpFailed();
+    else h->currentHealth = 0;
+    g.world.step(2);
+    EXPECT_FALSE(robot->enabled()) << timeUp;
+    EXPECT_EQ(heli->enabled(), !timeUp) << "helicopters fly on after the player's death";
+  }
 }
 
 }  // namespace

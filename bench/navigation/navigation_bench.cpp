@@ -78,6 +78,7 @@ void CrowdUpdate(benchmark::State& state) {
     GameObject* g = GameObject::create("Agent");
     g->transform().setPosition(home.back() + Vec3(coord(rng), 0, coord(rng)));
     agents.push_back(g->addComponent<NavMeshAgent>());
+    agents.back()->stoppingDistance = 0.5f;  // as the game's walkers and cars have
   }
   auto errand = [&](size_t i) {
     const Vec3 p = agents[i]->transform().position() - home[i];

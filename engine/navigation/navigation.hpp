@@ -8,6 +8,7 @@
 // the costs it gives them. Moving obstacles are steered around.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ struct NavQueryFilter {
   uint16_t areaMask = kNavAllAreas;  // bit i: area i may be used
   std::array<float, kNavAreaCount> costs{};  // 0: the area's own cost
 
+  // A filter that allows only these areas, at their own costs (ids out of range are skipped).
+  static NavQueryFilter only(std::initializer_list<int> areas) {
+    NavQueryFilter f;
+    f.areaMask = 0;
+    for (int a : areas)
+      if (a >= 0 && a < kNavAreaCount) f.areaMask = static_cast<uint16_t>(f.areaMask | 1u << a);
+    return f;
+  }
   bool allows(int area) const { return area >= 0 && area < kNavAreaCount && (areaMask >> area & 1u); }
   void setAreaCost(int area, float cost);
   bool operator==(const NavQueryFilter&) const = default;

@@ -76,24 +76,22 @@ TEST_F(AreaTest, CostsAndMasksChooseTheAreasAPathUses) {
   EXPECT_EQ(nav().areaAt({0, 0, -10}), town.pavement);
   EXPECT_EQ(nav().areaAt({-10, 0, 5}), town.road);
 
+  const uint16_t roadAndPavement = NavQueryFilter::only({town.road, town.pavement}).areaMask;
   struct Case {
     const char* what;
-    std::vector<int> allowed;
+    uint16_t mask;
     float pavementCost;  // 0: the area's own
     bool viaPavement;
   } cases[] = {
-      {"everything at cost 1 takes the shortcut", {}, 0, true},
-      {"a dear pavement keeps the car on the road", {town.road, town.pavement}, 10, false},
-      {"a pavement only a little dearer is still the shorter way", {town.road, town.pavement}, 2, true},
-      {"a car that may only use the road drives round", {town.road}, 0, false},
+      {"everything at cost 1 takes the shortcut", kNavAllAreas, 0, true},
+      {"a dear pavement keeps the car on the road", roadAndPavement, 10, false},
+      {"a pavement only a little dearer is still the shorter way", roadAndPavement, 2, true},
+      {"a car that may only use the road drives round", NavQueryFilter::only({town.road}).areaMask, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NavQueryFilter f;
-    if (!c.allowed.empty()) {
-      f.areaMask = 0;
-      for (int a : c.allowed) f.areaMask |= uint16_t(1u << a);
-    }
+    f.areaMask = c.mask;
     if (c.pavementCost > 0) f.setAreaCost(town.pavement, c.pavementCost);
     std::vector<Vec3> corners;
     ASSERT_TRUE(NavMesh::calculatePath(kA, kB, corners, f));
@@ -112,9 +110,9 @@ TEST_F(AreaTest, CostsAndMasksChooseTheAreasAPathUses) {
 
 TEST_F(AreaTest, ACarDrivesTheRoadAndAPersonKeepsToPavementAndOpenGround) {
   const NavAgentType car{.name = "Car", .radius = 1.0f, .speed = 8, .acceleration = 20, .stoppingDistance = 1,
-                         .filter = {uint16_t(1u << town.road), {}}};
+                         .filter = NavQueryFilter::only({town.road})};
   const NavAgentType person{.name = "Person", .radius = 0.3f, .speed = 3,
-                            .filter = {uint16_t(1u << town.pavement | 1u << town.ground), {}}};
+                            .filter = NavQueryFilter::only({town.pavement, town.ground})};
   ASSERT_TRUE(nav().defineAgentType(car));
   ASSERT_TRUE(nav().defineAgentType(person));
 

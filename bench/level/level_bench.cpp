@@ -12,6 +12,7 @@
 #include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/navigation/navigation.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "services/product_names.hpp"
 
@@ -56,6 +57,27 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
   state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
 }
 BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
+
+// The "Gameplay" city's nav-mesh bake: Arg 0 cold on one core, 1 cold on the bake's own threads,
+// 2 read back from the data folder (what a later run of the game pays).
+void BM_GameplayNavMeshBake(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  Run run(1);
+  run.load();
+  auto& nav = run.engine->system<engine::NavigationSystem>();
+  nav.settings.bakeThreads = mode == 0 ? 1 : 0;
+  nav.bake();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::NavigationSystem::clearBakeCache();
+    if (mode < 2) std::filesystem::remove(nav.cacheFile());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(nav.bake());
+  }
+  if (mode == 2 && !nav.lastBakeReused()) state.SkipWithError("the bake was not read back");
+  state.counters["tiles"] = nav.tileCount();
+}
+BENCHMARK(BM_GameplayNavMeshBake)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Frames of the busiest race level (three rivals driving) played by the built-in player; frames
 // per second of wall time. Arg 1: the wheels' rays take the exact box test; 0: every ray goes

@@ -1,5 +1,6 @@
 #include "combat/bullet_script.hpp"
 
+#include "combat/effects.hpp"
 #include "combat/enemy_ai.hpp"
 #include "combat/health_manager.hpp"
 #include "combat/kill_tally.hpp"
@@ -15,7 +16,6 @@
 namespace game {
 
 namespace {
-const engine::Quat kNoRotation(1, 0, 0, 0);
 
 // One is part of the other: a collider of the shooter's body, or the body a gun hangs from.
 bool sameTree(const engine::GameObject& a, const engine::GameObject& b) {
@@ -93,11 +93,7 @@ void BulletScript::onCollisionEnter(const engine::Collision& collision) {
   engine::destroy(&gameObject());
 }
 
-void BulletScript::impact(const engine::Vec3& at, float removeAfter) {
-  if (!hitExplosionPrefab) return;
-  if (engine::GameObject* effect = engine::instantiate(hitExplosionPrefab, at, kNoRotation))
-    engine::destroy(effect, removeAfter);
-}
+void BulletScript::impact(const engine::Vec3& at, float removeAfter) { effectAt(hitExplosionPrefab, at, removeAfter); }
 
 bool BulletScript::firedBy(const char* tag) const {
   return fireSource ? fireSource->compareTag(tag) : shooterTag_ == tag;

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/collider.hpp"
+#include "world/heli_random_patrol.hpp"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void EnemyAI::update() {
   if (!player) return;
   target = player;
   if (!isAlive) return;
+  if (auto* patrol = getComponent<heliRandomPatrol>(); patrol && patrol->isPatroling && anim) anim->setBool("isWalking", true);
   const enemy::Sight sight = enemy::look(transform().position(), player->transform().position());
   if (!enemy::alerted(isAlert, sight, followThreshold)) return;
   enemy::turnToward(transform(), sight.flat, kTurn);

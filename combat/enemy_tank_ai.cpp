@@ -1,5 +1,6 @@
 #include "combat/enemy_tank_ai.hpp"
 
+#include "combat/effects.hpp"
 #include "combat/enemy_copter_ai.hpp"
 #include "combat/enemy_senses.hpp"
 #include "engine/animation/animation.hpp"
@@ -35,11 +36,7 @@ void EnemyTankAI::update() {
   if (turret && turret->transform().childCount() > 0)
     if (auto* barrel = turret->transform().getChild(0)->gameObject().getComponent<engine::Animation>()) barrel->play();
   if (firingSound) firingSound->play();
-  if (FireExplosion && bulletSpawnPoint) {
-    if (engine::GameObject* flash =
-            engine::instantiate(FireExplosion, bulletSpawnPoint->transform().position(), engine::Quat(1, 0, 0, 0)))
-      engine::destroy(flash, 1);
-  }
+  if (bulletSpawnPoint) effectAt(FireExplosion, bulletSpawnPoint->transform().position(), 1);
   enemyCopterAI::fireAt(bulletPrefab, bulletSpawnPoint, gameObject(), *player, FireSpeed);
   isAttacking = false;
   invoke("DisableAttack", kReload);

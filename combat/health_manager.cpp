@@ -1,5 +1,6 @@
 #include "combat/health_manager.hpp"
 
+#include "combat/effects.hpp"
 #include "combat/enemy_ai.hpp"
 #include "combat/enemy_copter_ai.hpp"
 #include "combat/kill_tally.hpp"
@@ -41,10 +42,7 @@ void HealthManager::update() {
 void HealthManager::die() {
   characterDead = true;
   if (deathSound) deathSound->play();
-  if (smokeParticles) {
-    if (engine::GameObject* smoke = engine::instantiate(smokeParticles, transform().position(), engine::Quat(1, 0, 0, 0)))
-      engine::destroy(smoke, 5);
-  }
+  effectAt(smokeParticles, transform().position(), 5);
   if (behaviour == BehaviourAction::player) {
     playerDead = true;
     if (auto* anim = getComponent<engine::Animator>()) anim->setTrigger("dead");
@@ -91,7 +89,7 @@ void HealthManager::enemyDeath() {
   kills::countFallen(gameObject());
   engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) + 10);
   if (!hud) return;
-  if (kills::levelCleared() && !Constants::isEscapeLevel) {
+  if (kills::levelWon()) {
     kills::showKillCamera(gameObject());
     setShown(hud->gameScreen, false);
     // On the HUD, not here: a wreck removes this object, and its routines with it.

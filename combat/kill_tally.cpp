@@ -1,6 +1,14 @@
 #include "combat/kill_tally.hpp"
 
+#include "combat/enemy_copter_ai.hpp"
+#include "combat/effects.hpp"
 #include "combat/health_manager.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/fx/minimap_marker.hpp"
+#include "engine/navigation/navigation.hpp"
+#include "engine/physics/collider.hpp"
+#include "level/hudscript.hpp"
+#include "player/hero_character.hpp"
 #include "engine/graphics/camera.hpp"
 #include "level/game_play.hpp"
 #include "player/smooth_follow.hpp"
@@ -26,6 +34,8 @@ void startLevel() {
   Constants::totalEnemyCopters = activeWithTag("enemyCopter");
   Constants::totalEnemyTanks = activeWithTag("EnemyTank");
 }
+
+bool levelWon() { return levelCleared() && !Constants::isEscapeLevel; }
 
 bool levelCleared() {
   return Constants::enemiesKilled == Constants::totalEnemies &&
@@ -58,7 +68,71 @@ void showKillCamera(engine::GameObject& fallen) {
     engine::logError("Kill camera: \"", fallen.name(), "\" has no child \"Camera\" or \"roboCam\"");
     return;
   }
+  // Kept when the enemy goes: a tank is removed at once, a felled robot soon after.
+  camera->setParent(nullptr, true);
   switchOn(camera);
+}
+
+namespace {
+struct Scene {
+  hudscript* hud = engine::findObjectOfType<hudscript>();
+  HeroCharacter* hero = engine::findObjectOfType<HeroCharacter>(true);
+};
+
+void boom(const Scene& s, const engine::GameObject& at) {
+  if (s.hud && s.hud->explosion) s.hud->explosion->play();
+  if (s.hero) effectAt(s.hero->heli_explode, at.transform().position(), 3);
+}
+
+void wreck(const engine::Template& tmpl, const engine::GameObject& at) {
+  if (tmpl) engine::instantiate(tmpl, at.transform().position(), at.transform().rotation());
+}
+
+void removeMarker(engine::GameObject& o) {
+  if (auto* m = o.getComponent<engine::MinimapMarker>()) m->remove(true);
+}
+
+void finishIfWon(const Scene& s) {
+  if (!levelWon() || !s.hud) return;
+  setShown(s.hud->gameScreen, false);
+  s.hud->startRoutine(s.hud->displayCompleteWait());
+}
+}  // namespace
+
+void downCopter(engine::GameObject& copter) {
+  auto* box = copter.getComponent<engine::BoxCollider>();
+  if (box && !box->enabled()) return;  // already down
+  const Scene s;
+  countFallen(copter);
+  if (levelWon()) {
+    if (s.hud) setShown(s.hud->miniMap, false);
+    showKillCamera(copter);
+  }
+  boom(s, copter);
+  if (auto* agent = copter.getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+  if (auto* ai = copter.getComponent<enemyCopterAI>()) {
+    ai->isAlive = false;
+    ai->setEnabled(false);
+  }
+  if (box) box->setEnabled(false);
+  for (auto* audio : copter.getComponents<engine::AudioSource>()) audio->setEnabled(false);
+  removeMarker(copter);
+  for (auto* mesh : copter.getComponentsInChildren<engine::MeshRenderer>(true)) mesh->setEnabled(false);
+  if (auto* health = copter.getComponent<HealthManager>()) health->characterDead = true;  // one death only
+  if (s.hero) wreck(s.hero->wreckedPrefab_heli, copter);
+  finishIfWon(s);
+}
+
+void downTank(engine::GameObject& tank) {
+  if (tank.isDestroying()) return;
+  const Scene s;
+  countFallen(tank);
+  if (levelWon()) showKillCamera(tank);
+  removeMarker(tank);
+  boom(s, tank);
+  engine::destroy(&tank);
+  if (s.hero) wreck(s.hero->wreckedPrefab_tank, tank);
+  finishIfWon(s);
 }
 
 }  // namespace game::kills

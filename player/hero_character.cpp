@@ -154,11 +154,6 @@ void HeroCharacter::onAnimatorMove() {
   body_->setVelocity(v);
 }
 
-void effectAt(const engine::Template& effect, const Vec3& position, float seconds) {
-  if (!effect) return;
-  if (engine::GameObject* fx = engine::instantiate(effect, position, engine::Quat{1, 0, 0, 0})) engine::destroy(fx, seconds);
-}
-
 namespace {
 void removeMarker(engine::GameObject& o) {
   if (auto* m = o.getComponent<engine::MinimapMarker>()) m->remove(false);
@@ -196,10 +191,6 @@ void JumpForce::start() {
   body = engine::findObjectOfType<HeroCharacter>();
 }
 
-void JumpForce::completeIfCleared() {
-  if (kills::levelCleared()) completeLevel(hud.get());
-}
-
 void JumpForce::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
   if (o.isDestroying()) return;
@@ -218,39 +209,9 @@ void JumpForce::onTriggerEnter(engine::Collider& other) {
   }
 }
 
-void JumpForce::smashCopter(engine::GameObject& copter) {
-  if (!copter.activeInHierarchy() || !copter.getComponent<engine::BoxCollider>() ||
-      !copter.getComponent<engine::BoxCollider>()->enabled())
-    return;  // already brought down
-  kills::countFallen(copter);
-  if (kills::levelCleared()) {
-    if (hud) setShown(hud->miniMap, false);
-    kills::showKillCamera(copter);  // the last kill in slow motion from its own camera
-  }
-  boom(hud.get());
-  const engine::Transform& t = copter.transform();
-  if (body) effectAt(body->heli_explode, t.position(), 3);
-  if (auto* agent = copter.getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
-  for (auto* audio : copter.getComponents<engine::AudioSource>()) audio->setEnabled(false);
-  if (auto* box = copter.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-  removeMarker(copter);
-  for (auto* r : copter.getComponentsInChildren<engine::MeshRenderer>(true)) r->setEnabled(false);
-  if (body && body->wreckedPrefab_heli) engine::instantiate(body->wreckedPrefab_heli, t.position(), t.rotation());
-  completeIfCleared();
-}
+void JumpForce::smashCopter(engine::GameObject& copter) { kills::downCopter(copter); }
 
-void JumpForce::smashTank(engine::GameObject& tank) {
-  kills::countFallen(tank);
-  removeMarker(tank);
-  engine::destroy(&tank);
-  boom(hud.get());
-  const engine::Transform& t = tank.transform();
-  if (body) {
-    effectAt(body->heli_explode, t.position(), 3);
-    if (body->wreckedPrefab_tank) engine::instantiate(body->wreckedPrefab_tank, t.position(), t.rotation());
-  }
-  completeIfCleared();
-}
+void JumpForce::smashTank(engine::GameObject& tank) { kills::downTank(tank); }
 
 void HeroCharacter::PizzaBoxThrow() {
   if (!PizzaBox || !PizzaSpawnPoint) {

@@ -3,6 +3,7 @@
 // its animator's root motion, turned toward the camera-relative move vector its input component
 // hands it each physics step, with jumps, the hand-over to flight, and, for the heavy hero, a
 // smash of the ground at each landing from a long jump and the wrecking of what he runs into.
+#include "combat/effects.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/core/process_statics.hpp"
 #include "engine/fx/third_person_user_control.hpp"
@@ -96,10 +97,6 @@ class JumpForce : public engine::Component {
  private:
   void smashCopter(engine::GameObject& copter);
   void smashTank(engine::GameObject& tank);
-  void completeIfCleared();
 };
-
-// An effect made at a place, without rotation, and removed after the given seconds.
-void effectAt(const engine::Template& effect, const engine::Vec3& position, float seconds);
 
 }  // namespace game

@@ -104,6 +104,39 @@ void CrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(CrowdUpdate)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// Agents chasing a moving point, as enemies chase the player: every agent is given the point's
+// new position every frame. Arg: number of agents (plazas of 100, each with its own point).
+void CrowdChase(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const Layout l = layoutFor(count, false);
+  auto engine = makeEngine(plazas(l));
+  NavigationSystem& nav = engine->system<NavigationSystem>();
+  std::mt19937 rng(5);
+  const float lim = l.side / 2 - 1;
+  std::uniform_real_distribution<float> coord(-lim, lim);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    GameObject* g = GameObject::create("Chaser");
+    g->transform().setPosition(l.centre(i / l.perPlaza) + Vec3(coord(rng), 0, coord(rng)));
+    agents.push_back(g->addComponent<NavMeshAgent>());
+    agents.back()->stoppingDistance = 2;
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += 1.0f / 60;
+    // The point walks a 12 m circle round the plaza's wall at 2 m/s.
+    const Vec3 offset(12 * std::cos(t / 6), 0, 12 * std::sin(t / 6));
+    for (int i = 0; i < count; ++i) agents[size_t(i)]->destination = l.centre(i / l.perPlaza) + offset;
+    nav.animate(1.0f / 60);
+  }
+  int pending = 0;
+  for (NavMeshAgent* a : agents) pending += a->pathPending();
+  state.counters["pending"] = pending;
+  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(count) * 1e-9,
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CrowdChase)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // A city: streets 12 m wide between 40 m blocks, each block four buildings, over a 600 m square.
 void buildCity(Scene&) {
   GameObject* ground = GameObject::create("Ground");

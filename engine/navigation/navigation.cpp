@@ -21,6 +21,8 @@ constexpr int kMaxCrowd = 0xffff / 4;
 // How far an obstacle may jump in a frame and still be slid rather than put down anew.
 constexpr float kObstacleSlide = 2.0f;
 constexpr int kMaxObstacleCircles = 8;
+// How far a destination may move and still slide the end of the path rather than be planned anew.
+constexpr float kTargetSlide = 2.0f;
 // Tiles baked again per frame for carved obstacles: about a millisecond each.
 constexpr int kTilesPerFrame = 4;
 
@@ -395,10 +397,12 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   const int idx = addCrowdAgent(p, &params);
   if (idx < 0) {
     releaseFilter(slot);
-    logError("NavMeshAgent on ", a.name(), " finds the crowd full (", capacity_, " agents)");
+    if (!a.warnedFull_) logError("NavMeshAgent on ", a.name(), " finds the crowd full (", capacity_, " agents); it waits");
+    a.warnedFull_ = true;
     return false;
   }
   a.crowdIndex_ = idx;
+  a.warnedFull_ = false;
   a.filterSlot_ = slot;
   a.appliedFilter_ = a.filter;
   a.warnedOffMesh_ = false;
@@ -687,8 +691,23 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
     logWarning("NavMeshAgent on ", name(), ": no nav mesh near the destination");
     return false;
   }
+  const Vec3 previous = target_;
   target_ = Vec3(p[0], p[1], p[2]);
-  if (crowdIndex_ >= 0 && !holding_) n->crowd()->requestMoveTarget(crowdIndex_, ref, p);
+  if (crowdIndex_ < 0 || holding_) return true;
+  dtCrowd& crowd = *n->crowd();
+  dtCrowdAgent* ag = crowd.getEditableAgent(crowdIndex_);
+  // A destination that moved a little (a chased player) slides the end of the path along the
+  // mesh instead of planning anew: planning every frame would keep the agent on partial paths.
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && distance(previous, target_) < kTargetSlide &&
+      ag->corridor.getPathCount() > 0) {
+    ag->corridor.moveTargetPosition(p, n->query(), &own);
+    if (dtVdist(ag->corridor.getTarget(), p) < 0.05f) {
+      dtVcopy(ag->targetPos, ag->corridor.getTarget());
+      ag->targetRef = ag->corridor.getLastPoly();
+      return true;
+    }
+  }
+  crowd.requestMoveTarget(crowdIndex_, ref, p);
   return true;
 }
 

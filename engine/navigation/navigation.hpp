@@ -260,6 +260,7 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;    // within the stopping distance of it
   bool holding_ = false;    // stopped by isStopped
   bool warnedOffMesh_ = false;
+  bool warnedFull_ = false;
   Vec3 requested_{0, 0, 0};  // the destination last sent to the crowd
   Vec3 target_{0, 0, 0};     // its point on the mesh
   uint64_t stamp_ = 0;       // transform stamp after our last write, to spot teleports

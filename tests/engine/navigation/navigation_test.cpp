@@ -181,6 +181,30 @@ TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance)
   EXPECT_LE(agent->remainingDistance(), 1.05f);
 }
 
+// An enemy given the player's position every frame, the player walking round the far end of
+// the wall: it follows along the mesh, round the wall, and catches up.
+TEST_F(NavigationTest, AnAgentSentToAMovingPointEveryFrameFollowsItRoundTheWall) {
+  NavMeshAgent* agent = agentAt({0, 0, -5});
+  agent->speed = 5;
+  agent->acceleration = 20;
+  world.step(1);
+  Vec3 player(-12, 0, -5);
+  float worst = 0;
+  for (int i = 0; i < 60 * 12; ++i) {
+    // Along the wall's south side, round its west end, then back east along its north side.
+    const float t = i / 60.0f;
+    if (t < 3) player = Vec3(-4 * t, 0, -5) + Vec3(0, 0, 0);
+    else if (t < 5) player = Vec3(-12, 0, -5 + 5 * (t - 3));
+    else player = Vec3(-12 + 2.5f * (t - 5), 0, 5);
+    agent->destination = player;
+    world.step(1);
+    const Vec3 at = agent->transform().position();
+    ASSERT_FALSE(std::fabs(at.x) < 8.0f && std::fabs(at.z) < 0.5f) << "walked through the wall at frame " << i;
+    if (t > 8) worst = std::max(worst, distance(at * Vec3(1, 0, 1), player));
+  }
+  EXPECT_LT(worst, 1.0f) << "it keeps up with a walker slower than itself";
+}
+
 TEST_F(NavigationTest, ABaseOffsetKeepsTheObjectThatHighAboveTheMesh) {
   NavMeshAgent* heli = agentAt({-10, 20, -10});
   heli->baseOffset = 20;

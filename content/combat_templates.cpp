@@ -1,6 +1,7 @@
 #include "content/combat_templates.hpp"
 
 #include "combat/bullet_script.hpp"
+#include "content/enemies.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
@@ -50,6 +51,7 @@ engine::Template bullet(float playerDamage, Color color) {
     auto* script = g->addComponent<game::BulletScript>();
     script->palyerDamage = playerDamage;
     script->hitExplosionPrefab = hit;
+    script->roboHalved = enemies::robot(false);
     return g;
   };
 }

@@ -87,7 +87,7 @@ void HealthManager::enemyDeath() {
     if (auto* body = getComponent<engine::CharacterController>()) body->setEnabled(false);
   }
   kills::countFallen(gameObject());
-  engine::Prefs::setInt(keys::cashPref, engine::Prefs::getInt(keys::cashPref, 0) + 10);
+  engine::Prefs::addInt(keys::cashPref, 10);
   if (!hud) return;
   if (kills::levelWon()) {
     kills::showKillCamera(gameObject());

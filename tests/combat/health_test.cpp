@@ -37,11 +37,14 @@ TEST(HealthTest, DeathRunsOnceAtOrBelowZero) {
     float health;
     std::vector<float> hitsInOneFrame;
     bool dies;
+    int cashBefore = 0;
+    int cashAfter = 0;
   } cases[] = {
       {1, {0.5f}, false},
-      {1, {1}, true},           // exactly 0
-      {1, {3}, true},           // below 0
-      {10, {20, 20}, true},     // two hits in one frame: still one death
+      {1, {1}, true, 0, 10},           // exactly 0
+      {1, {3}, true, 5, 15},           // below 0
+      {10, {20, 20}, true, 0, 10},     // two hits in one frame: still one death
+      {1, {3}, true, 2147483647 - 4, 2147483647},  // the kill pays up to the limit, never past it
   };
   for (const Case& c : cases) {
     test::TestWorld world;
@@ -49,12 +52,12 @@ TEST(HealthTest, DeathRunsOnceAtOrBelowZero) {
     HealthManager* h = enemy("EnemyRobot", c.health);
     Constants::totalEnemies = 1;
     world.step();
-    const int before = cashPref();
+    engine::Prefs::setInt(keys::cashPref, c.cashBefore);
     for (float hit : c.hitsInOneFrame) h->gameObject().sendMessage("ApplyDamage", hit);
     world.step(3);
     EXPECT_EQ(h->characterDead, c.dies) << c.health;
     EXPECT_EQ(Constants::enemiesKilled, c.dies ? 1 : 0) << c.health;
-    EXPECT_EQ(cashPref() - before, c.dies ? 10 : 0) << c.health;
+    EXPECT_EQ(cashPref(), c.cashAfter) << c.health;
   }
 }
 

@@ -1,25 +1,26 @@
 #include "app/command_line.hpp"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 #include "engine/core/log.hpp"
 
 namespace app {
 namespace {
-bool toLong(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtol(s.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
+// The longest run a number on the command line may ask for: a week of frames at 60 a second.
+constexpr long kMaxSeconds = 7L * 24 * 60 * 60;
+constexpr long kMaxFrames = kMaxSeconds * 60;
+
+// The whole text as a number in [min, max]: no spaces, no sign but a minus, nothing after it.
+bool toLong(const std::string& s, long min, long max, long& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= min && out <= max;
 }
-bool toDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end && *end == '\0';
+// The same for a decimal number; NaN and infinity ("nan", "inf") are no number of seconds.
+bool toDouble(const std::string& s, double min, double max, double& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= min &&
+         out <= max;
 }
 }  // namespace
 
@@ -47,7 +48,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--level") {
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 1 || n > 20) {
+      if (!toLong(v, 1, 20, n)) {
         error = "--level takes a level number from 1 to 20, not \"" + v + "\"";
         return false;
       }
@@ -60,16 +61,16 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       }
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 0) {
-        error = "--frames takes a count of frames, not \"" + v + "\"";
+      if (!toLong(v, 0, kMaxFrames, n)) {
+        error = "--frames takes a count of frames from 0 to " + std::to_string(kMaxFrames) + ", not \"" + v + "\"";
         return false;
       }
       o.frames = n;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
       double s = 0;
-      if (!toDouble(v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not \"" + v + "\"";
+      if (!toDouble(v, 0, static_cast<double>(kMaxSeconds), s)) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(kMaxSeconds) + ", not \"" + v + "\"";
         return false;
       }
       o.seconds = s;
@@ -87,8 +88,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.settings.push_back(v);
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 0 || n > 0xffffffffL) {
-        error = "--seed takes a whole number, not \"" + v + "\"";
+      if (!toLong(v, 0, 0xffffffffL, n)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
         return false;
       }
       o.seed = static_cast<uint32_t>(n);

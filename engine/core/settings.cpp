@@ -1,7 +1,10 @@
 #include "engine/core/settings.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+
+#include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
@@ -49,12 +52,15 @@ std::string Settings::get(const std::string& key, const std::string& fallback) {
   return fallback;
 }
 
-int Settings::getInt(const std::string& key, int fallback) {
+int Settings::getInt(const std::string& key, int fallback, int min, int max) {
   const std::string v = get(key);
   if (v.empty()) return fallback;
-  char* end = nullptr;
-  const long n = std::strtol(v.c_str(), &end, 10);
-  return end && *end == '\0' ? static_cast<int>(n) : fallback;
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec == std::errc() && end == v.data() + v.size() && n >= min && n <= max) return n;
+  logError("Setting \"", key, "\" is \"", v.substr(0, 40), "\", not a whole number from ", min, " to ", max, "; ",
+           fallback, " is used");
+  return fallback;
 }
 
 bool Settings::has(const std::string& key) {

@@ -2,6 +2,7 @@
 // Named string settings: defaults registered in code, overridden by <prefix><KEY> in the
 // environment (the prefix is the game's; without one the environment is not read), overridden
 // again by --set key=value on the command line.
+#include <limits>
 #include <map>
 #include <string>
 
@@ -15,7 +16,10 @@ class Settings {
   // Parses "key=value"; false (and nothing set) when there is no '=' or the key is empty.
   static bool setFromArgument(const std::string& keyEqualsValue);
   static std::string get(const std::string& key, const std::string& fallback = "");
-  static int getInt(const std::string& key, int fallback);
+  // The setting as a whole number in [min, max]; anything else (text, a fraction, NaN, a number
+  // out of range) gives fallback and an error line naming the setting.
+  static int getInt(const std::string& key, int fallback, int min = std::numeric_limits<int>::min(),
+                    int max = std::numeric_limits<int>::max());
   static bool has(const std::string& key);
   // Drops the overrides (not the defaults); tests start from a clean slate.
   static void clearOverrides();

@@ -7,7 +7,8 @@
 namespace engine {
 
 namespace {
-double secondsSetting(const char* key, int fallback) { return Settings::getInt(key, fallback); }
+// A panel of the simulator is modal: a length past a minute would hold the game up for good.
+double secondsSetting(const char* key, int fallback) { return Settings::getInt(key, fallback, 0, 60); }
 }  // namespace
 
 void AdMediation::record(const char* operation, int argument) { state_.calls.push_back({operation, argument}); }

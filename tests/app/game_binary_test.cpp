@@ -102,6 +102,9 @@ TEST(GameBinary, FallsBackToHeadlessAndRefusesScreenshotsThere) {
       {{"--frames", "10"}, 0, "running headless"},
       {{"--headless", "--frames", "10"}, 0, "starting headless in \"MainMenu\" for 10 frames"},
       {{"--headless", "--frames", "10", "--screenshot", "never.png"}, 1, "Screenshot not written: a screenshot needs a window"},
+      // A run that would never end is refused before it starts.
+      {{"--headless", "--seconds", "nan"}, 2, "--seconds takes a number of seconds from 0 to 604800, not \"nan\""},
+      {{"--headless", "--seconds", "1e308"}, 2, "--seconds takes"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

@@ -73,3 +73,21 @@ TEST(Settings, CommandLineBeatsEnvironmentBeatsDefault) {
   EXPECT_EQ(Settings::get("feedUrl"), "default");
   EXPECT_EQ(Settings::getInt("feedUrl", 7), 7) << "not a number: the fallback";
 }
+
+TEST(Settings, NumbersOutsideTheirRangeGiveTheFallbackAndAnError) {
+  test::TestWorld w;
+  struct Case {
+    const char* value;
+    int read;  // with fallback 5 and the range 0..60
+  };
+  const Case cases[] = {{"0", 0},     {"60", 60},   {"61", 5},         {"-1", 5},   {"nan", 5},          {"inf", 5},
+                        {"1e308", 5}, {"2.5", 5},   {"99999999999", 5}, {" 7", 5}, {"7 seconds", 5}, {"", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    w.log().clear();
+    Settings::set("adSeconds", c.value);
+    EXPECT_EQ(Settings::getInt("adSeconds", 5, 0, 60), c.read);
+    const bool refused = c.read == 5 && *c.value;
+    EXPECT_EQ(w.log().contains(LogLevel::Error, "Setting \"adSeconds\" is"), refused);
+  }
+}

@@ -444,7 +444,7 @@ bool NavigationSystem::bake() {
   bakedForScene_ = true;
   lastBakeReused_ = false;
   dropCrowd();
-  crowd_.reset();
+  for (Crowd& c : layers_) c.crowd.reset();
   query_.reset();
   mesh_.reset();
 
@@ -590,7 +590,8 @@ bool NavigationSystem::bake() {
   lastBakeReused_ = fromCache;
   query_.reset(dtAllocNavMeshQuery());
   query_->init(mesh_.get(), 4096);
-  resetCrowd(std::max(capacity_, std::max(1, settings.maxAgents)));
+  resetCrowd(kGround, std::max(crowdCapacity(kGround), std::max(1, settings.maxAgents)));
+  resetCrowd(kAir, std::max(crowdCapacity(kAir), 16));  // fliers are few
   log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons", source);
   // The data folder keeps the mesh without obstacles; those that were cut out are cut again.
   for (NavMeshObstacle* o : obstacles_)

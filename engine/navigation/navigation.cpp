@@ -92,8 +92,9 @@ int NavigationSystem::defineArea(const std::string& name, float cost) {
     *free = name;
   }
   areaCosts_[static_cast<size_t>(id)] = cost;
-  for (int s = 0; s < static_cast<int>(filterSlots_.size()); ++s)
-    if (filterSlots_[static_cast<size_t>(s)].users > 0) applyFilter(s);
+  for (int l = 0; l < kLayers; ++l)
+    for (int s = 0; s < 16; ++s)
+      if (layers_[size_t(l)].filters[size_t(s)].users > 0) applyFilter(l, s);
   return id;
 }
 
@@ -138,10 +139,11 @@ void NavigationSystem::fillDetourFilter(const NavQueryFilter& f, void* out) cons
   }
 }
 
-int NavigationSystem::acquireFilter(const NavQueryFilter& f) {
+int NavigationSystem::acquireFilter(int layer, const NavQueryFilter& f) {
+  auto& slots = layers_[size_t(layer)].filters;
   int freeSlot = -1;
-  for (int s = 0; s < static_cast<int>(filterSlots_.size()); ++s) {
-    FilterSlot& slot = filterSlots_[static_cast<size_t>(s)];
+  for (int s = 0; s < static_cast<int>(slots.size()); ++s) {
+    FilterSlot& slot = slots[static_cast<size_t>(s)];
     if (slot.users > 0 && slot.filter == f) {
       ++slot.users;
       return s;
@@ -149,18 +151,20 @@ int NavigationSystem::acquireFilter(const NavQueryFilter& f) {
     if (slot.users == 0 && freeSlot < 0) freeSlot = s;
   }
   if (freeSlot < 0) return -1;
-  filterSlots_[static_cast<size_t>(freeSlot)] = {f, 1};
-  applyFilter(freeSlot);
+  slots[static_cast<size_t>(freeSlot)] = {f, 1};
+  applyFilter(layer, freeSlot);
   return freeSlot;
 }
 
-void NavigationSystem::releaseFilter(int slot) {
-  if (slot >= 0 && slot < static_cast<int>(filterSlots_.size()) && filterSlots_[static_cast<size_t>(slot)].users > 0)
-    --filterSlots_[static_cast<size_t>(slot)].users;
+void NavigationSystem::releaseFilter(int layer, int slot) {
+  auto& slots = layers_[size_t(layer)].filters;
+  if (slot >= 0 && slot < static_cast<int>(slots.size()) && slots[static_cast<size_t>(slot)].users > 0)
+    --slots[static_cast<size_t>(slot)].users;
 }
 
-void NavigationSystem::applyFilter(int slot) {
-  if (crowd_) fillDetourFilter(filterSlots_[static_cast<size_t>(slot)].filter, crowd_->getEditableFilter(slot));
+void NavigationSystem::applyFilter(int layer, int slot) {
+  const Crowd& c = layers_[size_t(layer)];
+  if (c.crowd) fillDetourFilter(c.filters[static_cast<size_t>(slot)].filter, c.crowd->getEditableFilter(slot));
 }
 
 void NavigationSystem::sceneLoaded(Scene&) {
@@ -173,7 +177,7 @@ void NavigationSystem::sceneUnloading(Scene& scene) {
   if (Engine::exists() && &scene == &Engine::current().persistentScene()) return;
   // Agents kept across the load come back on the next scene's mesh.
   dropCrowd();
-  crowd_.reset();
+  for (Crowd& c : layers_) c.crowd.reset();
   query_.reset();
   mesh_.reset();
   bakeState_.reset();
@@ -184,65 +188,75 @@ void NavigationSystem::sceneUnloading(Scene& scene) {
 void NavigationSystem::dropCrowd() {
   for (NavMeshAgent* a : agents_) {
     a->crowdIndex_ = -1;
-    releaseFilter(a->filterSlot_);
     a->filterSlot_ = -1;
   }
   for (NavMeshObstacle* o : obstacles_) {
     o->crowdIndices_.clear();
     o->filterSlot_ = -1;
   }
-  for (FilterSlot& s : filterSlots_) s.users = 0;
+  for (Crowd& c : layers_)
+    for (FilterSlot& s : c.filters) s.users = 0;
 }
 
-void NavigationSystem::resetCrowd(int capacity) {
-  capacity_ = std::min(capacity, kMaxCrowd);
-  crowd_.reset(dtAllocCrowd());
+void NavigationSystem::resetCrowd(int layer, int capacity) {
+  Crowd& c = layers_[size_t(layer)];
+  c.capacity = std::min(capacity, kMaxCrowd);
+  c.crowd.reset(dtAllocCrowd());
   // The neighbour grid's cells are three times this (9 m): the quickest of the sizes measured
   // for agents that look 12 radii around them.
-  crowd_->init(capacity_, 3.0f, mesh_.get());
+  c.crowd->init(c.capacity, 3.0f, mesh_.get());
   // Avoidance quality: enough samples to weave through a crowd, cheap enough for thousands.
   dtObstacleAvoidanceParams p;
-  std::memcpy(&p, crowd_->getObstacleAvoidanceParams(0), sizeof(p));
+  std::memcpy(&p, c.crowd->getObstacleAvoidanceParams(0), sizeof(p));
   p.velBias = 0.5f;
   p.adaptiveDivs = 5;
   p.adaptiveRings = 2;
   p.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(0, &p);
+  c.crowd->setObstacleAvoidanceParams(0, &p);
 }
 
 // A full crowd is rebuilt twice as large with everyone in it again, where they were, moving as
 // they were, on their way to the same destinations.
-bool NavigationSystem::growCrowd() {
-  if (capacity_ >= kMaxCrowd) return false;
+bool NavigationSystem::growCrowd(int layer) {
+  Crowd& c = layers_[size_t(layer)];
+  if (c.capacity >= kMaxCrowd) return false;
   struct Kept {
     NavMeshAgent* agent;
     float vel[3];
   };
   std::vector<Kept> kept;
   for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ >= 0) {
+    if (a->crowdIndex_ >= 0 && a->layer_ == layer) {
       Kept k{a, {}};
-      dtVcopy(k.vel, crowd_->getAgent(a->crowdIndex_)->vel);
+      dtVcopy(k.vel, c.crowd->getAgent(a->crowdIndex_)->vel);
       kept.push_back(k);
+      a->crowdIndex_ = -1;
+      a->filterSlot_ = -1;
     }
   std::vector<NavMeshObstacle*> placed;
-  for (NavMeshObstacle* o : obstacles_)
-    if (!o->crowdIndices_.empty()) placed.push_back(o);
-  dropCrowd();
-  resetCrowd(capacity_ * 2);
-  log("Nav crowd full: grown to ", capacity_, " agents");
+  if (layer == kGround)
+    for (NavMeshObstacle* o : obstacles_)
+      if (!o->crowdIndices_.empty()) {
+        placed.push_back(o);
+        o->crowdIndices_.clear();
+        o->filterSlot_ = -1;
+      }
+  for (FilterSlot& s : c.filters) s.users = 0;
+  resetCrowd(layer, c.capacity * 2);
+  log("Nav crowd full: grown to ", c.capacity, " agents");
   for (const Kept& k : kept) {
     if (!placeAgent(*k.agent)) continue;
-    dtVcopy(crowd_->getEditableAgent(k.agent->crowdIndex_)->vel, k.vel);
+    dtVcopy(c.crowd->getEditableAgent(k.agent->crowdIndex_)->vel, k.vel);
   }
   for (NavMeshObstacle* o : placed) placeObstacle(*o);
   return true;
 }
 
-int NavigationSystem::addCrowdAgent(const float* pos, const void* params) {
+int NavigationSystem::addCrowdAgent(int layer, const float* pos, const void* params) {
   const auto* p = static_cast<const dtCrowdAgentParams*>(params);
-  int idx = crowd_->addAgent(pos, p);
-  if (idx < 0 && growCrowd()) idx = crowd_->addAgent(pos, p);
+  dtCrowd& crowd = *layers_[size_t(layer)].crowd;
+  int idx = crowd.addAgent(pos, p);
+  if (idx < 0 && growCrowd(layer)) idx = layers_[size_t(layer)].crowd->addAgent(pos, p);
   return idx;
 }
 
@@ -339,13 +353,13 @@ void NavigationSystem::addAgent(NavMeshAgent& a) {
     agents_.push_back(&a);
   }
   // Before the scene's mesh exists (agents built with the scene) placement waits for the bake.
-  if (crowd_) placeAgent(a);
+  if (crowd()) placeAgent(a);
 }
 
 void NavigationSystem::removeAgent(NavMeshAgent& a) {
-  if (crowd_ && a.crowdIndex_ >= 0) crowd_->removeAgent(a.crowdIndex_);
+  if (crowd(a.layer_) && a.crowdIndex_ >= 0) crowd(a.layer_)->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
-  releaseFilter(a.filterSlot_);
+  releaseFilter(a.layer_, a.filterSlot_);
   a.filterSlot_ = -1;
   if (a.slot_ < 0) return;
   // The last agent takes the leaving one's place.
@@ -375,8 +389,9 @@ dtCrowdAgentParams agentParams(const NavMeshAgent& a) {
 
 bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0) return true;
-  if (!crowd_) return false;
-  const int slot = acquireFilter(a.filter);
+  const int layer = a.wantedLayer();
+  if (!crowd(layer)) return false;
+  const int slot = acquireFilter(layer, a.filter);
   if (slot < 0) {
     if (!warnedFilters_) logError("NavMeshAgent on ", a.name(), ": more than 16 different area filters in use; it waits");
     warnedFilters_ = true;
@@ -385,8 +400,8 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   const Vec3 at = a.transform().position() - Vec3(0, a.baseOffset, 0);
   dtPolyRef ref;
   float p[3];
-  if (!nav::nearest(*query_, *crowd_->getFilter(slot), at, 5, ref, p)) {
-    releaseFilter(slot);
+  if (!nav::nearest(*query_, *crowd(layer)->getFilter(slot), at, 5, ref, p)) {
+    releaseFilter(layer, slot);
     if (!a.warnedOffMesh_) logError("NavMeshAgent on ", a.name(), " is not close enough to the nav mesh");
     a.warnedOffMesh_ = true;
     return false;
@@ -394,14 +409,16 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   dtCrowdAgentParams params = agentParams(a);
   params.queryFilterType = static_cast<unsigned char>(slot);
   params.userData = &a;
-  const int idx = addCrowdAgent(p, &params);
+  const int idx = addCrowdAgent(layer, p, &params);
   if (idx < 0) {
-    releaseFilter(slot);
-    if (!a.warnedFull_) logError("NavMeshAgent on ", a.name(), " finds the crowd full (", capacity_, " agents); it waits");
+    releaseFilter(layer, slot);
+    if (!a.warnedFull_)
+      logError("NavMeshAgent on ", a.name(), " finds the crowd full (", crowdCapacity(layer), " agents); it waits");
     a.warnedFull_ = true;
     return false;
   }
   a.crowdIndex_ = idx;
+  a.layer_ = layer;
   a.warnedFull_ = false;
   a.filterSlot_ = slot;
   a.appliedFilter_ = a.filter;
@@ -419,7 +436,7 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
 
 void NavigationSystem::animate(float dt) {
   if (!agents_.empty() || !obstacles_.empty()) ensureBaked();
-  if (!crowd_ || dt <= 0) return;
+  if (!crowd() || dt <= 0) return;
   // Placing an agent may grow the crowd, which re-places the others: index, do not iterate.
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
@@ -429,11 +446,12 @@ void NavigationSystem::animate(float dt) {
   }
   moveObstacles(dt);
   if (bakeState_) rebuildTiles(kTilesPerFrame);
-  crowd_->update(dt, nullptr);
+  for (Crowd& c : layers_) c.crowd->update(dt, nullptr);
   for (NavMeshAgent* ap : agents_) {
     NavMeshAgent& a = *ap;
     if (a.crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    dtCrowd& crowd = *layers_[size_t(a.layer_)].crowd;
+    const dtCrowdAgent* ag = crowd.getAgent(a.crowdIndex_);
     Transform& t = a.transform();
     const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
     t.setPosition(at + Vec3(0, a.baseOffset, 0));
@@ -446,7 +464,7 @@ void NavigationSystem::animate(float dt) {
     if (a.hasTarget_ && !a.arrived_ && !a.holding_ && a.stoppingDistance > 0 &&
         distance(at, a.target_) <= a.stoppingDistance && !a.pathPending() &&
         a.remainingDistance() <= a.stoppingDistance) {
-      crowd_->resetMoveTarget(a.crowdIndex_);
+      crowd.resetMoveTarget(a.crowdIndex_);
       a.arrived_ = true;
     }
   }
@@ -459,7 +477,7 @@ void NavigationSystem::addObstacle(NavMeshObstacle& o) {
     o.slot_ = static_cast<int>(obstacles_.size());
     obstacles_.push_back(&o);
   }
-  if (crowd_) placeObstacle(o);
+  if (crowd()) placeObstacle(o);
 }
 
 void NavigationSystem::removeObstacle(NavMeshObstacle& o) {
@@ -475,9 +493,9 @@ void NavigationSystem::removeObstacle(NavMeshObstacle& o) {
 }
 
 void NavigationSystem::removeObstacleCircles(NavMeshObstacle& o) {
-  if (crowd_)
-    for (int idx : o.crowdIndices_) crowd_->removeAgent(idx);
-  releaseFilter(o.filterSlot_);
+  if (crowd())
+    for (int idx : o.crowdIndices_) crowd()->removeAgent(idx);
+  releaseFilter(kGround, o.filterSlot_);
   o.filterSlot_ = -1;
   o.crowdIndices_.clear();
 }
@@ -512,11 +530,12 @@ void obstacleCircles(const NavMeshObstacle& o, std::vector<Vec3>& centres, float
 void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
   removeObstacleCircles(o);
   o.stamp_ = nav::worldStamp(o.transform());
-  if (!crowd_ || o.carved_) return;
+  dtCrowd* crowd = this->crowd();
+  if (!crowd || o.carved_) return;
   std::vector<Vec3> centres;
   float radius, height;
   obstacleCircles(o, centres, radius, height);
-  const int slot = acquireFilter(NavQueryFilter{});
+  const int slot = acquireFilter(kGround, NavQueryFilter{});
   if (slot < 0) return;
   dtCrowdAgentParams p{};
   p.radius = radius;
@@ -531,19 +550,19 @@ void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
   for (const Vec3& c : centres) {
     dtPolyRef ref;
     float at[3];
-    if (!nav::nearest(*query_, *crowd_->getFilter(slot), c, height / 2 + 2, ref, at)) continue;
-    const int idx = crowd_->addAgent(at, &p);
+    if (!nav::nearest(*query_, *crowd->getFilter(slot), c, height / 2 + 2, ref, at)) continue;
+    const int idx = crowd->addAgent(at, &p);
     if (idx < 0) {
       // Full: the crowd grows and this obstacle is put down whole in the bigger one.
-      releaseFilter(slot);
-      if (growCrowd()) placeObstacle(o);
+      releaseFilter(kGround, slot);
+      if (growCrowd(kGround)) placeObstacle(o);
       return;
     }
     o.crowdIndices_.push_back(idx);
     o.lastCentres_.push_back(c);
   }
   // The filter is held once for all of an obstacle's circles.
-  if (o.crowdIndices_.empty()) releaseFilter(slot);
+  if (o.crowdIndices_.empty()) releaseFilter(kGround, slot);
   else o.filterSlot_ = slot;
 }
 
@@ -554,6 +573,7 @@ void NavigationSystem::uncarve(NavMeshObstacle& o) {
 }
 
 void NavigationSystem::moveObstacles(float dt) {
+  // Placing an obstacle may grow the crowd: it is looked up afresh each time.
   std::vector<Vec3> centres;
   for (size_t i = 0; i < obstacles_.size(); ++i) {
     NavMeshObstacle& o = *obstacles_[i];
@@ -569,7 +589,7 @@ void NavigationSystem::moveObstacles(float dt) {
       float radius, height;
       obstacleCircles(o, centres, radius, height);
       bool slide = centres.size() == o.lastCentres_.size() && o.crowdIndices_.size() == centres.size() &&
-                   !o.crowdIndices_.empty() && crowd_->getAgent(o.crowdIndices_[0])->params.radius == radius;
+                   !o.crowdIndices_.empty() && crowd()->getAgent(o.crowdIndices_[0])->params.radius == radius;
       for (size_t k = 0; slide && k < centres.size(); ++k) slide = distance(centres[k], o.lastCentres_[k]) <= kObstacleSlide;
       if (!slide) {
         placeObstacle(o);
@@ -578,7 +598,7 @@ void NavigationSystem::moveObstacles(float dt) {
       for (size_t k = 0; k < centres.size(); ++k) {
         const Vec3 v = (centres[k] - o.lastCentres_[k]) / dt;
         const float vel[3] = {v.x, 0, v.z};
-        crowd_->requestMoveVelocity(o.crowdIndices_[k], vel);
+        crowd()->requestMoveVelocity(o.crowdIndices_[k], vel);
       }
       o.lastCentres_ = centres;
       o.stamp_ = stamp;
@@ -593,11 +613,11 @@ void NavigationSystem::moveObstacles(float dt) {
         continue;
       }
       const float still[3] = {0, 0, 0};
-      for (int idx : o.crowdIndices_) crowd_->requestMoveVelocity(idx, still);
+      for (int idx : o.crowdIndices_) crowd()->requestMoveVelocity(idx, still);
     }
     // Agents push back on the circles; they stay where the object is.
     for (size_t k = 0; k < o.crowdIndices_.size(); ++k) {
-      dtCrowdAgent* g = crowd_->getEditableAgent(o.crowdIndices_[k]);
+      dtCrowdAgent* g = crowd()->getEditableAgent(o.crowdIndices_[k]);
       g->npos[0] = o.lastCentres_[k].x;
       g->npos[2] = o.lastCentres_[k].z;
     }
@@ -644,9 +664,9 @@ void NavMeshAgent::onDisable() {
 void NavMeshAgent::pushParameters() {
   NavigationSystem* n = navigation();
   if (!n || !n->crowd() || crowdIndex_ < 0) return;
-  dtCrowd& crowd = *n->crowd();
-  if (!(filter == appliedFilter_)) {
-    // Another filter: the agent is put down again where it is with it, and replans.
+  dtCrowd& crowd = *n->crowd(layer_);
+  if (!(filter == appliedFilter_) || wantedLayer() != layer_) {
+    // Another filter, or taking off or landing: put down again where it is, it replans.
     warp(transform().position() - Vec3(0, baseOffset, 0));
     return;
   }
@@ -694,7 +714,7 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
   const Vec3 previous = target_;
   target_ = Vec3(p[0], p[1], p[2]);
   if (crowdIndex_ < 0 || holding_) return true;
-  dtCrowd& crowd = *n->crowd();
+  dtCrowd& crowd = *n->crowd(layer_);
   dtCrowdAgent* ag = crowd.getEditableAgent(crowdIndex_);
   // A destination that moved a little (a chased player) slides the end of the path along the
   // mesh instead of planning anew: planning every frame would keep the agent on partial paths.
@@ -717,16 +737,16 @@ void NavMeshAgent::resetPath() {
   hasTarget_ = false;
   arrived_ = false;
   NavigationSystem* n = navigation();
-  if (n && n->crowd() && crowdIndex_ >= 0) n->crowd()->resetMoveTarget(crowdIndex_);
+  if (n && n->crowd() && crowdIndex_ >= 0) n->crowd(layer_)->resetMoveTarget(crowdIndex_);
 }
 
 bool NavMeshAgent::warp(const Vec3& position) {
   NavigationSystem* n = navigation();
   if (!n || !n->crowd()) return false;
   if (crowdIndex_ >= 0) {
-    n->crowd()->removeAgent(crowdIndex_);
+    n->crowd(layer_)->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
-    n->releaseFilter(filterSlot_);
+    n->releaseFilter(layer_, filterSlot_);
     filterSlot_ = -1;
   }
   transform().setPosition(position + Vec3(0, baseOffset, 0));
@@ -738,7 +758,7 @@ bool NavMeshAgent::hasPath() const { return hasTarget_ && crowdIndex_ >= 0; }
 bool NavMeshAgent::pathPending() const {
   NavigationSystem* n = navigation();
   if (!n || !n->crowd() || crowdIndex_ < 0) return false;
-  const unsigned char s = n->crowd()->getAgent(crowdIndex_)->targetState;
+  const unsigned char s = n->crowd(layer_)->getAgent(crowdIndex_)->targetState;
   return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
@@ -746,7 +766,7 @@ bool NavMeshAgent::pathPending() const {
 Vec3 NavMeshAgent::velocity() const {
   NavigationSystem* n = navigation();
   if (!n || !n->crowd() || crowdIndex_ < 0) return Vec3(0);
-  const float* v = n->crowd()->getAgent(crowdIndex_)->vel;
+  const float* v = n->crowd(layer_)->getAgent(crowdIndex_)->vel;
   return Vec3(v[0], v[1], v[2]);
 }
 
@@ -755,7 +775,7 @@ float NavMeshAgent::remainingDistance() const {
   NavigationSystem* n = navigation();
   const Vec3 here = transform().position() - Vec3(0, baseOffset, 0);
   if (!n || !n->crowd() || crowdIndex_ < 0 || pathPending()) return distance(here, target_);
-  const dtCrowdAgent* ag = n->crowd()->getAgent(crowdIndex_);
+  const dtCrowdAgent* ag = n->crowd(layer_)->getAgent(crowdIndex_);
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     // Along the corridor the crowd is following.
     const dtPathCorridor& c = ag->corridor;

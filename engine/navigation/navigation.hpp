@@ -141,10 +141,13 @@ class NavigationSystem : public System {
   bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners, float* length = nullptr,
                      const NavQueryFilter& filter = {});
 
+  // Agents ride one of two crowds on the same mesh: the walkers, and the fliers (a base offset
+  // above their height, clear of the walkers' heads), who avoid one another but not those below.
+  enum Layer { kGround = 0, kAir = 1, kLayers = 2 };
   dtNavMeshQuery* query() const { return query_.get(); }
-  dtCrowd* crowd() const { return crowd_.get(); }
+  dtCrowd* crowd(int layer = kGround) const { return layers_[size_t(layer)].crowd.get(); }
   size_t agentCount() const { return agents_.size(); }
-  int crowdCapacity() const { return capacity_; }
+  int crowdCapacity(int layer = kGround) const { return layers_[size_t(layer)].capacity; }
 
   // Called by the agents and obstacles.
   void addAgent(NavMeshAgent& a);
@@ -168,13 +171,18 @@ class NavigationSystem : public System {
     NavQueryFilter filter;
     int users = 0;
   };
+  struct Crowd {
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    int capacity = 0;
+    std::array<FilterSlot, 16> filters{};  // Detour's crowd has 16 filter slots
+  };
   void ensureBaked() {
     if (!bakedForScene_) bake();
   }
   void dropCrowd();
-  void resetCrowd(int capacity);
-  bool growCrowd();
-  int addCrowdAgent(const float* pos, const void* params);
+  void resetCrowd(int layer, int capacity);
+  bool growCrowd(int layer);
+  int addCrowdAgent(int layer, const float* pos, const void* params);
   bool placeAgent(NavMeshAgent& a);
   void placeObstacle(NavMeshObstacle& o);
   void removeObstacleCircles(NavMeshObstacle& o);
@@ -182,9 +190,9 @@ class NavigationSystem : public System {
   void uncarve(NavMeshObstacle& o);
   // The crowd's filter slot for a filter (shared by agents with the same one), or -1 when all
   // slots hold other filters.
-  int acquireFilter(const NavQueryFilter& f);
-  void releaseFilter(int slot);
-  void applyFilter(int slot);
+  int acquireFilter(int layer, const NavQueryFilter& f);
+  void releaseFilter(int layer, int slot);
+  void applyFilter(int layer, int slot);
   // Detour's filter for a query: the filter's mask and its costs, or the areas' own.
   void fillDetourFilter(const NavQueryFilter& f, void* dtFilter) const;
   float bakeRadius() const;
@@ -196,7 +204,7 @@ class NavigationSystem : public System {
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
-  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  std::array<Crowd, kLayers> layers_;
   std::vector<NavMeshAgent*> agents_;       // each agent knows its index here
   std::vector<NavMeshObstacle*> obstacles_;  // likewise
   std::array<std::string, kNavAreaCount> areaNames_;
@@ -204,8 +212,6 @@ class NavigationSystem : public System {
   std::vector<NavAgentType> types_;
   std::unique_ptr<nav::BakeState> bakeState_;
   std::filesystem::path cacheFile_;
-  std::array<FilterSlot, 16> filterSlots_{};
-  int capacity_ = 0;
   bool bakedForScene_ = false;
   bool lastBakeReused_ = false;
   bool warnedFilters_ = false;
@@ -251,9 +257,11 @@ class NavMeshAgent : public Component {
  private:
   friend class NavigationSystem;
   void pushParameters();
+  int wantedLayer() const { return baseOffset > height ? NavigationSystem::kAir : NavigationSystem::kGround; }
   void requestTarget();
   std::string type_;
   int crowdIndex_ = -1;
+  int layer_ = 0;           // the crowd it is in
   int slot_ = -1;           // index in the system's agent list
   int filterSlot_ = -1;     // the crowd's filter this agent uses
   bool hasTarget_ = false;  // a destination was given and not dropped

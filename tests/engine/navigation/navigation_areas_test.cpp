@@ -211,6 +211,43 @@ TEST(NavigationAgentTypes, AnAgentTypeGivesItsValuesAndFliesAtItsOffset) {
   EXPECT_FALSE(world.engine().system<NavigationSystem>().defineAgentType(NavAgentType{}));
 }
 
+// Fliers (a base offset above their height) share a crowd of their own: they pass over a line of
+// people without either side stepping aside, and keep clear of each other.
+TEST(NavigationAgentTypes, FliersPassOverWalkersAndAvoidEachOther) {
+  test::TestWorld world;
+  world.engine().addScene("Yard", [](Scene&) { slab("Floor", {0, 0, 0}, {40, 0, 40}); });
+  world.engine().loadScene("Yard");
+  world.step(1);
+  auto make = [](const char* name, const Vec3& at, float offset) {
+    GameObject* g = GameObject::create(name);
+    g->transform().setPosition(at + Vec3(0, offset, 0));
+    auto* a = g->addComponent<NavMeshAgent>();
+    a->baseOffset = offset;
+    a->radius = offset > 0 ? 1.5f : 0.4f;
+    return a;
+  };
+  std::vector<NavMeshAgent*> people;
+  for (float x = -3; x <= 3; x += 1) people.push_back(make("Person", {x, 0, 0}, 0));
+  NavMeshAgent* north = make("Heli", {0, 0, -12}, 15);
+  NavMeshAgent* south = make("Heli", {0.5f, 0, 12}, 15);
+  world.step(1);
+  north->setDestination({0, 0, 12});
+  south->setDestination({0.5f, 0, -12});
+  std::vector<Vec3> stood;
+  for (NavMeshAgent* p : people) stood.push_back(p->transform().position());
+  float closest = kInfinity, budge = 0;
+  for (int i = 0; i < 60 * 10; ++i) {
+    world.step(1);
+    closest = std::min(closest, distance(north->transform().position(), south->transform().position()));
+    for (size_t k = 0; k < people.size(); ++k) budge = std::max(budge, distance(people[k]->transform().position(), stood[k]));
+  }
+  EXPECT_LT(budge, 0.05f) << "the people below stood their ground";
+  EXPECT_GT(closest, 2.6f) << "the two fliers kept apart";
+  EXPECT_NEAR(north->transform().position().z, 12.0f, 1.0f);
+  EXPECT_NEAR(south->transform().position().z, -12.0f, 1.0f);
+  EXPECT_NEAR(north->transform().position().y, 15.0f, 0.3f);
+}
+
 class ObstacleTest : public ::testing::TestWithParam<bool> {};
 
 // An agent crossing a yard while a 4 x 2 m box (a parked car, or one driving across its way)

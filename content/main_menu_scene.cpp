@@ -139,6 +139,8 @@ void buildMainMenu(Scene& scene) {
             &game::MainMenu::btn_play);
   bindClick(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 20}, {300, 70}), menu,
             &game::MainMenu::begin);
+  bindClick(button(mainPanel, "RobotWars", "ROBOT WARS", {0.5f, 0.5f}, {0, -70}, {300, 70}), menu,
+            &game::MainMenu::btn_robotLevels);
   bindClick(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu,
             &game::MainMenu::rate_us);
   bindClick(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu,

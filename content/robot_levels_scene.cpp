@@ -2,6 +2,9 @@
 // set-up's dialogues and the HUD.
 #include <string>
 
+#include "combat/health_manager.hpp"
+#include "content/combat_templates.hpp"
+#include "content/enemies.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/scene_objects.hpp"
 #include "content/widgets.hpp"
@@ -9,6 +12,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "level/facebook_share_score.hpp"
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
@@ -44,6 +48,11 @@ GameObject* buildWorld(engine::Scene& s) {
   player->setTag("Player");
   player->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
                                              Color{0.2f, 0.4f, 0.9f, 1});
+  // The enemy robots' shots find it and wear it down.
+  player->addComponent<engine::BoxCollider>()->size = Vec3(1, 2, 1);
+  player->addComponent<engine::Rigidbody>()->isKinematic = true;
+  auto* health = player->addComponent<game::HealthManager>();
+  health->smokeParticles = combat::smoke();
 
   // The escorted walker: following it to the end of its street finishes the level.
   GameObject* path = node(s, "WalkerPath");
@@ -70,11 +79,15 @@ void buildScreens(GameObject* canvas, game::GameSetup* setup) {
   GameObject* hudPanel = hidden(panel(canvas, "GamePlayUI"));
   setup->GamePlayObjects.emplace_back(hudPanel);
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
+  setup->player->getComponent<game::HealthManager>()->healthProgress =
+      bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.8f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.92f, 0.94f}, {0, 0}, {120, 40}, 28);
+  // Pause and how-to-play belong to play: they are not there over the statement or an outcome.
   setup->pauseButton =
-      setupButton(canvas, "PauseBtn", {0.97f, 0.85f}, "II", setup, &game::GameSetup::Pause, {70, 70});
+      setupButton(hudPanel, "PauseBtn", {0.97f, 0.85f}, "II", setup, &game::GameSetup::Pause, {70, 70});
+  setupButton(hudPanel, "HowToPlayBtn", {0.97f, 0.74f}, "?", setup, &game::GameSetup::HowToPlay, {70, 70});
   setup->robotControls = hidden(panel(canvas, "RobotControls"));
   setup->bikeControls = hidden(panel(canvas, "BikeControls"));
   setup->carControls = hidden(panel(canvas, "CarControls"));
@@ -101,6 +114,10 @@ void buildScreens(GameObject* canvas, game::GameSetup* setup) {
   setup->crashDialogue = outcome("CrashDialogue", "CRASHED", false);
   setup->gameOverDialogue = outcome("GameOverDialogue", "GAME OVER", false);
   setup->howToPlay = hidden(panel(canvas, "HowToPlay", {0, 0, 0, 0.6f}));
+  label(setup->howToPlay.get(), "Text",
+        "Keep the walker safe to the end of its street and bring down the enemy robots before the clock runs out.",
+        {0.5f, 0.6f}, {0, 0}, {900, 160}, 30);
+  setupButton(setup->howToPlay.get(), "OkBtn", {0.5f, 0.3f}, "OK", setup, &game::GameSetup::Resume);
 }
 
 }  // namespace
@@ -127,15 +144,15 @@ void buildRobotLevelsScene(engine::Scene& s) {
   auto* setup = camObj->addComponent<game::GameSetup>();
   camObj->addComponent<game::GamePlay>();
   setup->player = player;
+  // The robots hold the far end of the street, facing the player, until they notice them.
+  const engine::Template robot = enemies::robot(true);
   for (int i = 0; i < 5; ++i) {
     setup->PlayerSpawnPoints.emplace_back(
         node(s, "SpawnPoint" + std::to_string(i + 1), nullptr, {0, 1, -2.0f * i}));
-    GameObject* robot = node(s, "EnemyRobot" + std::to_string(i + 1), nullptr, {15.0f + 4 * i, 1, 40});
-    robot->setTag("EnemyRobot");
-    robot->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.5f, 3, 1.5f),
-                                              Color{0.6f, 0.1f, 0.1f, 1});
-    robot->setActive(false);
-    setup->enemyRobots.emplace_back(robot);
+    GameObject* r = engine::instantiate(robot, Vec3(-12.0f + 6 * i, 0, 130), engine::euler(0, 180, 0));
+    r->setName("EnemyRobot" + std::to_string(i + 1));
+    r->setActive(false);
+    setup->enemyRobots.emplace_back(r);
   }
   buildScreens(canvas, setup);
   setup->isTimeCount = true;

@@ -61,6 +61,13 @@ void MainMenu::btn_play() {
 
 void MainMenu::begin() { engine::SceneManager::loadScene(scenes::kSingleSceneMenu); }
 
+void MainMenu::btn_robotLevels() {
+  if (audioSource && buttonSound) audioSource->playOneShot(buttonSound);
+  state::select({.mission = 1, .level = 1});
+  if (loadingScreen) loadingScreen->setActive(true);
+  engine::SceneManager::loadSceneAsync(scenes::kRobotLevels);
+}
+
 void MainMenu::PlayBonus(int value) {
   state::select({.mission = 1, .level = value});
   engine::SceneManager::loadSceneAsync(scenes::kGameplay);
@@ -116,6 +123,7 @@ const engine::Operations& MainMenu::operations() const {
                                               .add(Op::btn_play, &MainMenu::btn_play)
                                               .add("begin", &MainMenu::begin)
                                               .add("PlayBonus", &MainMenu::PlayBonus)
+                                              .add("btn_robotLevels", &MainMenu::btn_robotLevels)
                                               .add("Exit", &MainMenu::Exit)
                                               .add("btn_yes", &MainMenu::btn_yes)
                                               .add("btn_no", &MainMenu::btn_no)

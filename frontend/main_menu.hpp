@@ -43,6 +43,8 @@ class MainMenu : public engine::Component {
 
   void btn_play();
   void begin();
+  // The robot-elimination levels, from their first level.
+  void btn_robotLevels();
   void PlayBonus(int value);
   void Exit();
   void btn_yes();

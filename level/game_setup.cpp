@@ -82,6 +82,7 @@ void GameSetup::update() {
     adShow = false;
     play("levelFailed");
     setShown(pauseButton, false);
+    hideDialogues();
     if (isCrashed) setShown(crashDialogue, true);
     else if (gameOver) setShown(gameOverDialogue, true);
     else if (timePassed <= 0) setShown(timeUpDialogue, true);
@@ -92,11 +93,17 @@ void GameSetup::update() {
     engine::Prefs::addInt(keys::cashPref, rewardedCash);
     play("levelComplete");
     pauseActive = true;
+    hideDialogues();
     setShown(successDialogue, true);
     levelNo = state::LevelSelection::LevelSelect;
     gameData::UnlockProgress(levelNo, state::MissionSelection::MissionSelect);
     HideUI();
   }
+}
+
+void GameSetup::hideDialogues() {
+  // An outcome is the only dialog on the screen.
+  for (auto* d : {&missionStatementDialogue, &pauseDialogue, &howToPlay}) setShown(*d, false);
 }
 
 void GameSetup::btn_Play() {

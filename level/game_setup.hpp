@@ -90,6 +90,7 @@ class GameSetup : public engine::Component {
  private:
   ControlSets controls();
   void click();
+  void hideDialogues();
   void play(const char* clip);
   engine::Routine levelFinishRoutine(float timeDelay);
   engine::Routine gameOverRoutine(float timeDelay);

@@ -33,7 +33,8 @@ void MoveTowards::update() {
     pointCount = 0;
     GameSetup::isLevelFinish = true;
   }
-  if (isMove) {
+  // The escort sets off when the player presses play, not behind the mission statement.
+  if (isMove && GameSetup::MissionStart) {
     const engine::Vec3 to = target->transform().position();
     const engine::Vec3 dir = to - self.position();
     if (engine::sqrMagnitude(dir) > 0) {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "combat/bullet_script.hpp"
+#include "combat/enemy_ai.hpp"
+#include "combat/health_manager.hpp"
+#include "content/build_list.hpp"
+#include "content/combat_templates.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "level/game_play.hpp"
+#include "level/game_setup.hpp"
+#include "level/move_towards.hpp"
+#include "state/constants.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+// The real "levels" scene at a level of the selection.
+struct RobotLevels {
+  test::TestWorld world;
+  GameSetup* setup = nullptr;
+  explicit RobotLevels(int level) {
+    content::registerBuildList(world.engine());
+    state::select({.mission = (level - 1) / 5 + 1, .level = level});
+    world.engine().loadScene("levels");
+    world.step();
+    setup = engine::findObjectOfType<GameSetup>();
+  }
+  std::vector<engine::Ref<GameObject>> dialogs() const {
+    return {setup->missionStatementDialogue, setup->successDialogue, setup->timeUpDialogue, setup->crashDialogue,
+            setup->gameOverDialogue, setup->pauseDialogue, setup->howToPlay};
+  }
+  // Exactly one dialog is up, and it is this one.
+  void expectOnly(const engine::Ref<GameObject>& shown) const {
+    for (const auto& d : dialogs()) EXPECT_EQ(isShown(d), d == shown) << d->name();
+  }
+  void fell(GameObject& robot) {
+    GameObject* gun = GameObject::create("Gun");
+    gun->setTag("Player");
+    gun->transform().setPosition(robot.transform().position() + Vec3(0, 1.5f, -1.5f));
+    BulletScript::fire(content::combat::bullet(), gun->transform(), *gun, 0);
+    world.step();
+  }
+};
+
+TEST(RobotLevelsTest, WalkerWaitsForPlayAndTheStatementStandsAlone) {
+  RobotLevels r(3);
+  ASSERT_TRUE(r.setup);
+  auto* walker = engine::findObjectOfType<MoveTowards>();
+  const Vec3 start = walker->transform().position();
+  r.world.step(600);
+  EXPECT_EQ(walker->transform().position(), start) << "no escort before play";
+  r.expectOnly(r.setup->missionStatementDialogue);
+  EXPECT_EQ(engine::findObjectsOfType<EnemyAI>().size(), 3u);
+  EXPECT_EQ(Constants::totalEnemies, 3);
+  r.setup->btn_Play();
+  r.world.step();
+  r.expectOnly({});
+  r.setup->Pause();
+  r.expectOnly(r.setup->pauseDialogue);
+  r.setup->Resume();
+  ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->successDialogue); }, 40));
+  r.expectOnly(r.setup->successDialogue);
+}
+
+TEST(RobotLevelsTest, EveryFallenRobotIsATarget) {
+  RobotLevels r(2);
+  r.setup->btn_Play();
+  engine::findObjectOfType<MoveTowards>()->isMove = false;  // the kills alone decide
+  const auto robots = engine::findObjectsOfType<EnemyAI>();
+  ASSERT_EQ(robots.size(), 2u);
+  ASSERT_EQ(GamePlay::maxTarget, 2);
+  r.fell(robots[0]->gameObject());  // splits: two more targets
+  EXPECT_EQ(GamePlay::maxTarget, 3);
+  for (int round = 0; round < 3; ++round) {
+    for (EnemyAI* ai : engine::findObjectsOfType<EnemyAI>())
+      if (ai->isAlive && !ai->gameObject().isDestroying()) r.fell(ai->gameObject());
+    r.world.step(10);
+  }
+  EXPECT_EQ(GamePlay::targetCount, GamePlay::maxTarget);
+  ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->successDialogue); }, 5));
+  r.expectOnly(r.setup->successDialogue);
+}
+
+TEST(RobotLevelsTest, PlayerWornDownShowsGameOverAlone) {
+  RobotLevels r(1);
+  r.setup->btn_Play();
+  GameObject::find("Player")->getComponent<HealthManager>()->ApplyDamage(150);
+  r.setup->HealthIncrement(20);  // the health reaches the player's own
+  EXPECT_FLOAT_EQ(GameObject::find("Player")->getComponent<HealthManager>()->currentHealth, -30);
+  ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->gameOverDialogue); }, 5));
+  r.expectOnly(r.setup->gameOverDialogue);
+  EXPECT_TRUE(HealthManager::playerDead);
+}
+
+}  // namespace
+}  // namespace game

@@ -20,6 +20,8 @@ namespace {
 constexpr int kMaxCrowd = 0xffff / 4;
 // How far an obstacle may jump in a frame and still be slid rather than put down anew.
 constexpr float kObstacleSlide = 2.0f;
+// How far an obstacle may be nudged (a wreck settling on its springs) and still count as resting.
+constexpr float kObstacleRest = 0.1f;
 constexpr int kMaxObstacleCircles = 8;
 // How far a destination may move and still slide the end of the path rather than be planned anew.
 constexpr float kTargetSlide = 2.0f;
@@ -547,6 +549,7 @@ void NavigationSystem::placeObstacle(NavMeshObstacle& o) {
   p.updateFlags = 0;
   p.queryFilterType = static_cast<unsigned char>(slot);
   o.lastCentres_.clear();
+  if (o.rest_.size() != centres.size()) o.rest_ = centres;
   for (const Vec3& c : centres) {
     dtPolyRef ref;
     float at[3];
@@ -578,16 +581,29 @@ void NavigationSystem::moveObstacles(float dt) {
   for (size_t i = 0; i < obstacles_.size(); ++i) {
     NavMeshObstacle& o = *obstacles_[i];
     const uint64_t stamp = nav::worldStamp(o.transform());
-    if (stamp != o.stamp_ || (o.carved_ && !o.carve)) {
-      o.still_ = 0;
-      if (o.carved_) {
+    const bool touched = stamp != o.stamp_;
+    float radius = 0, height = 0;
+    bool moved = false;  // away from where it came to rest, not merely nudged (a body settling)
+    if (touched) {
+      obstacleCircles(o, centres, radius, height);
+      moved = centres.size() != o.rest_.size();
+      for (size_t k = 0; !moved && k < centres.size(); ++k) moved = distance(centres[k], o.rest_[k]) > kObstacleRest;
+      if (moved) {
+        o.rest_ = centres;
+        o.still_ = 0;
+      }
+    }
+    if (o.carved_) {
+      if (moved || !o.carve) {
         // Moving again: the mesh is mended and the crowd steers round it instead.
         uncarve(o);
         placeObstacle(o);
-        continue;
+      } else {
+        o.stamp_ = stamp;
       }
-      float radius, height;
-      obstacleCircles(o, centres, radius, height);
+      continue;
+    }
+    if (touched) {
       bool slide = centres.size() == o.lastCentres_.size() && o.crowdIndices_.size() == centres.size() &&
                    !o.crowdIndices_.empty() && crowd()->getAgent(o.crowdIndices_[0])->params.radius == radius;
       for (size_t k = 0; slide && k < centres.size(); ++k) slide = distance(centres[k], o.lastCentres_[k]) <= kObstacleSlide;
@@ -602,18 +618,18 @@ void NavigationSystem::moveObstacles(float dt) {
       }
       o.lastCentres_ = centres;
       o.stamp_ = stamp;
-    } else if (!o.carved_) {
-      o.still_ += dt;
-      if (o.carve && o.still_ >= o.carveAfter) {
-        // Standing still: cut out of the mesh, so paths go round it.
-        removeObstacleCircles(o);
-        o.carved_ = true;
-        obstacleBounds(o, o.carvedMin_, o.carvedMax_);
-        markTiles(o.carvedMin_, o.carvedMax_);
-        continue;
-      }
+    } else {
       const float still[3] = {0, 0, 0};
       for (int idx : o.crowdIndices_) crowd()->requestMoveVelocity(idx, still);
+    }
+    o.still_ += dt;
+    if (o.carve && o.still_ >= o.carveAfter) {
+      // Standing still: cut out of the mesh, so paths go round it.
+      removeObstacleCircles(o);
+      o.carved_ = true;
+      obstacleBounds(o, o.carvedMin_, o.carvedMax_);
+      markTiles(o.carvedMin_, o.carvedMax_);
+      continue;
     }
     // Agents push back on the circles; they stay where the object is.
     for (size_t k = 0; k < o.crowdIndices_.size(); ++k) {

@@ -279,7 +279,8 @@ class NavMeshAgent : public Component {
 // Something that moves (a wreck, a parked car, a barrier) which agents steer around. While it
 // moves the crowd sees it as a row of circles along its longer side, moving with the object. Once
 // it has stood still for carveAfter seconds it is cut out of the mesh, so paths go round it (a
-// street it closes is closed); moved again, the mesh is mended and the circles come back.
+// street it closes is closed); moved again (more than nudged), the mesh is mended and the
+// circles come back.
 class NavMeshObstacle : public Component {
  public:
   Vec3 center{0, 0, 0};  // of the box, in the object's local space
@@ -301,7 +302,8 @@ class NavMeshObstacle : public Component {
   std::vector<int> crowdIndices_;
   std::vector<Vec3> lastCentres_;
   uint64_t stamp_ = ~0ull;
-  float still_ = 0;  // seconds since it last moved
+  std::vector<Vec3> rest_;  // its circles where it last came to rest
+  float still_ = 0;         // seconds since it last moved
   bool carved_ = false;
   Vec3 carvedMin_{0}, carvedMax_{0};  // the box that was cut out
 };

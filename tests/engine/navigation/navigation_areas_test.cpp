@@ -274,7 +274,9 @@ TEST_P(ObstacleTest, AgentsSteerAroundAnObstacle) {
   agent->setDestination({0, 0, 12});
   float nearest = kInfinity;
   for (int i = 0; i < 60 * 12; ++i) {
+    // The moving one drives across at 3 m/s; the parked one only rocks on its springs.
     if (moving) wreck->transform().setPosition(wreck->transform().position() + Vec3(3.0f / 60, 0, 0));
+    else wreck->transform().setPosition({i % 2 ? 0.03f : 0.0f, 0.75f, 0});
     world.step(1);
     // The agent's distance outside the box's footprint, less its own radius.
     const Vec3 d = glm::abs(g->transform().position() - wreck->transform().position());

@@ -1,5 +1,8 @@
 #include "app/autoplay.hpp"
 
+#include "app/autoplay_hero.hpp"
+#include "app/autoplay_robot.hpp"
+#include "app/autoplay_support.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
@@ -21,35 +24,14 @@ void selectLevel(int globalLevel) { game::state::select({.mission = game::missio
 
 namespace {
 
-
-engine::Button* holdButton(GameObject* root, const char* name) {
-  engine::Transform* t = root ? root->transform().find(name) : nullptr;
-  return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
-}
-
-// Holds or lets go of a control the way a finger would.
-void hold(engine::Button* b, bool on) {
-  if (!b) return;
-  if (on && !b->isHeld()) b->hold();
-  if (!on && b->isHeld()) b->letGo();
-}
-
-// Signed angle in degrees from the vehicle's heading to the target, about the vertical.
-float headingError(const engine::Transform& car, const Vec3& target) {
-  Vec3 to = target - car.position();
-  to.y = 0;
-  Vec3 fwd = car.forward();
-  fwd.y = 0;
-  if (engine::sqrMagnitude(to) < 1e-4f || engine::sqrMagnitude(fwd) < 1e-4f) return 0;
-  return engine::signedAngle(fwd, to, engine::vec3::up);
-}
+using namespace autoplay;
 
 // Plays a vehicle level of the "Gameplay" scene: drive to each pickup, wait for the passenger,
 // fly to the finish once the fly button shows; races and deliveries without pickups drive to
 // the finish.
-class VehicleLevelDriver {
+class VehicleLevelDriver : public Driver {
  public:
-  void step(game::hudscript& hud) {
+  void step(game::hudscript& hud) override {
     game::RaceHandler* race = hud.ranceHandler.get();
     game::levelSpawner* spawner = engine::findObjectOfType<game::levelSpawner>();
     if (!race || !spawner || !race->isActiveAndEnabled()) return;
@@ -159,7 +141,7 @@ class AutoplaySystem : public engine::System {
       finish(AutoplayResult::Lost, "level failed");
       return;
     }
-    vehicle_.step(*hud);
+    driver().step(*hud);
   }
 
  private:
@@ -167,7 +149,17 @@ class AutoplaySystem : public engine::System {
     if (result == AutoplayResult::Playing) engine::log("Autoplay: ", what);
     result = r;
   }
+  // The level's kind says who plays it: the vehicle, the robot or the hero.
+  Driver& driver() {
+    game::levelSpawner* spawner = engine::findObjectOfType<game::levelSpawner>();
+    const auto& level = spawner ? spawner->levelDef : std::nullopt;
+    if (level && level->isRobotLevel()) return robot_;
+    if (level && level->isOnFootLevel()) return hero_;
+    return vehicle_;
+  }
   VehicleLevelDriver vehicle_;
+  RobotLevelDriver robot_;
+  HeroLevelDriver hero_;
 };
 
 }  // namespace

@@ -33,12 +33,12 @@ const std::vector<KeyAction>& keyActions() {
   using Menu = game::MainMenu::Op;
   static const std::vector<KeyAction> actions = {
       {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward"},
-      {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse"},
+      {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse / robot on foot: fire"},
       {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left"},
       {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right"},
       {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever"},
       {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
-      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly"},
+      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly / hero: take off", {"HeroFlyBtn", "TakeOffBtn"}},
       {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume"},
       {KeyCode::Return,
        {Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
@@ -51,7 +51,16 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch"},
       {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick"},
       {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat"},
-      {KeyCode::L, {Hud::DoFire}, {}, "fire"},
+      {KeyCode::L, {Hud::DoFire}, {}, "fire (every gun: the HUD's, the robot's and its vehicles', the rifle)",
+       {"FireBtn", "ShootBtn"}},
+      {KeyCode::Alpha5, {}, {}, "robot: turn into the bike", {"BikeBtn"}},
+      {KeyCode::Alpha6, {}, {}, "robot: turn into the car", {"CarBtn"}},
+      {KeyCode::Alpha7, {}, {}, "robot: turn into the helicopter", {"HeliBtn"}},
+      {KeyCode::Tab, {}, {}, "bike, car, helicopter: back to the robot", {"RobotBtn"}},
+      {KeyCode::G, {}, {}, "hero: grab the bat or the rifle", {"GrabBtn"}},
+      {KeyCode::X, {Hud::GunDrop}, {}, "hero: drop the rifle"},
+      {KeyCode::H, {}, {}, "hero: land from a flight", {"LandBtn"}},
+      {KeyCode::Space, {}, {"JumpBtn"}, "jump"},
       {KeyCode::Alpha1, {Hud::CarOnePressed}, {}, "first vehicle panel"},
       {KeyCode::Alpha2, {Hud::CarTwoPressed}, {}, "second vehicle panel"},
       {KeyCode::Alpha3, {Hud::CarThreePressed}, {}, "third vehicle panel"},
@@ -89,7 +98,7 @@ std::vector<std::string> helpLines() {
       "Space: jump    C: crouch    Esc: back",
   };
   for (const KeyAction& a : keyActions())
-    if (!a.operations.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
+    if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
       lines.push_back(keyName(a.key) + ": " + a.help);
   lines.push_back("F1: show or hide this list");
   return lines;
@@ -100,9 +109,12 @@ void Keyboard::beforeFrame(float seconds) {
   for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
     auto* b = dynamic_cast<engine::Button*>(w);
     if (!b || b->shortcut != KeyCode::None) continue;
-    for (const KeyAction& a : keyActions())
+    for (const KeyAction& a : keyActions()) {
       for (const std::string& op : a.operations)
         if (b->onClick.calls(op)) b->shortcut = a.key;
+      for (const std::string& name : a.tapButtons)
+        if (b->gameObject().name() == name) b->shortcut = a.key;
+    }
   }
 
   // E and Q also slide the lift lever (the first shown upright slider), a full sweep a second.

@@ -18,6 +18,9 @@ struct KeyAction {
   std::vector<std::string> operations;  // tap buttons wired to one of these
   std::vector<std::string> holdControls;  // press-and-hold controls of these object names
   std::string help;
+  // Tap buttons of these object names (buttons whose action is told apart by its argument, as
+  // the robot's three transform buttons are, or that several components share).
+  std::vector<std::string> tapButtons{};
 };
 
 const std::vector<KeyAction>& keyActions();

@@ -23,6 +23,12 @@ namespace content::gameplay {
 // Ground, road, buildings, the premises volume and the water around it.
 void buildCity(engine::Scene& s);
 
+// The robot and hero levels' district: its ground top and its centre.
+inline constexpr float kDistrictGround = 40.0f;
+inline constexpr engine::Vec3 kDistrictCentre{1000, 40, 300};
+// The district's ground, avenue, blocks and the wall at its far end.
+void buildRobotDistrict(engine::Scene& s);
+
 struct Course {
   engine::GameObject* pickup;
   engine::GameObject* finish;
@@ -58,5 +64,15 @@ struct Hud {
 };
 // The HUD canvas with its screens and sounds, then the driving controls' canvas.
 Hud buildHud(engine::Scene& s);
+
+struct Heroes {
+  engine::GameObject* robot;    // carries RobotTransformation; every form and rig under it
+  engine::GameObject* hero;     // the on-foot hero
+  engine::GameObject* cameras;  // the cameras that follow them
+  std::vector<engine::GameObject*> finishZones;
+};
+// The robot with its forms and morph rigs, the on-foot hero with his weapons and the level's
+// props, their cameras, and their control sets on the HUD; all inactive until a level picks them.
+Heroes buildHeroes(engine::Scene& s, const Hud& hud, const std::vector<Vehicle>& vehicles);
 
 }  // namespace content::gameplay

@@ -16,11 +16,13 @@ void buildGameplayScene(engine::Scene& s) {
   // The setup wakes first: the HUD and the vehicle read the selection it settles.
   auto* spawner = scene_objects::node(s, "LevelSpawner")->addComponent<game::levelSpawner>();
   buildCity(s);
+  buildRobotDistrict(s);
   const Course course = buildCourse(s);
   const StagingCameras cameras = buildStagingCameras(s);
   const std::vector<Vehicle> cars = buildPlayerVehicles(s);
   const std::vector<engine::GameObject*> rivals = buildRivals(s, course.waypoints);
   const Hud hud = buildHud(s);
+  const Heroes heroes = buildHeroes(s, hud, cars);
 
   // The level's setup.
   for (const Vehicle& c : cars) spawner->Players.emplace_back(c.root);
@@ -34,6 +36,10 @@ void buildGameplayScene(engine::Scene& s) {
   spawner->hud = hud.hud;
   for (const Vehicle& c : cars) c.race->healthProgress = hud.health;
   for (engine::GameObject* r : rivals) spawner->rivals.emplace_back(r);
+  spawner->robot = heroes.robot;
+  spawner->hero = heroes.hero;
+  spawner->heroCameras = heroes.cameras;
+  for (engine::GameObject* z : heroes.finishZones) spawner->finishZones.emplace_back(z);
 }
 
 }  // namespace content

@@ -79,7 +79,9 @@ void hudscript::start() {
   MediataOrvikUtills::hideBanner();
   RobotTransformation::isTransformed = false;
   Time::setTimeScale(1);
-  setShown(robotControls, true);
+  // The robot's controls belong to the robot levels; elsewhere they would sit over the pedals.
+  levelSpawner* spawner = engine::findObjectOfType<levelSpawner>();
+  setShown(robotControls, spawner && spawner->levelDef && spawner->levelDef->isRobotLevel());
   setShown(bikeControls, false);
   setShown(carControls, false);
   setShown(heliControls, false);
@@ -477,6 +479,7 @@ const engine::Operations& hudscript::operations() const {
                                           .add(Op::BatbtnPressed, &hudscript::BatbtnPressed)
                                           .add("ShootBtnPressed", &hudscript::ShootBtnPressed)
                                           .add(Op::DoFire, &hudscript::DoFire)
+                                          .add(Op::GunDrop, &hudscript::GunDrop)
                                           .add("DisplayLevelComplete", &hudscript::DisplayLevelComplete)
                                           .add("DisplayLevelFailed", &hudscript::DisplayLevelFailed)
                                           .add("TimeUpFailed", &hudscript::TimeUpFailed)

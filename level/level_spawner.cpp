@@ -6,6 +6,7 @@
 #include "engine/graphics/camera.hpp"
 #include "level/checkpoint_reached_check.hpp"
 #include "level/hudscript.hpp"
+#include "player/robot_cameras.hpp"
 #include "player/robot_transformation.hpp"
 #include "player/smooth_follow.hpp"
 #include "state/constants.hpp"
@@ -134,6 +135,10 @@ void levelSpawner::spawnHero(const Pose& start) {
   } else if (hero) {
     // Only the heavy hero smashes the ground and wrecks what he runs into.
     hero->setName(levelDef->hero == "hulk" ? "hulk" : "Hero");
+    if (auto* chase = engine::findObjectOfType<FollowCamera2>(true)) {
+      chase->targetArray[0] = hero;
+      chase->target = hero;
+    }
   }
   setShown(heroCameras, true);
   if (hud) setShown(hud->CarKitCanvas, false);

@@ -38,10 +38,13 @@ void HeroCharacter::setVolume(const char* tag, bool on) {
 }
 
 void HeroCharacter::checkGround() {
-  const Vec3 origin = transform().position() + Vec3(0, 0.1f, 0);
+  // The ray of 0.1 above the feet, started half a unit higher still: a ray that starts inside
+  // the ground (feet pressed a little into it) does not see it.
+  constexpr float kLift = 0.5f;
+  const Vec3 origin = transform().position() + Vec3(0, 0.1f + kLift, 0);
   // The nearest hit that is not the hero's own body.
   const engine::RaycastHit* ground = nullptr;
-  const auto hits = engine::Physics::raycastAll(origin, -engine::vec3::up, groundCheckDistance);
+  const auto hits = engine::Physics::raycastAll(origin, -engine::vec3::up, groundCheckDistance + kLift);
   for (const auto& h : hits)
     if (!h.rigidbody || h.rigidbody != body_.get()) {
       ground = &h;
@@ -79,6 +82,8 @@ engine::Routine HeroCharacter::smashVolumeFor(float seconds) {
 }
 
 void HeroCharacter::Move(Vec3 move, bool crouch, bool jump) {
+  // Upright whatever released the body (the count-down lets go of every constraint).
+  if (body_) body_->constraints |= engine::RigidbodyConstraints::FreezeRotation;
   checkGround();
   if (engine::sqrMagnitude(move) > 1) move = engine::normalized(move);
   Vec3 local = transform().inverseTransformDirection(move);

@@ -33,6 +33,19 @@ void RobotPlay::update() {
   }
 }
 
+void RobotPlay::onDisable() {
+  // A form hidden by a morph loses its pending shot with its routines: it must not come back
+  // frozen in the aim with its stick gone.
+  if (!isShooting) return;
+  isShooting = checkLocoState = false;
+  if (playerForm != Player::robot) return;
+  setShown(joyStick, true);
+  if (playerAnim) {
+    playerAnim->setBool("shoot", false);
+    playerAnim->setBool("inAction", false);
+  }
+}
+
 void RobotPlay::FireAction() {
   if (isShooting || isHit || !gameObject().activeInHierarchy()) return;
   isShooting = true;

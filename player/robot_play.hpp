@@ -29,6 +29,7 @@ class RobotPlay : public engine::Component {
 
   void start() override;
   void update() override;
+  void onDisable() override;
   void onTriggerStay(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
 

@@ -40,4 +40,25 @@ TEST(AutoplayTest, FirstLevelPlaysToTheCompletePanel) {
   EXPECT_EQ(game::Constants::pickupCount, 1);
 }
 
+TEST(AutoplayTest, RobotAndHeroLevelsArePlayedThroughTheirControls) {
+  struct Case {
+    int level;
+    std::vector<const char*> lines;  // what playing it must have done on the way
+  };
+  const Case cases[] = {
+      {11, {"Locomotion"}},  // the robot fired, then walked the delivery in
+      {12, {"current finish point index: 3", "Every finish zone is filled"}},
+      {13, {"current finish point index: 2"}},
+      {16, {"rifle picked"}},
+      {17, {"Flying bUTTON"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    test::TestWorld world;
+    ASSERT_EQ(play(world, c.level, 200), app::AutoplayResult::Won);
+    for (const char* line : c.lines) EXPECT_TRUE(world.log().contains(line)) << line;
+    EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), c.level + 1);
+  }
+}
+
 }  // namespace

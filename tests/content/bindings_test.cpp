@@ -27,10 +27,11 @@ TEST(Bindings, EveryWiredCallAndEveryKeyReachesWhatTheScenesBuild) {
   game::MissionSelection::MissionSelect = 1;
   game::LevelSelection::LevelSelect = 1;
 
-  std::set<std::string> keyOperations, holdControls;
+  std::set<std::string> keyOperations, holdControls, tapButtons;
   for (const app::KeyAction& a : app::keyActions()) {
     keyOperations.insert(a.operations.begin(), a.operations.end());
     holdControls.insert(a.holdControls.begin(), a.holdControls.end());
+    tapButtons.insert(a.tapButtons.begin(), a.tapButtons.end());
   }
   std::map<std::string, int> callsPerScene;
   for (int i = 0; i < world.engine().sceneCount(); ++i) {
@@ -51,6 +52,7 @@ TEST(Bindings, EveryWiredCallAndEveryKeyReachesWhatTheScenesBuild) {
         };
         for (const auto& c : g->components()) {
           if (auto* b = dynamic_cast<engine::Button*>(c.get())) {
+            tapButtons.erase(g->name());
             check(b->onClick, "onClick");
             check(b->onDown, "onDown");
             check(b->onUp, "onUp");
@@ -63,6 +65,7 @@ TEST(Bindings, EveryWiredCallAndEveryKeyReachesWhatTheScenesBuild) {
   }
   EXPECT_TRUE(keyOperations.empty()) << "a key action no component of any scene has: " << *keyOperations.begin();
   EXPECT_TRUE(holdControls.empty()) << "a held control no scene builds: " << *holdControls.begin();
+  EXPECT_TRUE(tapButtons.empty()) << "a tap button no scene builds: " << *tapButtons.begin();
   // The scenes whose buttons are all wired by code, not only by listeners.
   for (const char* scene : {"MainMenu", "PlayerSelection", "MissionSelection", "LevelSelection", "Gameplay", "levels",
                             "levelSelection"})

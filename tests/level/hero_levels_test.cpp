@@ -1,0 +1,124 @@
+// The robot and hero levels of the real "Gameplay" scene: who the level's record puts in
+// place, the robot's morph through its own transform button, and every control set laid out so
+// that each shown control can be pressed where it is drawn.
+#include <gtest/gtest.h>
+
+#include "combat/health_manager.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/joystick.hpp"
+#include "player/flying_control.hpp"
+#include "player/hero_character.hpp"
+#include "player/robot_cameras.hpp"
+#include "tests/level/gameplay_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every shown control (buttons, sticks, pads) on the screen and clear of every other.
+void expectControlsApart(const std::string& what) {
+  std::vector<engine::Widget*> shown;
+  for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+    if (w->handlesPointer()) shown.push_back(w);
+  ASSERT_GT(shown.size(), 3u) << what;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const engine::Rect r = shown[i]->screenRect();
+    const std::string name = what + " " + shown[i]->gameObject().name();
+    EXPECT_GE(r.x, 0) << name;
+    EXPECT_GE(r.y, 0) << name;
+    EXPECT_LE(r.x + r.width, engine::kReferenceScreen.x) << name;
+    EXPECT_LE(r.y + r.height, engine::kReferenceScreen.y) << name;
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(overlaps(r, shown[j]->screenRect())) << name << " and " << shown[j]->gameObject().name();
+  }
+}
+
+engine::Button* button(engine::GameObject* root, const char* name) {
+  engine::Transform* t = root ? root->transform().findInDescendants(name) : nullptr;
+  return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
+}
+
+TEST(HeroLevels, TheRecordPutsItsHeroInPlace) {
+  struct Case {
+    int level;
+    const char* player;  // the object the HUD takes for the player
+  };
+  for (const Case c : {Case{3, "PlayerCar1"}, Case{12, "PlayerRobot"}, Case{16, "Hero"}, Case{17, "hulk"}}) {
+    SCOPED_TRACE(c.level);
+    GameplayLevel g;
+    g.load(c.level, 0);
+    ASSERT_TRUE(g.hud && g.hud->player);
+    EXPECT_EQ(g.hud->player->name(), c.player);
+    EXPECT_TRUE(g.hud->player->activeInHierarchy());
+    // Only the robot levels show the robot's controls; the vehicle levels keep the car camera.
+    EXPECT_EQ(g.showing(g.hud->robotControls), c.level == 12);
+    engine::GameObject* main = engine::GameObject::findWithTag("MainCamera");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->transform().root().gameObject().name(), c.level == 3 ? "CarKit_Car Camera" : "HeroCameras");
+    for (auto& l : g.world.log().lines())
+      if (l.level >= engine::LogLevel::Error) ADD_FAILURE() << l.text;
+  }
+}
+
+TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
+  GameplayLevel g;
+  g.load(11, 2);  // the third vehicle of the carousel
+  g.seconds(10.5);
+  auto* forms = engine::findObjectOfType<RobotTransformation>();
+  ASSERT_TRUE(forms);
+  forms->basicRobot->getComponent<HealthManager>()->ApplyDamage(25);
+  button(g.hud->robotControls.get(), "CarBtn")->press();
+  EXPECT_FALSE(g.showing(g.hud->robotControls));  // no controls during the morph
+  g.seconds(5.1);
+  ASSERT_TRUE(RobotTransformation::isTransformed);
+  engine::GameObject* car = forms->carRobot.get();
+  EXPECT_TRUE(car->activeInHierarchy());
+  EXPECT_TRUE(g.showing(g.hud->carControls));
+  EXPECT_FLOAT_EQ(car->getComponent<HealthManager>()->currentHealth, 75);
+  EXPECT_EQ(car->transform().find("Paint")->gameObject().getComponent<engine::MeshRenderer>()->color,
+            g.spawner->Players[2]->transform().find("ChassisJoint(Clone)")->gameObject().getComponent<engine::MeshRenderer>()->color);
+  auto* follow = engine::Camera::main()->gameObject().getComponent<FollowCamera2>();
+  EXPECT_EQ(follow->target.get(), car);
+  button(g.hud->carControls.get(), "RobotBtn")->press();
+  g.seconds(5.1);
+  EXPECT_FALSE(RobotTransformation::isTransformed);
+  EXPECT_TRUE(g.showing(g.hud->robotControls));
+  EXPECT_EQ(follow->target.get(), forms->basicRobot.get());
+}
+
+TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {
+  {
+    GameplayLevel g;
+    g.load(12);
+    g.seconds(10.5);
+    expectControlsApart("robot");
+    for (const char* mode : {"bike", "car", "heli"}) {
+      RobotTransformation::isTransformed = true;
+      RobotTransformation::transformationMode = mode;
+      g.hud->ShowUI();
+      g.world.step();
+      expectControlsApart(mode);
+    }
+  }
+  GameplayLevel g;
+  g.load(16);
+  g.seconds(10.5);
+  auto* fly = engine::findObjectOfType<FlyingControl>();
+  ASSERT_TRUE(fly);
+  for (auto* b : {&fly->weaponSwitchBtn, &fly->dropRifleButton, &fly->zoomBtn, &fly->ShootBtn}) setShown(*b, true);
+  expectControlsApart("on foot with the rifle");
+  setShown(fly->ShootBtn, false);
+  setShown(fly->BatHitBtn, true);
+  expectControlsApart("on foot with the bat");
+  fly->FlyBtn(true);
+  g.world.step();
+  expectControlsApart("in flight");
+}
+
+}  // namespace
+}  // namespace game::testing

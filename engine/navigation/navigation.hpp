@@ -5,7 +5,8 @@
 // the floor, each carrying an area (road, pavement, ...), the others are cut out as obstacles. The
 // bake is kept in the data folder and read back while the geometry stays the same. Agents move
 // their objects every frame in the animation phase; each keeps to the areas its filter allows, at
-// the costs it gives them. Moving obstacles are steered around.
+// the costs it gives them. Obstacles are steered around while they move and cut out of the mesh
+// once they stand still.
 #include <array>
 #include <cstdint>
 #include <initializer_list>

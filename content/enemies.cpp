@@ -18,6 +18,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "player/smooth_follow.hpp"
+#include "state/level_details.hpp"
 
 namespace content::enemies {
 
@@ -267,14 +268,12 @@ engine::Template wreck(const char* name, Vec3 size) {
 engine::Template copterWreck() { return wreck("CopterWreck", {2.6f, 1.6f, 6.5f}); }
 engine::Template tankWreck() { return wreck("TankWreck", {3.4f, 1.2f, 5.2f}); }
 
-std::string templateName(const std::string& kind) { return "Enemy/" + kind; }
-
 void registerTemplates() {
   static const engine::Template fullRobot = robot(true), halfRobot = robot(false), copter = helicopter(), armour = tank();
-  engine::Resources::registerTemplate(templateName("robot"), fullRobot);
-  engine::Resources::registerTemplate(templateName("halfRobot"), halfRobot);
-  engine::Resources::registerTemplate(templateName("copter"), copter);
-  engine::Resources::registerTemplate(templateName("tank"), armour);
+  engine::Resources::registerTemplate(game::levelDetails::enemyTemplate("robot"), fullRobot);
+  engine::Resources::registerTemplate(game::levelDetails::enemyTemplate("halfRobot"), halfRobot);
+  engine::Resources::registerTemplate(game::levelDetails::enemyTemplate("copter"), copter);
+  engine::Resources::registerTemplate(game::levelDetails::enemyTemplate("tank"), armour);
 }
 
 }  // namespace content::enemies

@@ -16,9 +16,8 @@ engine::Template tank();
 engine::Template copterWreck();
 engine::Template tankWreck();
 
-// The template of an enemy kind named in a level record ("robot", "halfRobot", "copter", "tank").
-std::string templateName(const std::string& kind);
-// Registers the four enemy templates under their names; the same templates every time.
+// Registers the four enemy templates under the names level records use
+// (levelDetails::enemyTemplate); the same templates every time.
 void registerTemplates();
 
 }  // namespace content::enemies

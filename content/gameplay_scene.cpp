@@ -1,6 +1,7 @@
 // The "Gameplay" scene (the vehicle levels: pickups, deliveries, races), built in parts.
 #include "content/gameplay_scene.hpp"
 
+#include "content/enemies.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/ui/image.hpp"
@@ -23,6 +24,7 @@ void buildGameplayScene(engine::Scene& s) {
   const std::vector<engine::GameObject*> rivals = buildRivals(s, course.waypoints);
   const Hud hud = buildHud(s);
   const Heroes heroes = buildHeroes(s, hud, cars);
+  enemies::registerTemplates();  // the enemies a level record brings
 
   // The level's setup.
   for (const Vehicle& c : cars) spawner->Players.emplace_back(c.root);

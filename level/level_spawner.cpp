@@ -1,6 +1,7 @@
 #include "level/level_spawner.hpp"
 
 #include "combat/kill_tally.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/graphics/camera.hpp"
@@ -84,6 +85,8 @@ void levelSpawner::awake() {
   }
 
   Constants::isEscapeLevel = levelDef->isEscapelevel;
+  spawnEnemies();
+  kills::startLevel();  // the enemies the level brought are what must fall
   place(missionDetailCam, levelDef->InitialCameraPos);
   engine::log("PickUp Count", Constants::pickupCount);
 
@@ -112,6 +115,14 @@ void levelSpawner::awake() {
   // Only the level's share of the scene's rivals races.
   for (size_t i = 0; i < rivals.size(); ++i)
     if (rivals[i]) rivals[i]->setActive(static_cast<int>(i) < levelDef->rivals);
+}
+
+void levelSpawner::spawnEnemies() {
+  for (const EnemySpawn& e : levelDef->enemies) {
+    const engine::Template t = engine::Resources::loadTemplate(levelDetails::enemyTemplate(e.kind));
+    if (!t) continue;  // the resources have said which
+    engine::instantiate(t, e.pose.position, e.pose.rotation);
+  }
 }
 
 void levelSpawner::spawnHero(const Pose& start) {

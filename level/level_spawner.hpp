@@ -44,6 +44,8 @@ class levelSpawner : public engine::Component {
   // Who the player is in this level: the chosen vehicle (null when the selection is outside the
   // list), the robot's walking form, or the on-foot hero.
   engine::GameObject* selectedPlayer() const;
+  // The level record's enemies, at their places.
+  void spawnEnemies();
   // A finish zone was filled: the next one shows, and after the last the level is complete.
   void finishZoneFilled();
 

@@ -107,6 +107,25 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
     }
     d.carriesDelivery = j["carriesDelivery"].get<bool>();
   }
+  if (j.contains("enemies")) {
+    const auto& list = j["enemies"];
+    if (!list.is_array()) {
+      error = "enemies must be a list";
+      return false;
+    }
+    for (const auto& e : list) {
+      EnemySpawn spawn;
+      const bool known = e.is_object() && e.contains("kind") && e["kind"].is_string() &&
+                         (e["kind"] == "robot" || e["kind"] == "halfRobot" || e["kind"] == "copter" || e["kind"] == "tank");
+      if (!known) {
+        error = "an enemy needs a kind: \"robot\", \"halfRobot\", \"copter\" or \"tank\"";
+        return false;
+      }
+      spawn.kind = e["kind"].get<std::string>();
+      if (!readPose(e, spawn.pose, "enemies", error)) return false;
+      d.enemies.push_back(std::move(spawn));
+    }
+  }
   if (d.isVehicleLevel() && (!d.finishZones.empty() || d.carriesDelivery)) {
     error = "finish zones and a carried delivery need the robot or the on-foot hero";
     return false;

@@ -9,7 +9,8 @@
 //    "FinishPoint": {"position": [0, 94, 400]}, "civillian": [{"position": [6, 94, 60]}],
 //    "isEscapelevel": false, "mainString": "Pick up the passenger",
 //    "InitialCameraPos": {...}, "FinishCamPos": {...}, "PickupCamPos": {...}, "rivals": 0,
-//    "hero": "vehicle", "finishZones": [], "carriesDelivery": false}
+//    "hero": "vehicle", "finishZones": [], "carriesDelivery": false,
+//    "enemies": [{"kind": "tank", "position": [0, 94, 120], "rotation": [0, 180, 0]}]}
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ namespace game {
 struct Pose {
   engine::Vec3 position{0, 0, 0};
   engine::Quat rotation{1, 0, 0, 0};
+};
+
+// An enemy the level brings: its kind ("robot", "halfRobot", "copter", "tank") and where it stands.
+struct EnemySpawn {
+  std::string kind;
+  Pose pose;
 };
 
 struct levelDetails {
@@ -44,6 +51,12 @@ struct levelDetails {
   std::vector<Pose> finishZones;
   // The robot or the hero carries the delivery to FinishPoint, which completes the level.
   bool carriesDelivery = false;
+  // The enemies the level brings into the city; killing them all wins a level that is not an
+  // escape level.
+  std::vector<EnemySpawn> enemies;
+
+  // The resource template of an enemy kind.
+  static std::string enemyTemplate(const std::string& kind) { return "Enemy/" + kind; }
 
   bool isVehicleLevel() const { return hero == "vehicle"; }
   bool isRobotLevel() const { return hero == "robot"; }

@@ -12,6 +12,7 @@
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "player/smooth_follow.hpp"
+#include "state/level_details.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace game {
@@ -31,7 +32,7 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
                {"copter", "enemyCopter", "Camera"}, {"tank", "EnemyTank", "Camera"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    GameObject* e = engine::instantiate(engine::Resources::loadTemplate(content::enemies::templateName(c.kind)));
+    GameObject* e = engine::instantiate(engine::Resources::loadTemplate(levelDetails::enemyTemplate(c.kind)));
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->compareTag(c.tag));
     EXPECT_TRUE(e->getComponent<engine::MinimapMarker>());

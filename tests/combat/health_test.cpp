@@ -6,6 +6,7 @@
 #include "combat/kill_tally.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -180,6 +181,38 @@ TEST(HealthTest, PlayerDeathStopsTheRobotsAndTimeUpStopsRobotsAndHelicopters) {
     EXPECT_FALSE(robot->enabled()) << timeUp;
     EXPECT_EQ(heli->enabled(), !timeUp) << "helicopters fly on after the player's death";
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(KillLevelTest, TheRecordsEnemiesComeInAndTheirFallWinsTheLevel) {
+  testing::GameplayLevel g;
+  nlohmann::json record = *engine::Resources::loadJson("LevelDetails/lvl1");
+  record["PickupPoint"] = nlohmann::json::array();
+  record["civillian"] = nlohmann::json::array();
+  record["enemies"] = {{{"kind", "robot"}, {"position", {20, 94, 200}}},
+                       {{"kind", "copter"}, {"position", {-20, 94, 220}}},
+                       {{"kind", "tank"}, {"position", {0, 94, 240}}, {"rotation", {0, 180, 0}}}};
+  engine::Resources::registerJson("LevelDetails/lvl19", record);
+  g.load(19);
+  EXPECT_EQ(Constants::totalEnemies, 1);
+  EXPECT_EQ(Constants::totalEnemyCopters, 1);
+  EXPECT_EQ(Constants::totalEnemyTanks, 1);
+  for (const char* tag : {"EnemyRobot", "enemyCopter", "EnemyTank"}) {
+    GameObject* e = GameObject::findWithTag(tag);
+    ASSERT_TRUE(e) << tag;
+    if (std::string(tag) == "EnemyRobot") e->getComponent<HealthManager>()->currentHealth = 0;
+    else if (std::string(tag) == "enemyCopter") kills::downCopter(*e);
+    else kills::downTank(*e);
+    g.world.step();
+  }
+  EXPECT_TRUE(kills::levelWon());
+  g.seconds(8);
+  EXPECT_TRUE(g.showing(g.hud->levelComplete));
 }
 
 }  // namespace

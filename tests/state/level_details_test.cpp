@@ -57,6 +57,9 @@ TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
       {"unknown hero", [](nlohmann::json& j) { j["hero"] = "dragon"; }, "hero"},
       {"zones for a vehicle", [](nlohmann::json& j) { j["finishZones"] = {{{"position", {0, 40, 9}}}}; }, "robot"},
       {"delivery as text", [](nlohmann::json& j) { j["hero"] = "robot"; j["carriesDelivery"] = "yes"; }, "carriesDelivery"},
+      {"enemies not a list", [](nlohmann::json& j) { j["enemies"] = 2; }, "enemies"},
+      {"unknown enemy", [](nlohmann::json& j) { j["enemies"] = {{{"kind", "dragon"}, {"position", {0, 0, 0}}}}; }, "kind"},
+      {"enemy nowhere", [](nlohmann::json& j) { j["enemies"] = {{{"kind", "tank"}}}; }, "enemies"},
       {"array", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "not an object"},
   };
   for (const auto& c : cases) {
@@ -98,6 +101,15 @@ TEST(LevelDetailsTest, ReadsTheHeroAndTheRobotsFinishZones) {
   ASSERT_EQ(d->finishZones.size(), 2u);
   EXPECT_EQ(d->finishZones[1].position, engine::Vec3(20, 40, 160));
   EXPECT_TRUE(d->carriesDelivery);
+  EXPECT_TRUE(d->enemies.empty());
+  j["enemies"] = {{{"kind", "copter"}, {"position", {5, 110, 40}}, {"rotation", {0, 180, 0}}},
+                  {{"kind", "halfRobot"}, {"position", {1, 94, 2}}}};
+  engine::Resources::registerJson("LevelDetails/lvl12", j);
+  d = levelDetails::load("LevelDetails/lvl12");
+  ASSERT_EQ(d->enemies.size(), 2u);
+  EXPECT_EQ(d->enemies[0].kind, "copter");
+  EXPECT_EQ(d->enemies[0].pose.position, engine::Vec3(5, 110, 40));
+  EXPECT_EQ(levelDetails::enemyTemplate(d->enemies[1].kind), "Enemy/halfRobot");
   j["hero"] = "hulk";
   engine::Resources::registerJson("LevelDetails/lvl17", j);
   EXPECT_TRUE(levelDetails::load("LevelDetails/lvl17")->isOnFootLevel());

@@ -432,6 +432,7 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   a.holding_ = false;
   a.transform().setPosition(Vec3(p[0], p[1] + a.baseOffset, p[2]));
   a.stamp_ = nav::worldStamp(a.transform());
+  a.placed_ = a.transform().position();
   if (a.hasTarget_ && !a.arrived_) a.requestTarget();
   return true;
 }
@@ -443,7 +444,12 @@ void NavigationSystem::animate(float dt) {
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0 && !placeAgent(a)) continue;
-    if (nav::worldStamp(a.transform()) != a.stamp_) a.warp(a.transform().position() - Vec3(0, a.baseOffset, 0));
+    if (const uint64_t stamp = nav::worldStamp(a.transform()); stamp != a.stamp_) {
+      // Moved by someone else (a teleport) rather than only turned (a robot facing its target).
+      const Vec3 at = a.transform().position();
+      if (sqrMagnitude(at - a.placed_) > 1e-6f) a.warp(at - Vec3(0, a.baseOffset, 0));
+      else a.stamp_ = stamp;
+    }
     a.pushParameters();
   }
   moveObstacles(dt);
@@ -461,6 +467,7 @@ void NavigationSystem::animate(float dt) {
     if (a.updateRotation && sqrMagnitude(flat) > 0.01f)
       t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), a.angularSpeed * dt));
     a.stamp_ = nav::worldStamp(t);
+    a.placed_ = t.position();
     // The path is never shorter than the straight line, so only a near agent needs its path
     // measured.
     if (a.hasTarget_ && !a.arrived_ && !a.holding_ && a.stoppingDistance > 0 &&

@@ -273,6 +273,7 @@ class NavMeshAgent : public Component {
   Vec3 requested_{0, 0, 0};  // the destination last sent to the crowd
   Vec3 target_{0, 0, 0};     // its point on the mesh
   uint64_t stamp_ = 0;       // transform stamp after our last write, to spot teleports
+  Vec3 placed_{0, 0, 0};     // the position we last gave the object
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
   NavQueryFilter appliedFilter_;
 };

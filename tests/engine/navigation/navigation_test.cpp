@@ -205,6 +205,29 @@ TEST_F(NavigationTest, AnAgentSentToAMovingPointEveryFrameFollowsItRoundTheWall)
   EXPECT_LT(worst, 1.0f) << "it keeps up with a walker slower than itself";
 }
 
+// Game code that turns an agent's object every frame (an enemy facing the player) does not move
+// it: the agent keeps its path and its speed. Moving the object is a teleport.
+TEST_F(NavigationTest, TurningTheObjectKeepsTheErrandAndMovingItTeleports) {
+  NavMeshAgent* agent = agentAt({-15, 0, 10});
+  agent->speed = 4;
+  agent->updateRotation = false;
+  world.step(1);
+  agent->setDestination({15, 0, 10});
+  float top = 0;
+  for (int i = 0; i < 60 * 3; ++i) {
+    agent->transform().setRotation(glm::angleAxis(glm::radians(float(i)), Vec3(0, 1, 0)));
+    world.step(1);
+    top = std::max(top, magnitude(agent->velocity()));
+  }
+  EXPECT_GT(top, 3.9f) << "it got up to speed";
+  EXPECT_GT(agent->transform().position().x, -15.0f + 8.0f);
+  agent->transform().setPosition({0, 0, -10});
+  world.step(1);
+  EXPECT_LT(distance(agent->transform().position() * Vec3(1, 0, 1), Vec3(0, 0, -10)), 0.3f);
+  world.step(60 * 12);
+  EXPECT_NEAR(agent->transform().position().x, 15.0f, 0.3f) << "and went on from there";
+}
+
 TEST_F(NavigationTest, ABaseOffsetKeepsTheObjectThatHighAboveTheMesh) {
   NavMeshAgent* heli = agentAt({-10, 20, -10});
   heli->baseOffset = 20;

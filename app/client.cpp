@@ -1,5 +1,7 @@
 #include "app/client.hpp"
 
+#include <algorithm>
+
 #include "app/keyboard.hpp"
 #include "engine/core/log.hpp"
 
@@ -38,15 +40,19 @@ void paintHelp(engine::UiRenderer& ui, bool open, bool hint) {
   }
   if (!open) return;
   const auto lines = helpLines();
-  const float size = 22 * u, gap = 28 * u;
-  const engine::Vec2 min{w.x * 0.5f - 420 * u, 40 * u};
-  const engine::Vec2 max{w.x * 0.5f + 420 * u, min.y + 90 * u + gap * static_cast<float>(lines.size())};
+  // One column while the list fits the window, two when it does not.
+  const float size = 19 * u, gap = 24 * u;
+  const size_t fit = static_cast<size_t>(std::max(1.0f, (w.y - 150 * u) / gap));
+  const size_t columns = lines.size() > fit ? 2 : 1;
+  const size_t rows = (lines.size() + columns - 1) / columns;
+  const float half = columns == 2 ? 620 * u : 420 * u;
+  const engine::Vec2 min{w.x * 0.5f - half, 40 * u};
+  const engine::Vec2 max{w.x * 0.5f + half, min.y + 90 * u + gap * static_cast<float>(rows)};
   ui.fillRect(min, max, {0.05f, 0.06f, 0.1f, 0.9f}, 14 * u);
   ui.text(min + engine::Vec2(30 * u, 20 * u), 32 * u, engine::Color::white(), "Keys", true);
-  float y = min.y + 70 * u;
-  for (const std::string& line : lines) {
-    ui.text({min.x + 30 * u, y}, size, {0.9f, 0.92f, 1, 1}, line);
-    y += gap;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const float x = min.x + 30 * u + static_cast<float>(i / rows) * half;
+    ui.text({x, min.y + 70 * u + gap * static_cast<float>(i % rows)}, size, {0.9f, 0.92f, 1, 1}, lines[i]);
   }
 }
 }  // namespace

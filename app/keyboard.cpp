@@ -51,7 +51,7 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch"},
       {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick"},
       {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat"},
-      {KeyCode::L, {Hud::DoFire}, {}, "fire (every gun: the HUD's, the robot's and its vehicles', the rifle)",
+      {KeyCode::L, {Hud::DoFire}, {}, "fire (every gun)",
        {"FireBtn", "ShootBtn"}},
       {KeyCode::Alpha5, {}, {}, "robot: turn into the bike", {"BikeBtn"}},
       {KeyCode::Alpha6, {}, {}, "robot: turn into the car", {"CarBtn"}},
@@ -95,7 +95,7 @@ std::vector<std::string> helpLines() {
   std::vector<std::string> lines = {
       "Mouse: press the buttons, drag the sticks, sliders and the look pad",
       "W A S D or the arrows: move (and push the on-screen stick)",
-      "Space: jump    C: crouch    Esc: back",
+      "Space: jump    C: crouch    Esc: back    S (the robot on foot): fire",
   };
   for (const KeyAction& a : keyActions())
     if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)

@@ -3,6 +3,10 @@
 // volume, and the level's props: the bat and rifle pick-ups, two fire zones, the hostage, a
 // throwable crate and the delivery box he throws.
 #include "combat/health_manager.hpp"
+#include "combat/player_weapon.hpp"
+#include "combat/throw_objects.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "content/combat_templates.hpp"
 #include "content/hero_bodies.hpp"
 #include "content/hero_parts.hpp"
@@ -32,14 +36,26 @@ namespace {
 const Color kSkin{0.35f, 0.7f, 0.3f, 1}, kCloth{0.35f, 0.2f, 0.5f, 1}, kWood{0.6f, 0.4f, 0.2f, 1},
     kGun{0.15f, 0.15f, 0.15f, 1};
 
-// A trigger box on a bone that a blow switches on.
-GameObject* hitVolume(engine::Scene& s, const char* name, const char* tag, GameObject* bone, Vec3 size, Vec3 local = {}) {
+// A trigger box on a bone that a blow switches on; what it strikes is hurt by its weapon.
+GameObject* hitVolume(engine::Scene& s, const char* name, const char* tag, GameObject* bone, Vec3 size, int damage,
+                      Vec3 local = {}) {
   GameObject* g = node(s, name, bone, local);
   g->setTag(tag);
   auto* box = g->addComponent<engine::BoxCollider>();
   box->size = size;
   box->isTrigger = true;
   box->setEnabled(false);
+  auto* weapon = g->addComponent<game::playerWeapon>();
+  weapon->damage = damage;
+  weapon->sparkle1 = combat::sparks();
+  weapon->explosion = combat::explosion();
+  for (int i = 0; i < 3; ++i) {
+    const std::string clip = "heroHit" + std::to_string(i + 1);
+    engine::AudioClip::add(engine::AudioClip::silent(clip, 0.3f));
+    auto* sound = g->addComponent<engine::AudioSource>();
+    sound->clip = engine::AudioClip::load(clip);
+    weapon->collisionSounds.emplace_back(sound);
+  }
   return g;
 }
 
@@ -83,7 +99,7 @@ engine::Template burntWreck(Vec3 size) {
   };
 }
 
-void props(engine::Scene& s) {
+void props(engine::Scene& s, GameObject* hero) {
   const Vec3 c = kDistrictCentre;
   pickup(s, "BatPickup", "bat", {c.x - 12, kDistrictGround, c.z - 260}, {0.12f, 0.12f, 0.9f}, kWood);
   pickup(s, "RiflePickup", "rifle", {c.x - 10, kDistrictGround, c.z - 230}, {0.1f, 0.2f, 1.0f}, kGun);
@@ -109,6 +125,9 @@ void props(engine::Scene& s) {
   boy->addComponent<engine::Animator>()->controller = hostage;
   GameObject* crate = solidBox(s, "ThrowableCrate", "throwable", {c.x - 6, kDistrictGround + 0.5f, c.z - 280}, {1, 1, 1}, kWood);
   crate->addComponent<engine::Rigidbody>()->mass = 20;
+  auto* thrown = crate->addComponent<game::ThrowObjects>();
+  thrown->Player = hero;
+  thrown->explodedPrefab = combat::explosion();
 }
 
 }  // namespace
@@ -131,12 +150,12 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
   const bodies::Skeleton sk = bodies::humanoid(s, hero, 1.15f, kSkin, kCloth);
 
   // The hit volumes ride on the bones, so each is where its fist or foot is.
-  GameObject* fistR = hitVolume(s, "PunchVolumeR", "PlayerArm2", sk.fistR, {0.45f, 0.45f, 0.45f});
-  hitVolume(s, "PunchVolumeL", "PlayerArmL", sk.fistL, {0.45f, 0.45f, 0.45f});
-  hitVolume(s, "KickVolume", "PlayerLeg2", sk.footR, {0.5f, 0.4f, 0.6f});
+  GameObject* fistR = hitVolume(s, "PunchVolumeR", "PlayerArm2", sk.fistR, {0.45f, 0.45f, 0.45f}, 10);
+  hitVolume(s, "PunchVolumeL", "PlayerArmL", sk.fistL, {0.45f, 0.45f, 0.45f}, 10);
+  hitVolume(s, "KickVolume", "PlayerLeg2", sk.footR, {0.5f, 0.4f, 0.6f}, 15);
   GameObject* bat = node(s, "BaseballBat", sk.fistR, {0, -0.45f, 0});
   bat->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.1f, 0.9f, 0.1f), kWood);
-  hitVolume(s, "BatVolume", "batCol", bat, {0.3f, 1.0f, 0.3f});
+  hitVolume(s, "BatVolume", "batCol", bat, {0.3f, 1.0f, 0.3f}, 25);
   bat->setActive(false);
   GameObject* rifle = node(s, "Rifle", sk.fistR, {0, -0.1f, 0.3f});
   rifle->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.1f, 0.18f, 1.0f), kGun);
@@ -186,7 +205,7 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
   auto* carry = hero->addComponent<game::CheckpointReachedCheck>();
   carry->pizzaPickPointReached = true;
   carry->setEnabled(false);
-  props(s);
+  props(s, hero);
   hero->setActive(false);
   return {hero, fly};
 }

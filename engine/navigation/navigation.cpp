@@ -433,7 +433,8 @@ bool NavigationSystem::placeAgent(NavMeshAgent& a) {
   a.transform().setPosition(Vec3(p[0], p[1] + a.baseOffset, p[2]));
   a.stamp_ = nav::worldStamp(a.transform());
   a.placed_ = a.transform().position();
-  if (a.hasTarget_ && !a.arrived_) a.requestTarget();
+  // On its way, or given a destination while it was off the crowd: send it (again).
+  if ((a.hasTarget_ && !a.arrived_) || a.destination != a.requested_) a.requestTarget();
   return true;
 }
 
@@ -676,7 +677,7 @@ bool NavMeshAgent::setAgentType(const std::string& name) {
 }
 
 void NavMeshAgent::onEnable() {
-  requested_ = destination;
+  // A destination written while the agent was off (or before it woke) is sent once it is placed.
   Engine::current().system<NavigationSystem>().addAgent(*this);
 }
 
@@ -754,7 +755,8 @@ bool NavMeshAgent::setDestination(const Vec3& target) {
   return true;
 }
 
-void NavMeshAgent::requestTarget() { setDestination(requested_); }
+// The field may have been written since the last request; it is the errand.
+void NavMeshAgent::requestTarget() { setDestination(destination); }
 
 void NavMeshAgent::resetPath() {
   hasTarget_ = false;

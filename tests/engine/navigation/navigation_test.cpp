@@ -284,6 +284,22 @@ TEST_F(NavigationTest, AStoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
   agent->setEnabled(true);
   world.step(60 * 12);
   EXPECT_NEAR(agent->transform().position().x, 15.0f, 0.3f);
+
+  // A destination written while it is off, or before it first wakes, is where it goes.
+  agent->setEnabled(false);
+  agent->destination = Vec3(15, 0, -10);
+  agent->setEnabled(true);
+  GameObject* late = GameObject::create("Late");
+  late->setActive(false);
+  late->transform().setPosition({-15, 0, -10});
+  auto* second = late->addComponent<NavMeshAgent>();
+  second->destination = Vec3(-15, 0, 15);
+  late->setActive(true);
+  NavMeshAgent* idle = agentAt({5, 0, 5});  // never given a destination
+  world.step(60 * 12);
+  EXPECT_NEAR(agent->transform().position().z, -10.0f, 0.3f);
+  EXPECT_NEAR(second->transform().position().z, 15.0f, 0.3f);
+  EXPECT_LT(distance(idle->transform().position() * Vec3(1, 0, 1), Vec3(5, 0, 5)), 0.05f) << "it stays where it was put";
 }
 
 TEST(NavigationWithoutFloor, AgentsOffAnyMeshAreReportedAndLeftStanding) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-mm_install_packages
+mm_install_packages "${MM_RUN_PACKAGES[@]}"
 mm_build build -DCMAKE_BUILD_TYPE=Release -DMM_TESTS=OFF -DMM_BENCH=OFF
 
 args=("$@")

@@ -24,10 +24,49 @@ bool toDouble(const std::string& s, double min, double max, double& out) {
 }
 }  // namespace
 
-std::string usage() {
-  return "usage: metromorph [--headless] [--level N] [--scene NAME] [--autoplay]\n"
-         "                  [--frames N | --seconds S] [--data-dir DIR] [--screenshot FILE]\n"
-         "                  [--set key=value]... [--seed N] [--log-level debug|info|warning|error]\n";
+std::string versionLine() { return std::string("metromorph ") + MM_VERSION; }
+
+std::string usage(const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::string text =
+      "usage: metromorph [options]\n"
+      "\n"
+      "Options:\n"
+      "  --headless            run the frames without a window (also when no display is found)\n"
+      "  --level N             play level N (1 to 20) straight away\n"
+      "  --scene NAME          start in the scene NAME instead of the main menu\n"
+      "  --autoplay            let the built-in player play (exits 0 when the level is won)\n"
+      "  --frames N            stop after N frames of 1/60 s\n"
+      "  --seconds S           stop after S seconds of game time (not with --frames)\n"
+      "  --data-dir DIR        keep progress, cache, log and analytics in DIR\n"
+      "  --content-dir DIR     read the game's content from DIR\n"
+      "  --screenshot FILE     write the last frame drawn as PNG\n"
+      "  --set KEY=VALUE       set a setting for this run (wins over the file and the environment)\n"
+      "  --seed N              seed the game's random numbers\n"
+      "  --log-level LEVEL     debug, info, warning or error (default info)\n"
+      "  --version             print the version and exit\n"
+      "  -h, --help            print this help and exit\n"
+      "\n"
+      "Keys in a window: F1 the key list, F11 or Alt+Enter fullscreen, F3 frames per second.\n"
+      "\n"
+      "Files:\n"
+      "  $XDG_CONFIG_HOME/metromorph/settings.toml   settings (default ~/.config)\n"
+      "  $XDG_DATA_HOME/metromorph/                   progress (default ~/.local/share)\n"
+      "  $XDG_STATE_HOME/metromorph/                  log and analytics (default ~/.local/state)\n"
+      "  $XDG_CACHE_HOME/metromorph/                  downloaded pictures (default ~/.cache)\n"
+      "\n"
+      "Environment:\n"
+      "  METROMORPH_<KEY>      a setting (KEY in capitals: METROMORPH_FULLSCREEN=true)\n"
+      "  XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_CACHE_HOME   the folders above\n"
+      "  DISPLAY, WAYLAND_DISPLAY   the display to open the window on; without one, headless\n"
+      "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   SDL's choice of window and sound system\n";
+  if (!settings.empty()) {
+    text += "\nSettings (defaults < settings file < environment < --set):\n";
+    for (const auto& [key, value] : settings) {
+      std::string shown = value.size() > 48 ? value.substr(0, 45) + "..." : value;
+      text += "  " + key + std::string(key.size() < 20 ? 20 - key.size() : 1, ' ') + shown + "\n";
+    }
+  }
+  return text;
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -46,6 +85,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--level") {
       if (!value(v)) return false;
       if (!toLong(v, 1, 20, n)) {
@@ -76,6 +116,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.seconds = s;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--set") {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run.hpp"
 #include "app/command_line.hpp"
+#include "app/run.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/settings.hpp"
 
@@ -18,8 +18,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "metromorph: %s\n%s", error.c_str(), app::usage().c_str());
     return 2;
   }
+  if (options.version) {
+    std::printf("%s\n", app::versionLine().c_str());
+    return 0;
+  }
   if (options.help) {
-    std::printf("%s", app::usage().c_str());
+    app::registerSettings(options);
+    std::printf("%s", app::usage(engine::Settings::defaults()).c_str());
     return 0;
   }
   engine::LogLevel level = engine::LogLevel::Info;

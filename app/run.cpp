@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/autoplay.hpp"
 #include "app/client.hpp"
 #include "app/command_line.hpp"
 #include "content/build_list.hpp"
+#include "engine/core/content_folder.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/process_statics.hpp"
 #include "engine/platform/application.hpp"
@@ -20,6 +22,17 @@
 
 namespace app {
 
+namespace {
+std::filesystem::path contentDirFor(const Options& options) {
+  return !options.contentDir.empty() ? std::filesystem::path(options.contentDir)
+                                     : engine::findContentDir(game::ProductNames::dataFolder);
+}
+}  // namespace
+
+void registerSettings(const Options& options) {
+  game::GameSettings::registerDefaults(contentDirFor(options));
+}
+
 int run(const Options& options) {
   // A run starts from the process-start values of every static of the engine and the game.
   engine::ProcessStatics::resetAll();
@@ -27,8 +40,10 @@ int run(const Options& options) {
   engine::EngineConfig config;
   game::ProductNames::name(config);
   config.dataDir = options.dataDir;
+  config.contentDir = options.contentDir;
   config.seed = options.seed;
   engine::Engine eng(config);
+  if (!eng.contentDir().empty()) engine::log("Content from ", eng.contentDir().string());
   game::GameSettings::registerDefaults(eng.contentDir());
   content::registerBuildList(eng);
   eng.system<engine::SaveNotice>();  // the player hears once when progress cannot be saved

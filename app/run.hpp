@@ -6,5 +6,7 @@ struct Options;
 
 // The whole program after the command line was read: returns the process exit code.
 int run(const Options& options);
+// The defaults of every setting the game has (the product's and the desktop client's).
+void registerSettings(const Options& options);
 
 }  // namespace app

@@ -39,15 +39,28 @@ function(mm_part target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# mm_test(<target> [DEPS <targets...>])
-# One GoogleTest program of every .cpp in the calling folder, registered with CTest.
+# mm_content_beside(): the programs of the calling build folder find the game's content beside
+# themselves at run time, as an installed game finds it under its prefix; nothing is compiled in.
+function(mm_content_beside)
+  if(NOT EXISTS ${CMAKE_CURRENT_BINARY_DIR}/content)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/content ${CMAKE_CURRENT_BINARY_DIR}/content SYMBOLIC)
+  endif()
+endfunction()
+
+# mm_test(<target> [LABEL fast|window|slow] [DEPS <targets...>])
+# One GoogleTest program of every .cpp in the calling folder, registered with CTest under its label
+# (fast unless told): `ctest -L fast` runs the quick ones alone.
 function(mm_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL fast)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE mm_test_support ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   mm_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  mm_content_beside()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL})
 endfunction()
 
 # mm_bench(<target> [DEPS <targets...>])
@@ -57,4 +70,5 @@ function(mm_bench target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   mm_warnings(${target})
+  mm_content_beside()
 endfunction()

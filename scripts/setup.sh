@@ -3,17 +3,25 @@
 # missing, one apt-get update at most) and configures and builds a build tree.
 set -euo pipefail
 
-MM_PACKAGES=(
+# What building and playing the game needs (run.sh).
+MM_RUN_PACKAGES=(
   cmake make g++ pkg-config
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev
+  libcurl4-openssl-dev libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libimgui-dev
+  libtomlplusplus-dev libspdlog-dev
+  fonts-dejavu-core xdg-utils
+)
+# What the tests and benchmarks need on top (test.sh): the frameworks, a private X server, and the
+# tools that check the installed desktop files and the Debian package.
+MM_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth desktop-file-utils appstream dpkg-dev
 )
 
+# mm_install_packages <package...>: installs those of the packages that are missing.
 mm_install_packages() {
   local missing=()
-  for p in "${MM_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/platform/user_folders.hpp"
+#include "engine/core/content_folder.hpp"
 #include "engine/store/key_value_store.hpp"
 
 namespace engine {
@@ -25,7 +26,7 @@ Engine::Engine(EngineConfig config)
       cacheDir_(userFolderOr(config.cacheDir.empty() && !config.dataDir.empty() ? config.dataDir / "cache"
                                                                                  : config.cacheDir,
                              UserFolder::Cache, config.dataFolderName)),
-      contentDir_(config.contentDir.empty() ? std::filesystem::path(MM_CONTENT_DIR) : config.contentDir),
+      contentDir_(config.contentDir.empty() ? findContentDir(config.dataFolderName) : config.contentDir),
       playerTag_(std::move(config.playerTag)),
       flyButtonName_(std::move(config.flyButtonName)) {
   if (dataDir_.empty())
@@ -34,6 +35,9 @@ Engine::Engine(EngineConfig config)
   if (!dataDir_.empty()) ownFile(storePath());
   if (g_current) logError("A second engine was created; the newest one is current");
   g_current = this;
+  if (contentDir_.empty())
+    logError("No content folder: none beside the executable in ", executableDir().string(), " nor in share/",
+             config.dataFolderName, " under its prefix");
   if (config.seed) Random::seed(*config.seed);
   active_ = std::make_unique<Scene>(*this, "", -1);
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);

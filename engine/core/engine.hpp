@@ -67,10 +67,10 @@ struct EngineConfig {
   // Files the game may lose (downloaded pictures). Empty: the "cache" subfolder of a dataDir
   // given, else dataFolderName in the user's cache folder ($XDG_CACHE_HOME or ~/.cache).
   std::filesystem::path cacheDir;
-  std::filesystem::path contentDir;  // empty: the content folder of this build
+  std::filesystem::path contentDir;  // empty: found at run time (findContentDir of dataFolderName)
   std::optional<uint32_t> seed;
   // The names a game gives what the engine leaves unnamed; the engine's own are neutral.
-  std::string dataFolderName = "engine";
+  std::string dataFolderName = "engine";  // also the name of its folder under <prefix>/share
   std::string playerTag;      // what FreeLookCam follows unless told; empty: nothing
   std::string flyButtonName;  // DrivingCanvas's extra button for the game to bind; empty: none
 };

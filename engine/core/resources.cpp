@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/content_folder.hpp"
+
 namespace engine {
 namespace {
 std::map<std::string, Template>& templates() {
@@ -14,7 +16,7 @@ std::map<std::string, nlohmann::json>& records() {
   return m;
 }
 std::filesystem::path contentRoot() {
-  return Engine::exists() ? Engine::current().contentDir() : std::filesystem::path(MM_CONTENT_DIR);
+  return Engine::exists() ? Engine::current().contentDir() : findContentDir({});
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-std::map<std::string, std::string>& defaults() {
+std::map<std::string, std::string>& defaultValues() {
   static std::map<std::string, std::string> m;
   return m;
 }
@@ -35,7 +35,7 @@ std::string Settings::environmentName(const std::string& key) {
   return name;
 }
 
-void Settings::setDefault(const std::string& key, const std::string& value) { defaults()[key] = value; }
+void Settings::setDefault(const std::string& key, const std::string& value) { defaultValues()[key] = value; }
 void Settings::set(const std::string& key, const std::string& value) { overrides()[key] = value; }
 
 bool Settings::setFromArgument(const std::string& kv) {
@@ -48,7 +48,7 @@ bool Settings::setFromArgument(const std::string& kv) {
 std::string Settings::get(const std::string& key, const std::string& fallback) {
   if (auto it = overrides().find(key); it != overrides().end()) return it->second;
   if (const char* env = environmentValue(key)) return env;
-  if (auto it = defaults().find(key); it != defaults().end()) return it->second;
+  if (auto it = defaultValues().find(key); it != defaultValues().end()) return it->second;
   return fallback;
 }
 
@@ -64,7 +64,11 @@ int Settings::getInt(const std::string& key, int fallback, int min, int max) {
 }
 
 bool Settings::has(const std::string& key) {
-  return overrides().count(key) || environmentValue(key) || defaults().count(key);
+  return overrides().count(key) || environmentValue(key) || defaultValues().count(key);
+}
+
+std::vector<std::pair<std::string, std::string>> Settings::defaults() {
+  return {defaultValues().begin(), defaultValues().end()};
 }
 
 void Settings::clearOverrides() { overrides().clear(); }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,8 @@ class Settings {
   static int getInt(const std::string& key, int fallback, int min = std::numeric_limits<int>::min(),
                     int max = std::numeric_limits<int>::max());
   static bool has(const std::string& key);
+  // Every key with a default, in key order, with that default (for --help).
+  static std::vector<std::pair<std::string, std::string>> defaults();
   // Drops the overrides (not the defaults); tests start from a clean slate.
   static void clearOverrides();
   // The prefix of environment overrides ("GAME_" reads GAME_FEEDURL for "feedUrl"); empty, the

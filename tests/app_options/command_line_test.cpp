@@ -9,7 +9,7 @@ TEST(CommandLine, AcceptsTheDocumentedArguments) {
   std::string err;
   ASSERT_TRUE(app::parseCommandLine({"--headless", "--level", "3", "--scene", "Gameplay", "--autoplay", "--frames",
                                      "120", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--set", "feed=x=y",
-                                     "--seed", "42", "--log-level", "debug"},
+                                     "--seed", "42", "--log-level", "debug", "--content-dir", "/opt/mm", "--version"},
                                     o, err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -22,6 +22,8 @@ TEST(CommandLine, AcceptsTheDocumentedArguments) {
   EXPECT_EQ(o.settings, std::vector<std::string>{"feed=x=y"});
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.logLevel, "debug");
+  EXPECT_EQ(o.contentDir, "/opt/mm");
+  EXPECT_TRUE(o.version);
 }
 
 TEST(CommandLine, AcceptsNumbersAtTheirLimits) {
@@ -81,7 +83,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
                                          {{"--level", "4294967299"}, "1 to 20"},
                                          {{"--level", "3 "}, "1 to 20"},
                                          {{"--seed", "4294967296"}, "--seed takes"},
-                                         {{"--seed", "1e3"}, "--seed takes"}}) {
+                                         {{"--seed", "1e3"}, "--seed takes"},
+                                         {{"--content-dir"}, "needs a value"}}) {
     app::Options o;
     std::string err;
     EXPECT_FALSE(app::parseCommandLine(c.args, o, err)) << c.args[0];

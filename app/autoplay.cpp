@@ -1,5 +1,6 @@
 #include "app/autoplay.hpp"
 
+#include "app/autoplay_fight.hpp"
 #include "app/autoplay_hero.hpp"
 #include "app/autoplay_robot.hpp"
 #include "app/autoplay_support.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "level/game_setup.hpp"
 #include "level/hudscript.hpp"
 #include "level/level_spawner.hpp"
 #include "player/flying_bus_script.hpp"
@@ -132,7 +134,10 @@ class AutoplaySystem : public engine::System {
 
   void beginFrame() override {
     game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
-    if (!hud) return;
+    if (!hud) {
+      if (auto* setup = engine::findObjectOfType<game::GameSetup>()) playRobotLevel(*setup);
+      return;
+    }
     if (isShown(hud->levelComplete)) {
       finish(AutoplayResult::Won, "level complete");
       return;
@@ -153,11 +158,26 @@ class AutoplaySystem : public engine::System {
   Driver& driver() {
     game::levelSpawner* spawner = engine::findObjectOfType<game::levelSpawner>();
     const auto& level = spawner ? spawner->levelDef : std::nullopt;
+    if (level && !level->enemies.empty() && !level->isEscapelevel) return fight_;
     if (level && level->isRobotLevel()) return robot_;
     if (level && level->isOnFootLevel()) return hero_;
     return vehicle_;
   }
+  // The robot-elimination layout has no HUD hub: its own dialogs tell the outcome.
+  void playRobotLevel(game::GameSetup& setup) {
+    if (isShown(setup.successDialogue)) {
+      finish(AutoplayResult::Won, "level complete");
+      return;
+    }
+    if (isShown(setup.gameOverDialogue) || isShown(setup.timeUpDialogue) || isShown(setup.crashDialogue)) {
+      finish(AutoplayResult::Lost, "level failed");
+      return;
+    }
+    robotLevels_.step(setup);
+  }
   VehicleLevelDriver vehicle_;
+  FightDriver fight_;
+  RobotLevelsPlayer robotLevels_;
   RobotLevelDriver robot_;
   HeroLevelDriver hero_;
 };

@@ -66,7 +66,7 @@ float BulletScript::damageForLevel(int level, float wired) {
 void BulletScript::awake() { palyerDamage = damageForLevel(Constants::selectedLevel, palyerDamage); }
 
 bool BulletScript::ownSide(const engine::GameObject& other) const {
-  if (&other == &gameObject()) return true;
+  if (&other == &gameObject() || other.getComponent<BulletScript>()) return true;  // shots pass shots
   return fireSource && sameTree(other, *fireSource);
 }
 
@@ -122,6 +122,7 @@ void BulletScript::applyHit(engine::GameObject& target, bool lookAhead) {
 namespace game {
 
 void BulletScript::hitRobot(engine::GameObject& robot) {
+  if (robot.isDestroying()) return;  // the other shot of a volley: split or felled already
   auto* ai = robot.getComponent<EnemyAI>();
   if (!ai) {
     engine::logError("BulletScript: the robot \"", robot.name(), "\" carries no EnemyAI");

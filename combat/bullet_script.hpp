@@ -24,6 +24,7 @@ class BulletScript : public engine::Component {
   engine::Template roboHalved;           // what a full-size robot splits into
 
   static constexpr float kLookAhead = 1.3f;
+  static constexpr int kLayer = 8;  // the bullet templates' layer, which does not meet itself
   static constexpr float kLifetime = 5.0f;
   static constexpr float kCrosshairReach = 10000.0f;
   static constexpr float kHalfDamage = 25;  // a half-size robot's whole health

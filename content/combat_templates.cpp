@@ -5,6 +5,7 @@
 #include "engine/fx/particle_effect.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace content::combat {
@@ -42,6 +43,8 @@ engine::Template bullet(float playerDamage, Color color) {
   return [playerDamage, color, hit] {
     GameObject* g = GameObject::create("Bullet");
     g->setTag("Bullet");
+    g->layer = game::BulletScript::kLayer;
+    engine::Physics::ignoreLayerCollision(game::BulletScript::kLayer, game::BulletScript::kLayer);  // shots pass shots
     g->addComponent<engine::SphereCollider>()->radius = 0.15f;
     auto* body = g->addComponent<engine::Rigidbody>();
     body->mass = 0.05f;

@@ -6,6 +6,7 @@
 #include "combat/enemy_weapon.hpp"
 #include "combat/health_manager.hpp"
 #include "content/combat_templates.hpp"
+#include "content/menu_pieces.hpp"
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
@@ -44,9 +45,8 @@ GameObject* part(GameObject* parent, const std::string& name, Vec3 local, Primit
 }
 
 engine::AudioSource* sound(GameObject* g, const std::string& name, float seconds) {
-  if (!engine::AudioClip::load(name)) engine::AudioClip::add(engine::AudioClip::silent(name, seconds));
   auto* s = g->addComponent<engine::AudioSource>();
-  s->clip = engine::AudioClip::load(name);
+  s->clip = content::menu_pieces::sound(name, seconds);  // silent stand-ins until the sounds have files
   return s;
 }
 
@@ -153,7 +153,8 @@ GameObject* robotBones(GameObject* root, float s, Color color) {
 
 engine::Template robot(bool full) {
   return [full] {
-    const float s = full ? 1.0f : 0.65f;
+    // A half stands tall enough that the robot's chest-high guns still find it.
+    const float s = full ? 1.0f : 0.85f;
     const Color color = full ? kRed : Color{0.85f, 0.35f, 0.1f, 1};
     GameObject* r = GameObject::create(full ? "EnemyRobot" : "EnemyRobotHalf");
     r->setTag("EnemyRobot");
@@ -230,6 +231,7 @@ engine::Template tank() {
     auto* box = t->addComponent<engine::BoxCollider>();
     box->size = Vec3(3.4f, 1.4f, 5.2f);
     box->center = Vec3(0, 0.7f, 0);
+    t->addComponent<engine::Rigidbody>()->isKinematic = true;  // what strikes it meets a body
     part(t, "Hull", {0, 0.7f, 0}, Primitive::Box, {3.4f, 1.4f, 5.2f}, kOlive);
     GameObject* turret = part(t, "Turret", {0, 1.7f, 0}, Primitive::Box, {2.2f, 0.8f, 2.4f}, kOlive);
     GameObject* barrel = part(turret, "Barrel", {0, 0, 2.2f}, Primitive::Cylinder, {0.3f, 0.3f, 2.6f}, kDark);

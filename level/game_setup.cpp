@@ -97,6 +97,7 @@ void GameSetup::update() {
     setShown(successDialogue, true);
     levelNo = state::LevelSelection::LevelSelect;
     gameData::UnlockProgress(levelNo, state::MissionSelection::MissionSelect);
+    engine::log("LevelOpen", engine::Prefs::getInt(keys::levelOpen, 0));
     HideUI();
   }
 }

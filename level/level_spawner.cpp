@@ -96,7 +96,9 @@ void levelSpawner::awake() {
   place(PickupCam, levelDef->PickupCamPos);
   place(finishPos, levelDef->FinishPoint);
   // One scene serves every level: the finish shows at once only when there is nobody to pick up.
-  if (finishPos) finishPos->setActive(levelDef->PickupPoint.empty() && levelDef->finishZones.empty());
+  // A kill level has no marker to reach: its enemies are the goal.
+  const bool killLevel = !levelDef->enemies.empty() && !levelDef->isEscapelevel && !levelDef->carriesDelivery;
+  if (finishPos) finishPos->setActive(levelDef->PickupPoint.empty() && levelDef->finishZones.empty() && !killLevel);
   place(FinishCamera, levelDef->FinishCamPos);
   if (k < levelDef->civillian.size() && k < civillian.size()) place(civillian[k], levelDef->civillian[k]);
   if (instructions) instructions->text = levelDef->mainString;

@@ -230,6 +230,8 @@ void hudscript::PickUpBtnPressed() {
 void hudscript::OnThrowPressed() {
   setShown(ObjThrowBtn, false);
   ThrowBtnPressed = true;
+  // The on-foot hero throws with his arms too: his throw lets the delivery box fly.
+  if (auto* anim = playerAnimator(); anim && anim->hasParameter("throwBox")) anim->setTrigger("throwBox");
 }
 
 engine::Animator* hudscript::playerAnimator() const {

@@ -12,6 +12,8 @@
 #include "engine/physics/physics.hpp"
 #include "level/hudscript.hpp"
 #include "player/flying_control.hpp"
+#include "world/car_wrecks.hpp"
+#include "world/cars_movement.hpp"
 
 namespace game {
 
@@ -176,7 +178,15 @@ void completeLevel(hudscript* hud) {
 void HeroCharacter::onCollisionEnter(const engine::Collision& c) {
   // Only the heavy hero wrecks what he runs into.
   if (!isHeavy() || !c.gameObject) return;
-  if (c.gameObject->compareTag("enemyCopter")) wreckCopter(*c.gameObject);
+  engine::GameObject& o = *c.gameObject;
+  if (o.compareTag("enemyCopter")) {
+    wreckCopter(o);
+  } else if (o.compareTag("EnemyCar") && o.getComponent<CarsMovement>() && !o.isDestroying()) {
+    boom(hud.get());
+    effectAt(heli_explode, o.transform().position(), 3);
+    engine::destroy(&o);
+    spawnCarWrecks(o);
+  }
 }
 
 void HeroCharacter::wreckCopter(engine::GameObject& copter) {
@@ -211,6 +221,7 @@ void JumpForce::onTriggerEnter(engine::Collider& other) {
     boom(hud.get());
     if (body) effectAt(body->heli_explode, o.transform().position(), 3);
     engine::destroy(&o);
+    spawnCarWrecks(o);  // the traffic's and the police's wrecks, as the car carries them
   }
 }
 

@@ -11,6 +11,8 @@
 #include "player/flying_control.hpp"
 #include "player/hero_character.hpp"
 #include "player/robot_cameras.hpp"
+#include "player/touch_pad_cameras.hpp"
+#include "engine/physics/collider.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
 namespace game::testing {
@@ -89,6 +91,45 @@ TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
   EXPECT_FALSE(RobotTransformation::isTransformed);
   EXPECT_TRUE(g.showing(g.hud->robotControls));
   EXPECT_EQ(follow->target.get(), forms->basicRobot.get());
+}
+
+TEST(HeroLevels, TheRifleIsDroppedAndTheDeliveryThrown) {
+  GameplayLevel g;
+  g.load(16);
+  g.seconds(10.5);
+  auto* fly = engine::findObjectOfType<FlyingControl>();
+  ASSERT_TRUE(fly && fly->rifle);
+  // Holding the rifle, zoomed in.
+  setShown(fly->rifle, true);
+  setShown(fly->zoomBtn, true);
+  setShown(fly->dropRifleButton, true);
+  setShown(fly->PunchBtn, false);
+  setShown(fly->KickBtn, false);
+  button(fly->ActionButtons.get(), "ZoomBtn")->press();
+  ASSERT_TRUE(g.hud->camZoom && g.hud->camZoom->isZoomed);
+  button(fly->ActionButtons.get(), "DropBtn")->press();
+  engine::GameObject* rifle = fly->rifle.get();
+  EXPECT_EQ(rifle->transform().parent(), nullptr);  // it falls where it was dropped
+  ASSERT_TRUE(rifle->getComponent<engine::Rigidbody>());
+  EXPECT_FLOAT_EQ(rifle->getComponent<engine::Rigidbody>()->mass, 2);
+  EXPECT_TRUE(rifle->getComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FALSE(g.hud->camZoom->isZoomed);
+  EXPECT_FALSE(g.showing(fly->zoomBtn));
+  EXPECT_FALSE(g.showing(fly->dropRifleButton));
+  EXPECT_TRUE(g.showing(fly->PunchBtn));
+  EXPECT_TRUE(g.showing(fly->KickBtn));
+  EXPECT_FALSE(g.showing(fly->crossHair));
+
+  // By the crate, pick it, then throw: the hero's throw lets a delivery box fly from his hands.
+  fly->transform().setPosition(engine::GameObject::find("ThrowableCrate")->transform().position() + engine::Vec3(0, -0.5f, -1.5f));
+  g.world.step(3);
+  ASSERT_TRUE(g.showing(g.hud->ObjPickBtn));
+  button(fly->ActionButtons.get(), "PickBtn")->press();
+  button(fly->ActionButtons.get(), "ThrowBtn")->press();
+  g.seconds(1);
+  engine::GameObject* box = engine::GameObject::find("PizzaBox");
+  ASSERT_TRUE(box);
+  EXPECT_GT(engine::magnitude(box->getComponent<engine::Rigidbody>()->velocity()), 5);
 }
 
 TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {

@@ -1,12 +1,14 @@
 // Costs of the physics step.
 //
-// StepVersusBareBullet steps our world and a bare Bullet world holding the same 1,000 boxes on the
-// same ground, in the same run, and reports both times and their ratio (ours / bare).
+// StepVersusBareBullet steps our world and a bare Bullet world holding the same boxes (1,000 or
+// 10,000) on the same ground, in the same run, and reports both times and their ratio (ours / bare).
+// SceneUnload times the unload of a scene of resting boxes, per body.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/engine.hpp"
@@ -27,10 +29,14 @@ std::unique_ptr<Engine> makeEngine(SceneBuilder builder = {}) {
   return e;
 }
 
-constexpr int kBoxes = 1000;
 constexpr float kDt = 0.02f;
 
-Vec3 boxPosition(int i) { return Vec3((i % 40) * 1.5f - 30, 0.5f + 0.02f * (i % 7), (i / 40) * 1.5f - 18); }
+// Boxes in a square grid 1.5 m apart on a ground wide enough for 10,000 of them.
+int columns(int boxes) { return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes)))); }
+Vec3 boxPosition(int i, int boxes) {
+  const int n = columns(boxes);
+  return Vec3((i % n) * 1.5f - n * 0.75f, 0.5f + 0.02f * (i % 7), (i / n) * 1.5f - n * 0.75f);
+}
 
 // The same boxes in Bullet's own hello-world shape: default motion states, one shape per box.
 struct BareWorld {
@@ -44,11 +50,11 @@ struct BareWorld {
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-  explicit BareWorld(bool neverSleep) {
+  BareWorld(int boxes, bool neverSleep) {
     world.setGravity(btVector3(0, -9.81f, 0));
     add(&groundShape, 0, btVector3(0, -0.5f, 0), false);
-    for (int i = 0; i < kBoxes; ++i) {
-      const Vec3 p = boxPosition(i);
+    for (int i = 0; i < boxes; ++i) {
+      const Vec3 p = boxPosition(i, boxes);
       add(&boxShape, 1, btVector3(p.x, p.y, p.z), neverSleep);
     }
   }
@@ -65,24 +71,30 @@ struct BareWorld {
   }
 };
 
-// Arg 0: bodies may fall asleep once settled; 1: they stay awake (the full cost of a busy scene).
-void StepVersusBareBullet(benchmark::State& state) {
-  const bool neverSleep = state.range(0) != 0;
-  auto engine = makeEngine();
+void boxesOnGround(int boxes) {
   GameObject* ground = GameObject::create("Ground");
   ground->transform().setPosition({0, -0.5f, 0});
   ground->addComponent<BoxCollider>()->size = {200, 1, 200};
-  for (int i = 0; i < kBoxes; ++i) {
+  for (int i = 0; i < boxes; ++i) {
     GameObject* g = GameObject::create("Box");
-    g->transform().setPosition(boxPosition(i));
+    g->transform().setPosition(boxPosition(i, boxes));
     g->addComponent<BoxCollider>();
     g->addComponent<Rigidbody>();
   }
+}
+
+// Args: the number of boxes; 0: bodies may fall asleep once settled, 1: they stay awake (the full
+// cost of a busy scene).
+void StepVersusBareBullet(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  const bool neverSleep = state.range(1) != 0;
+  auto engine = makeEngine();
+  boxesOnGround(boxes);
   PhysicsWorld& ours = engine->system<PhysicsWorld>();
   ours.fixedStep(kDt);
   if (neverSleep)
     for (Rigidbody* rb : findObjectsOfType<Rigidbody>()) rb->nativeBody()->setActivationState(DISABLE_DEACTIVATION);
-  BareWorld bare(neverSleep);
+  BareWorld bare(boxes, neverSleep);
   for (int i = 0; i < 150; ++i) {  // settle both
     ours.fixedStep(kDt);
     bare.world.stepSimulation(kDt, 0, kDt);
@@ -108,7 +120,33 @@ void StepVersusBareBullet(benchmark::State& state) {
   state.counters["bare_us"] = bareSeconds / n * 1e6;
   state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
 }
-BENCHMARK(StepVersusBareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepVersusBareBullet)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Loading an empty scene over one of resting boxes (touching the ground and, settled, each other's
+// neighbours): the unload of every body and collider, per body.
+void SceneUnload(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  auto engine = makeEngine();
+  engine->addScene("Boxes", [boxes](Scene&) { boxesOnGround(boxes); });
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine->loadScene("Boxes");
+    for (int i = 0; i < 6; ++i) engine->frame(1.0 / 60);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine->loadScene("Bench");
+    engine->frame(1.0 / 60);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ns_per_body"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * boxes);
+}
+BENCHMARK(SceneUnload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

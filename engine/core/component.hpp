@@ -69,6 +69,13 @@ class Component : public Object {
   // False once the hook has been called and turned out to be the empty base version.
   bool wantsPhysicsHook(PhysicsHook hook) const { return (unusedHooks_ & hook) == 0; }
 
+ protected:
+  // For classes that never answer physics events, known without a first call: the physics world
+  // keeps no touching pairs for objects made only of such components.
+  void ignorePhysicsEvents() { unusedHooks_ = 0x3f; }
+
+ public:
+
   // --- operations by name ---
   // Subclasses return a static table that starts from their base's table.
   virtual const Operations& operations() const { return Operations::none(); }

@@ -36,8 +36,8 @@ enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
 
 class MeshRenderer : public Component {
  public:
-  MeshRenderer() = default;
-  MeshRenderer(Primitive p, Vec3 s, Color c) : primitive(p), size(s), color(c) {}
+  MeshRenderer() { ignorePhysicsEvents(); }
+  MeshRenderer(Primitive p, Vec3 s, Color c) : primitive(p), size(s), color(c) { ignorePhysicsEvents(); }
   Primitive primitive = Primitive::Box;
   Vec3 size{1, 1, 1};     // full extents in local units, before the transform's scale
   Vec3 center{0, 0, 0};   // offset in local space

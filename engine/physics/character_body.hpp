@@ -11,6 +11,7 @@ namespace engine {
 
 class CharacterBody : public Component {
  public:
+  CharacterBody() { ignorePhysicsEvents(); }
   float stepHeight = 0.3f;           // kerbs and stairs up to this high are walked up
   float slopeLimit = 45.0f;          // degrees; steeper ground is a wall, and it slides off
   float groundCheckDistance = 0.1f;  // how far below its feet ground still counts

@@ -13,7 +13,10 @@ void ColliderStateDeleter::operator()(ColliderState* s) const {
 }
 }  // namespace detail
 
-Collider::Collider() : state_(new detail::ColliderState) { state_->owner = this; }
+Collider::Collider() : state_(new detail::ColliderState) {
+  state_->owner = this;
+  ignorePhysicsEvents();
+}
 
 Collider::~Collider() {
   // A collider never enabled, or one whose world is already gone, has nothing to leave.

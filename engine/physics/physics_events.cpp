@@ -1,6 +1,8 @@
 // Touching pairs found after each step and the trigger and collision events delivered for them.
 #include "engine/physics/physics_world_shared.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 using namespace detail;
@@ -22,7 +24,7 @@ uint8_t PhysicsWorld::listeners(Collider& c) {
   ColliderState& s = *c.state_;
   GameObject* objects[2] = {&c.gameObject(), s.body && &s.body->gameObject() != &c.gameObject() ? &s.body->gameObject() : nullptr};
   const size_t counts[2] = {objects[0]->components().size(), objects[1] ? objects[1]->components().size() : 0};
-  if (s.maskEpoch == hookEpoch_ && counts[0] == s.maskCounts[0] && counts[1] == s.maskCounts[1]) return s.listenMask;
+  if (!s.maskStale && counts[0] == s.maskCounts[0] && counts[1] == s.maskCounts[1]) return s.listenMask;
   uint8_t mask = 0;
   for (GameObject* g : objects) {
     if (!g || !g->activeInHierarchy() || g->isDestroying()) continue;
@@ -31,7 +33,7 @@ uint8_t PhysicsWorld::listeners(Collider& c) {
         if (comp->wantsPhysicsHook(static_cast<Component::PhysicsHook>(h))) mask |= h;
   }
   s.listenMask = mask & kAllHooks;
-  s.maskEpoch = hookEpoch_;
+  s.maskStale = false;
   s.maskCounts[0] = counts[0];
   s.maskCounts[1] = counts[1];
   return s.listenMask;
@@ -58,6 +60,29 @@ void PhysicsWorld::fillContacts(Pair& p, std::vector<ContactPoint>& out) const {
   }
 }
 
+PhysicsWorld::Pair& PhysicsWorld::pairOf(Collider* first, Collider* second, bool trigger) {
+  for (uint32_t i : first->state_->pairs)
+    if (pairs_[i].b == second) return pairs_[i];
+  const auto index = static_cast<uint32_t>(pairs_.size());
+  Pair& p = pairs_.emplace_back();
+  p.a = first;
+  p.b = second;
+  p.trigger = trigger;
+  first->state_->pairs.push_back(index);
+  second->state_->pairs.push_back(index);
+  return p;
+}
+
+void PhysicsWorld::removePair(uint32_t index) {
+  for (Collider* c : {pairs_[index].a, pairs_[index].b}) std::erase(c->state_->pairs, index);
+  const auto last = static_cast<uint32_t>(pairs_.size() - 1);
+  if (index != last) {
+    pairs_[index] = std::move(pairs_[last]);
+    for (Collider* c : {pairs_[index].a, pairs_[index].b}) std::replace(c->state_->pairs.begin(), c->state_->pairs.end(), last, index);
+  }
+  pairs_.pop_back();
+}
+
 void PhysicsWorld::collectEvents() {
   ++stepCount_;
   std::vector<Event> events = std::move(pending_);
@@ -70,8 +95,9 @@ void PhysicsWorld::collectEvents() {
     if (n == 0) continue;
     const btCollisionObject* oa = man->getBody0();
     const btCollisionObject* ob = man->getBody1();
-    // Nothing moved between two resting things: their pair carries over below untouched.
-    if (!oa->isActive() && !ob->isActive()) continue;
+    // Nothing moved between two resting things: their pair carries over below untouched. And
+    // contacts no one on either side listens to are not followed at all.
+    if ((!oa->isActive() && !ob->isActive()) || (oa->getUserIndex2() | ob->getUserIndex2()) == 0) continue;
     const bool trigger = !oa->hasContactResponse() || !ob->hasContactResponse();
     const float limit = trigger ? 0.0f : kTouchDistance;
     // Only bodies made of several shapes need each point's child index.
@@ -84,30 +110,15 @@ void PhysicsWorld::collectEvents() {
       Collider* ca = colliderOf(oa, perPoint ? pt.m_index0 : -1);
       Collider* cb = colliderOf(ob, perPoint ? pt.m_index1 : -1);
       if (!ca || !cb || ca == cb) continue;
+      // Pairs no one on either side listens to are not kept at all.
+      if (!ca->state_->listenMask && !cb->state_->listenMask) {
+        if (!perPoint) break;
+        continue;
+      }
       const bool swap = ca->instanceId() > cb->instanceId();
       Collider* first = swap ? cb : ca;
       Collider* second = swap ? ca : cb;
-      Pair* pair = last;
-      if (pair && (pair->a != first || pair->b != second)) pair = nullptr;
-      // Most colliders touch one thing at a time: try the pair each side met last.
-      if (!pair) {
-        Pair* cached = static_cast<Pair*>(second->state_->lastPair);
-        if (cached && cached->a == first && cached->b == second) pair = cached;
-        else if ((cached = static_cast<Pair*>(first->state_->lastPair)) && cached->a == first && cached->b == second) pair = cached;
-      }
-      if (!pair) {
-        auto [it, inserted] = pairs_.try_emplace(PairKey{first->instanceId(), second->instanceId()});
-        pair = &it->second;
-        first->state_->lastPair = pair;
-        second->state_->lastPair = pair;
-        if (inserted) {
-          pair->a = first;
-          pair->b = second;
-          pair->trigger = trigger;
-          ++first->state_->pairCount;
-          ++second->state_->pairCount;
-        }
-      }
+      Pair* pair = last && last->a == first && last->b == second ? last : &pairOf(first, second, trigger);
       if (pair != last) {
         if (pair->step != stepCount_) {
           pair->step = stepCount_;
@@ -138,74 +149,66 @@ void PhysicsWorld::collectEvents() {
     }
   }
 
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
+  for (uint32_t i = 0; i < pairs_.size();) {
+    Pair& p = pairs_[i];
     if (p.step != stepCount_ && !isActive(*p.a) && !isActive(*p.b)) {
       // Both at rest: the pair goes on. Resting contacts report no stay (as sleeping bodies do
       // elsewhere); a trigger's stay keeps coming every step.
       p.step = stepCount_;
       if (!p.trigger && p.entered) {
-        ++it;
+        ++i;
         continue;
       }
     }
-    const uint8_t wanted = listeners(*p.a) | listeners(*p.b);
+    const uint8_t wanted = p.a->state_->listenMask | p.b->state_->listenMask;
     if (p.step != stepCount_) {
       const auto hook = p.trigger ? Component::TriggerExitHook : Component::CollisionExitHook;
       if (p.entered && (wanted & hook)) events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p.a, p.b, {}, {}});
-      forgetPair(p);
-      it = pairs_.erase(it);
+      removePair(i);
       continue;
     }
     const EventKind kind = p.trigger ? (p.entered ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                      : (p.entered ? EventKind::CollisionStay : EventKind::CollisionEnter);
-    Component::PhysicsHook hook;
-    switch (kind) {
-      case EventKind::TriggerEnter: hook = Component::TriggerEnterHook; break;
-      case EventKind::TriggerStay: hook = Component::TriggerStayHook; break;
-      case EventKind::CollisionEnter: hook = Component::CollisionEnterHook; break;
-      default: hook = Component::CollisionStayHook; break;
-    }
     p.entered = true;
-    if (wanted & hook) {
+    if (wanted & hookOf(kind)) {
       Event e{kind, p.a, p.b, {}, p.relativeVelocity};
       if (!p.trigger) fillContacts(p, e.contacts);
       events.push_back(std::move(e));
     }
-    ++it;
+    ++i;
   }
   deliver(events);
 }
 
-void PhysicsWorld::forgetPair(Pair& p) {
-  for (Collider* c : {p.a, p.b}) {
-    --c->state_->pairCount;
-    if (c->state_->lastPair == &p) c->state_->lastPair = nullptr;
-  }
-}
-
 void PhysicsWorld::endPairsOf(Collider& c, bool deliverNow) {
-  if (c.state_->pairCount <= 0) return;
+  if (c.state_->pairs.empty()) return;
   std::vector<Event> events;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
-    if (p.a != &c && p.b != &c) {
-      ++it;
-      continue;
-    }
-    forgetPair(p);
+  // Highest place first: removing one moves the last pair into its place, never one of these.
+  std::vector<uint32_t> mine = c.state_->pairs;
+  std::sort(mine.rbegin(), mine.rend());
+  for (uint32_t i : mine) {
+    const Pair& p = pairs_[i];
     // Only pairs that were reported as entered are reported as left.
     if (p.entered) events.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p.a, p.b, {}, {}});
-    it = pairs_.erase(it);
+    removePair(i);
   }
   if (deliverNow) deliver(events);
   else pending_.insert(pending_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
 }
 
 void PhysicsWorld::deliver(std::vector<Event>& events) {
-  if (events.empty()) return;
   for (const Event& e : events) deliverOne(e);
-  ++hookEpoch_;
+}
+
+Component::PhysicsHook PhysicsWorld::hookOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::TriggerEnter: return Component::TriggerEnterHook;
+    case EventKind::TriggerStay: return Component::TriggerStayHook;
+    case EventKind::TriggerExit: return Component::TriggerExitHook;
+    case EventKind::CollisionEnter: return Component::CollisionEnterHook;
+    case EventKind::CollisionStay: return Component::CollisionStayHook;
+    default: return Component::CollisionExitHook;
+  }
 }
 
 void PhysicsWorld::deliverOne(const Event& e) {
@@ -218,13 +221,20 @@ void PhysicsWorld::deliverOne(const Event& e) {
     Rigidbody* r = c->attachedRigidbody();
     out[1] = r && &r->gameObject() != out[0] ? &r->gameObject() : nullptr;
   };
-  auto each = [](GameObject* objects[2], auto&& fn) {
+  const Component::PhysicsHook hook = hookOf(e.kind);
+  bool learned = false;
+  auto each = [&](GameObject* objects[2], auto&& fn) {
     for (int k = 0; k < 2; ++k) {
       GameObject* g = objects[k];
       if (!g || !g->activeInHierarchy() || g->isDestroying() || g->scene().isUnloading()) continue;
       Ref<GameObject> keep(g);
       // By index and by reference: a handler may add components or remove objects.
-      for (size_t i = 0; keep && i < g->components().size(); ++i) fn(*g->components()[i]);
+      for (size_t i = 0; keep && i < g->components().size(); ++i) {
+        Component& c = *g->components()[i];
+        if (!c.wantsPhysicsHook(hook)) continue;
+        fn(c);
+        learned = learned || !c.wantsPhysicsHook(hook);
+      }
     }
   };
   GameObject* sideA[2];
@@ -232,6 +242,17 @@ void PhysicsWorld::deliverOne(const Event& e) {
   sides(a, sideA);
   sides(b, sideB);
   Ref<Collider> ra(a), rb(b);
+  // A hook found empty narrows what the two colliders' objects listen to.
+  struct Relearn {
+    Ref<Collider>& a;
+    Ref<Collider>& b;
+    bool& learned;
+    ~Relearn() {
+      if (!learned) return;
+      if (a) a->state_->maskStale = true;
+      if (b) b->state_->maskStale = true;
+    }
+  } relearn{ra, rb, learned};
   switch (e.kind) {
     case EventKind::TriggerEnter:
       each(sideA, [&](Component& c) { if (rb) c.onTriggerEnter(*rb); });

@@ -157,6 +157,7 @@ void PhysicsWorld::attachCollider(Collider& c) {
   s.shape = makeShape(c, s.scale, s);
   s.stamp = chainStamp(&c.transform(), body ? &body->transform() : nullptr);
   refreshLayer(s);  // before Bullet pairs it with anything
+  s.maskStale = true;  // its listeners are read again, on its new body's object too
   if (!s.shape) return;
   s.shape->setUserPointer(&s);
 

@@ -48,6 +48,7 @@ void PhysicsWorld::placeCollisionObject(ColliderState& s) {
 void PhysicsWorld::syncCollider(ColliderState& s) {
   Collider& c = *s.owner;
   refreshLayer(s);
+  listeners(c);  // (kept on the state; synchronize hands it to the carrier)
   if (c.shapeKey() != s.key || c.isTrigger != s.keyTrigger) {
     detachCollider(c);
     attachCollider(c);
@@ -88,9 +89,17 @@ void PhysicsWorld::synchronize() {
     syncBodyFromTransform(*bodies_[i], false);
     const btRigidBody& body = *bodies_[i]->body;
     bodies_[i]->preStepVelocity = body.isActive() ? fromBt(body.getLinearVelocity()) : Vec3(0);
+    bodies_[i]->body->setUserIndex2(0);  // its solids' listeners are gathered below
   }
   // By index: a collider that changes carrier stays in the list.
-  for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState& s = *colliders_[i];
+    syncCollider(s);
+    // Each collision object carries what its colliders listen to, so the event pass can pass over
+    // contacts no one hears without reaching for the colliders.
+    if (auto* carrier = const_cast<btCollisionObject*>(s.carrier))
+      carrier->setUserIndex2((s.object ? 0 : carrier->getUserIndex2()) | s.listenMask);
+  }
 }
 
 void PhysicsWorld::synchronizeCollider(Collider& c) {

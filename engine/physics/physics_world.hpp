@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
@@ -36,11 +35,10 @@ struct ColliderState {
   btTransform local;      // pose relative to the body (attached solid colliders)
   size_t listIndex = 0;   // in PhysicsWorld::colliders_
   const btCollisionObject* carrier = nullptr;  // what Bullet sees of it: its own object or its body
-  int pairCount = 0;      // touching pairs it is part of
-  void* lastPair = nullptr;  // the pair it was last found in (a lookup shortcut)
+  std::vector<uint32_t> pairs;  // its touching pairs, as places in PhysicsWorld::pairs_
   // Which physics hooks someone on its objects may want, as of hookEpoch / component counts.
   uint8_t listenMask = 0;
-  uint64_t maskEpoch = 0;
+  bool maskStale = true;  // read again when a delivery showed one of its hooks to be empty
   size_t maskCounts[2] = {0, 0};
   // Collision filtering: the layer as last read, and the colliders it never meets.
   PhysicsWorld* world = nullptr;
@@ -127,6 +125,8 @@ class PhysicsWorld : public System {
   // Every collider and body in the world, as the physics step sees them.
   size_t colliderCount() const { return colliders_.size(); }
   size_t bodyCount() const { return bodies_.size(); }
+  // Touching pairs followed for their events: only those someone listens to.
+  size_t trackedPairCount() const { return pairs_.size(); }
   // Brings colliders and bodies up to date with their transforms and fields now, as the step does.
   void synchronize();
   void synchronizeCollider(Collider& c);
@@ -139,14 +139,8 @@ class PhysicsWorld : public System {
   void colliderDestroyed(Collider& c);
 
  private:
-  struct PairKey {
-    uint64_t a, b;
-    bool operator==(const PairKey&) const = default;
-  };
-  struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
-  };
-  // Pairs hold plain pointers: a collider always leaves its pairs before it goes.
+  // Pairs hold plain pointers: a collider always leaves its pairs before it goes. a is the one
+  // with the smaller instance id.
   struct Pair {
     Collider* a = nullptr;
     Collider* b = nullptr;
@@ -187,12 +181,16 @@ class PhysicsWorld : public System {
   void writeBackBodies(float dt);
   void collectEvents();
   void endPairsOf(Collider& c, bool deliverNow);
-  void forgetPair(Pair& p);
+  Pair& pairOf(Collider* first, Collider* second, bool trigger);
+  void removePair(uint32_t index);
   void deliver(std::vector<Event>& events);
-  uint8_t listeners(Collider& c);
+  // Which physics hooks someone on the collider's object or its body's object may want; brought up
+  // to date for every collider as the step synchronises.
+  static uint8_t listeners(Collider& c);
   static bool isActive(const Collider& c);
   void fillContacts(Pair& p, std::vector<ContactPoint>& out) const;
   void deliverOne(const Event& e);
+  static Component::PhysicsHook hookOf(EventKind kind);
 
   Vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -210,13 +208,13 @@ class PhysicsWorld : public System {
   };
   void parkActions(Rigidbody& body, bool inWorld);
   std::vector<Action> actions_;
-  std::unordered_map<PairKey, Pair, PairHash> pairs_;
+  std::vector<Pair> pairs_;  // only pairs someone listens to
   std::vector<Event> pending_;  // exits of colliders switched off between steps
   bool exactRays_ = true;
   uint32_t layerMasks_[32];
   std::unique_ptr<btOverlapFilterCallback> filter_;
   uint64_t stepCount_ = 0;
-  uint64_t hookEpoch_ = 1;  // bumped whenever events were delivered (hooks may have learned)
+
 };
 
 }  // namespace engine

@@ -25,7 +25,10 @@ Vec3 linearMask(int c) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() : state_(new detail::BodyState) { state_->owner = this; }
+Rigidbody::Rigidbody() : state_(new detail::BodyState) {
+  state_->owner = this;
+  ignorePhysicsEvents();
+}
 
 Rigidbody::~Rigidbody() {
   if (state_->registered)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_scene.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -296,6 +296,28 @@ TEST_F(PhysicsTest, HooksAClassLeavesEmptyAreSkippedAfterTheFirstCallAndTheOther
   EXPECT_TRUE(listener->wantsPhysicsHook(Component::TriggerEnterHook));
   EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerStayHook));
   EXPECT_FALSE(listener->wantsPhysicsHook(Component::TriggerExitHook));
+}
+
+TEST_F(PhysicsTest, OnlyContactsSomeoneListensToAreFollowedAndAListenerAddedLaterHearsTheEnter) {
+  ground();
+  std::vector<Rigidbody*> boxes;
+  for (int i = 0; i < 20; ++i) boxes.push_back(dynamicBox("Box", {i * 1.5f - 15, 0.5f, 0}));
+  world.step(30);
+  PhysicsWorld& physics = world.engine().system<PhysicsWorld>();
+  EXPECT_EQ(physics.trackedPairCount(), 0u) << "boxes, a floor and no listener";
+
+  std::vector<std::string> log;
+  boxes[3]->gameObject().addComponent<EventLog>(&log);
+  world.step(2);
+  EXPECT_EQ(physics.trackedPairCount(), 1u);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "collisionEnter:Ground");
+
+  // Lifted off, it hears the exit; the pair goes.
+  boxes[3]->transform().setPosition({0, 5, 10});
+  world.step(2);
+  EXPECT_EQ(log.back(), "collisionExit:Ground");
+  EXPECT_EQ(physics.trackedPairCount(), 0u);
 }
 
 TEST(PhysicsScenes, EachSceneGetsAFreshWorldAndKeptBodiesCarryOver) {

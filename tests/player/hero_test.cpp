@@ -15,6 +15,7 @@
 #include "player/hero_character.hpp"
 #include "player/robot_play.hpp"
 #include "player/touch_controls.hpp"
+#include "player/touch_pad_cameras.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace game {
@@ -253,6 +254,87 @@ TEST(HeroTest, TheHelicopterStickKeepsThePlayerInItsHeightBand) {
     engine::Joystick::onMove().invoke(engine::JoystickMove{c.stick, 0.3f, 0.5f, nullptr});
     EXPECT_EQ(heli->transform().position(), Vec3(5, c.to, 7));
   }
+}
+
+TEST(HeroTest, TheLeftStickDrivesTheAnimatorUntilThePlayerDies) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* hero = walker("Hero", Vec3(0, 0, 0));
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->parameter("horizontal", engine::AnimatorParameterType::Float).parameter("vertical", engine::AnimatorParameterType::Float);
+  c->state("Move");
+  auto* anim = hero->getComponent<engine::Animator>();
+  anim->controller = c;
+  GameObject::create("Sticks")->addComponent<JoystickEvent>();
+  world.step();
+  engine::Joystick::onMove().invoke(engine::JoystickMove{"LeftJoyStick", 0.25f, -0.5f, nullptr});
+  EXPECT_FLOAT_EQ(anim->getFloat("horizontal"), 0.5f);  // twice the stick, undamped
+  EXPECT_FLOAT_EQ(anim->getFloat("vertical"), -1.0f);
+  engine::Joystick::onMoveEnd().invoke(engine::JoystickMove{"LeftJoyStick", 0, 0, nullptr});
+  EXPECT_FLOAT_EQ(anim->getFloat("vertical"), 0);
+  HealthManager::playerDead = true;
+  engine::Joystick::onMove().invoke(engine::JoystickMove{"LeftJoyStick", 1, 1, nullptr});
+  EXPECT_FLOAT_EQ(anim->getFloat("horizontal"), 0);
+}
+
+TEST(HeroTest, TheTouchWalkerFacesItsStickAndShootsOnlyAtWhatItAimsAt) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* cam = GameObject::create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform().setEulerAngles(Vec3(30, 90, 0));  // looking along +X, tilted down at the hero
+  auto* camera = cam->addComponent<engine::Camera>();
+  GameObject* hero = walker("Hero", Vec3(0, 0, 0));
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->parameter("walk", engine::AnimatorParameterType::Trigger).parameter("idle", engine::AnimatorParameterType::Trigger);
+  c->state("Idle");
+  hero->getComponent<engine::Animator>()->controller = c;
+  auto* touch = hero->addComponent<TouchHeroController>();
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  GameObject* cross = GameObject::create("CrossHair");
+  cross->transform().setParent(&canvas->transform(), false);
+  engine::rectTransformOf(*cross).place({0.5f, 0.5f}, {0, 0}, {20, 20});
+  touch->crossHair = cross;
+  touch->mainCamera = camera;
+  touch->bulletPoint = GameObject::create("Muzzle");
+  int made = 0;
+  touch->robotBullet = [&made] {
+    ++made;
+    return GameObject::create("Bullet");
+  };
+  world.step();
+  engine::Input::system().setVirtualAxis("Vertical", 1);  // "up" on the stick: the camera's forward
+  world.step(2);
+  EXPECT_NEAR(hero->transform().forward().x, 1, 1e-3f);
+  touch->bulletInstantiate();  // nothing under the crosshair: no shot
+  EXPECT_EQ(made, 0);
+  GameObject* wall = GameObject::create("Wall");
+  wall->transform().setPosition(Vec3(20, 0, 0));
+  wall->addComponent<engine::BoxCollider>()->size = Vec3(1, 60, 20);
+  world.step();
+  touch->bulletInstantiate();
+  EXPECT_EQ(made, 1);
+  engine::Input::system().setVirtualAxis("Vertical", 0);
+}
+
+TEST(HeroTest, TheHeroTurnsWithTheAimOnlyWhileZoomed) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  GameObject* hero = GameObject::create("Hero");
+  GameObject* aim = GameObject::create("Aim");
+  aim->transform().setEulerAngles(Vec3(0, 90, 0));
+  auto* keep = aim->addComponent<MaintainPlayerRotation>();
+  keep->player = hero;
+  keep->Speed = 0.5f;
+  auto* zoom = GameObject::create("CameraZoom")->addComponent<CameraZoomIn>();
+  world.step(3);
+  EXPECT_NEAR(hero->transform().eulerAngles().y, 0, 1e-3f);
+  zoom->isZoomed = true;
+  world.step();
+  EXPECT_NEAR(hero->transform().eulerAngles().y, 45, 0.1f);  // half the way in one frame
+  world.step();
+  EXPECT_NEAR(hero->transform().eulerAngles().y, 67.5f, 0.1f);
 }
 
 // ---------------------------------------------------------------- the robot's finish zones

@@ -96,8 +96,8 @@ void FightDriver::step(game::hudscript& hud) {
     if (stick) stick->setAxes(0, 0);
     return;
   }
-  // Fists for robots; tanks stand taller and wider, so the hero stops further off.
-  const float reach = enemy->compareTag("EnemyRobot") ? 1.6f : 2.8f;
+  // Fists for robots; a tank's hull keeps the hero further off, and his reach still finds it.
+  const float reach = enemy->compareTag("EnemyRobot") ? 1.6f : 3.5f;
   closeIn(stick, hero->gameObject(), enemy->transform().position(), reach, [&] { tap(hud.gameScreen.get(), "PunchBtn"); });
 }
 

@@ -9,6 +9,9 @@
 #include <filesystem>
 
 #include "app/autoplay.hpp"
+#include "combat/bullet_script.hpp"
+#include "combat/enemy_ai.hpp"
+#include "combat/enemy_tank_ai.hpp"
 #include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -104,6 +107,31 @@ void BM_RaceLevelFramesNoInput(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaceLevelFramesNoInput)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The fights: level 14 (the robot against enemy robots that split under its guns) and level 20
+// (the most enemies: two robots and a tank on the hero), played by the built-in player from the
+// end of the count-down through the fight; the counters say how many enemies and shots in flight
+// a frame carried on average.
+void BM_KillLevelFrames(benchmark::State& state) {
+  Run run(static_cast<int>(state.range(0)));
+  app::startAutoplay(*run.engine);
+  run.load();
+  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);
+  double shots = 0, enemies = 0;
+  for (auto _ : state) {
+    run.engine->frame(1.0 / 60);
+    state.PauseTiming();
+    shots += static_cast<double>(engine::findObjectsOfType<game::BulletScript>().size());
+    enemies += static_cast<double>(engine::findObjectsOfType<game::EnemyAI>().size() +
+                                   engine::findObjectsOfType<game::EnemyTankAI>().size());
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["shots"] = shots / n;
+  state.counters["enemies"] = enemies / n;
+}
+BENCHMARK(BM_KillLevelFrames)->Arg(14)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 // The whole of level 1, start to complete panel, as --level 1 --autoplay plays it.
 void BM_FirstLevelPlaythrough(benchmark::State& state) {

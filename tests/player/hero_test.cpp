@@ -337,6 +337,43 @@ TEST(HeroTest, TheHeroTurnsWithTheAimOnlyWhileZoomed) {
   EXPECT_NEAR(hero->transform().eulerAngles().y, 67.5f, 0.1f);
 }
 
+TEST(HeroTest, SFiresTheRobotOnFootAndLeavesTheVehiclesToTheirPedals) {
+  struct Case {
+    RobotPlay::Player form;
+    int volleys;  // bullets from two muzzles after one press of S
+  };
+  for (const Case c : {Case{RobotPlay::Player::robot, 2}, Case{RobotPlay::Player::vehicle, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.form));
+    test::TestWorld world;
+    world.loadEmptyScene();
+    GameObject* g = walker("PlayerRobot", Vec3(0, 0, 0));
+    g->getComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* gun = g->addComponent<RobotPlay>();
+    gun->playerForm = c.form;
+    gun->FireSpeed = 100;
+    for (int i = 0; i < 2; ++i) {
+      GameObject* m = GameObject::create("Muzzle");
+      m->transform().setParent(&g->transform(), false);
+      gun->bulletSpawnPoints.emplace_back(m);
+    }
+    int made = 0;
+    gun->bulletPrefab = [&made] {
+      ++made;
+      return GameObject::create("Bullet");
+    };
+    gun->joyStick = GameObject::create("LeftJoyStick");
+    world.step();
+    engine::Input::system().tapKey(engine::KeyCode::S);
+    world.step(10);
+    if (c.form == RobotPlay::Player::robot) {
+      EXPECT_EQ(made, 0);  // the robot takes aim first
+      EXPECT_FALSE(gun->joyStick->activeSelf());
+    }
+    world.step(30);
+    EXPECT_EQ(made, c.volleys);
+  }
+}
+
 // ---------------------------------------------------------------- the robot's finish zones
 
 struct Parking {

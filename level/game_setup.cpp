@@ -66,6 +66,7 @@ void GameSetup::start() {
 
 void GameSetup::update() {
   if (gameOver) setShown(missionStatementDialogue, false);
+  maxTarget = GamePlay::maxTarget;  // a split robot's halves are targets too
   if (targetText) targetText->text = std::to_string(maxTarget - GamePlay::targetCount);
   if (isTimeCount) {
     timePassed -= Time::deltaTime();

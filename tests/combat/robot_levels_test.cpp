@@ -6,6 +6,7 @@
 #include "content/build_list.hpp"
 #include "content/combat_templates.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/ui/text.hpp"
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "level/move_towards.hpp"
@@ -75,6 +76,8 @@ TEST(RobotLevelsTest, EveryFallenRobotIsATarget) {
   ASSERT_EQ(GamePlay::maxTarget, 2);
   r.fell(robots[0]->gameObject());  // splits: two more targets
   EXPECT_EQ(GamePlay::maxTarget, 3);
+  r.world.step();
+  EXPECT_EQ(r.setup->targetText->text, "3") << "the label counts the halves";
   for (int round = 0; round < 3; ++round) {
     for (EnemyAI* ai : engine::findObjectsOfType<EnemyAI>())
       if (ai->isAlive && !ai->gameObject().isDestroying()) r.fell(ai->gameObject());

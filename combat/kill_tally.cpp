@@ -101,7 +101,8 @@ void finishIfWon(const Scene& s) {
 
 void downCopter(engine::GameObject& copter) {
   auto* box = copter.getComponent<engine::BoxCollider>();
-  if (box && !box->enabled()) return;  // already down
+  auto* ai = copter.getComponent<enemyCopterAI>();
+  if ((box && !box->enabled()) || (ai && !ai->isAlive)) return;  // already down
   const Scene s;
   countFallen(copter);
   if (levelWon()) {
@@ -110,7 +111,7 @@ void downCopter(engine::GameObject& copter) {
   }
   boom(s, copter);
   if (auto* agent = copter.getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
-  if (auto* ai = copter.getComponent<enemyCopterAI>()) {
+  if (ai) {
     ai->isAlive = false;
     ai->setEnabled(false);
   }

@@ -102,7 +102,8 @@ void PhysicsWorld::registerCollider(Collider& c) {
 void PhysicsWorld::unregisterCollider(Collider& c, bool destroying) {
   ColliderState& s = *c.state_;
   if (!s.registered) return;
-  detachCollider(c);
+  if (leavingWithScene(c)) dropCollider(s);
+  else detachCollider(c);
   s.registered = false;
   ColliderState* last = colliders_.back();
   colliders_[s.listIndex] = last;
@@ -210,6 +211,40 @@ void PhysicsWorld::detachCollider(Collider& c) {
   s.meshArray.reset();
 }
 
+void PhysicsWorld::dropCollider(ColliderState& s) {
+  if (s.body) {
+    // The body's shape keeps pointing at this one's; both are dropped with the world.
+    BodyState& b = *s.body->state_;
+    std::erase(b.triggers, s.owner);
+    std::erase(b.solids, s.owner);
+  }
+  Dropped& d = dropped_.emplace_back();
+  d.object = std::move(s.object);
+  d.shape = std::move(s.shape);
+  d.meshVertices = std::move(s.meshVertices);
+  d.meshIndices = std::move(s.meshIndices);
+  d.meshArray = std::move(s.meshArray);
+  s.carrier = nullptr;
+  s.body = nullptr;
+}
+
+void PhysicsWorld::dropBody(BodyState& b) {
+  for (auto* riders : {&b.solids, &b.triggers}) {
+    std::vector<Collider*> list = *riders;
+    for (Collider* c : list) dropCollider(*c->state_);
+  }
+  b.inWorld = false;
+  Dropped& d = dropped_.emplace_back();
+  // Its own empty shape goes with the component; the dropped body gets one that stays.
+  d.empty = std::make_unique<btEmptyShape>();
+  b.body->setCollisionShape(d.empty.get());
+  d.body = std::move(b.body);
+  d.motion = std::move(b.motion);
+  d.compound = std::move(b.compound);
+  b.solids.clear();
+  b.triggers.clear();
+}
+
 void PhysicsWorld::rebuildBodyShape(BodyState& b) {
   const bool wasIn = b.inWorld;
   if (wasIn) removeBodyFromWorld(b);
@@ -288,12 +323,16 @@ void PhysicsWorld::unregisterBody(Rigidbody& r) {
   b.pendingVelocity = fromBt(b.body->getLinearVelocity());
   b.pendingAngular = fromBt(b.body->getAngularVelocity());
   parkActions(r, false);
-  removeBodyFromWorld(b);
   b.registered = false;
   BodyState* last = bodies_.back();
   bodies_[b.listIndex] = last;
   last->listIndex = b.listIndex;
   bodies_.pop_back();
+  if (leavingWithScene(r)) {
+    dropBody(b);
+    return;
+  }
+  removeBodyFromWorld(b);
   std::vector<Collider*> riders = b.solids;
   riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
   for (Collider* c : riders) {

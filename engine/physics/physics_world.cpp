@@ -42,23 +42,20 @@ PhysicsWorld* PhysicsWorld::existing() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  dropWorld();
   // Anything still registered belongs to components that outlive us; cut them loose.
   for (ColliderState* s : colliders_) {
-    if (s->object) world_->removeCollisionObject(s->object.get());
     s->object.reset();
+    s->carrier = nullptr;
     s->registered = false;
     s->body = nullptr;
   }
   for (BodyState* s : bodies_) {
-    if (s->inWorld) world_->removeRigidBody(s->body.get());
     s->inWorld = false;
     s->registered = false;
     s->solids.clear();
     s->triggers.clear();
   }
-  for (Action& a : actions_)
-    if (a.inWorld) world_->removeAction(a.action);
-  destroyWorld();
 }
 
 void PhysicsWorld::createWorld() {
@@ -73,6 +70,20 @@ void PhysicsWorld::createWorld() {
   world_->setForceUpdateAllAabbs(false);
 }
 
+void PhysicsWorld::dropWorld() {
+  if (!world_) return;
+  // Emptied from the end, each pair goes in constant time; Bullet's own teardown then frees one
+  // proxy per object with no pairs left to walk.
+  btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  while (pairs.size() > 0) {
+    const btBroadphasePair& last = pairs[pairs.size() - 1];
+    cache->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+  }
+  destroyWorld();
+  dropped_.clear();
+}
+
 void PhysicsWorld::destroyWorld() {
   world_.reset();
   solver_.reset();
@@ -84,13 +95,7 @@ void PhysicsWorld::destroyWorld() {
 void PhysicsWorld::sceneUnloading(Scene& scene) {
   if (!Engine::exists() || &scene == &Engine::current().persistentScene()) return;
   // A fresh world for the next scene. What is left belongs to kept objects and moves over.
-  for (ColliderState* s : colliders_)
-    if (s->object) world_->removeCollisionObject(s->object.get());
-  for (BodyState* s : bodies_)
-    if (s->inWorld) world_->removeRigidBody(s->body.get());
-  for (Action& a : actions_)
-    if (a.inWorld) world_->removeAction(a.action);
-  destroyWorld();
+  dropWorld();
   createWorld();
   for (BodyState* s : bodies_) {
     s->inWorld = false;

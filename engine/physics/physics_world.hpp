@@ -163,6 +163,13 @@ class PhysicsWorld : public System {
 
   void createWorld();
   void destroyWorld();
+  // The whole Bullet world at once: nothing is taken out one by one (each removal walks every
+  // pair Bullet holds). Then what left with the scene is freed.
+  void dropWorld();
+  // Colliders and bodies leaving with their scene stay in Bullet's world until it is dropped.
+  static bool leavingWithScene(const Component& c) { return c.gameObject().scene().isUnloading(); }
+  void dropCollider(detail::ColliderState& s);
+  void dropBody(detail::BodyState& b);
   void installFilter();
   void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result, bool exact) const;
   void refilter(const btCollisionObject* carrier);
@@ -198,6 +205,20 @@ class PhysicsWorld : public System {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  // Bullet's parts of what left with its scene, kept until the world they are in is dropped.
+  struct Dropped {
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+  };
+  std::vector<Dropped> dropped_;
 
   std::vector<detail::ColliderState*> colliders_;
   std::vector<detail::BodyState*> bodies_;

@@ -340,6 +340,58 @@ TEST(PhysicsScenes, EachSceneGetsAFreshWorldAndKeptBodiesCarryOver) {
   EXPECT_NEAR(kept->transform().position().y, -9.5f, 0.05f) << "the kept box fell onto the new floor";
 }
 
+TEST(PhysicsScenes, AnUnloadedSceneGoesWithItsWorldAndKeptThingsHearTheirPairsEnd) {
+  std::vector<std::string> log;  // outlives the world, which tells the kept box of its last pair
+  test::TestWorld world;
+  // A yard of every kind of thing: a mesh floor, boxes resting on it and on each other, a body of
+  // two shapes with a trigger riding on it, a static trigger.
+  world.engine().addScene("Yard", [](Scene&) {
+    GameObject* floor = GameObject::create("Floor");
+    auto* mesh = floor->addComponent<MeshCollider>();
+    mesh->vertices = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+    mesh->triangles = {0, 2, 1, 0, 3, 2};
+    mesh->meshChanged();
+    for (int i = 0; i < 30; ++i) dynamicBox("Box", {(i % 10) * 1.2f - 6, 0.5f + (i / 10) * 1.0f, 5});
+    GameObject* cart = GameObject::create("Cart");
+    cart->transform().setPosition({0, 1, -5});
+    cart->addComponent<Rigidbody>();
+    for (float x : {-1.0f, 1.0f}) {
+      GameObject* part = GameObject::create("Part");
+      part->transform().setParent(&cart->transform());
+      part->transform().setLocalPosition({x, 0, 0});
+      part->addComponent<BoxCollider>();
+    }
+    auto* sensor = cart->addComponent<SphereCollider>();
+    sensor->isTrigger = true;
+    sensor->radius = 2;
+    box("Gate", {0, 1, -5}, {6, 2, 1}, true);
+  });
+  world.engine().addScene("Empty", [](Scene&) {});
+  world.engine().loadScene("Yard");
+  world.step(1);
+  Rigidbody* kept = dynamicBox("Kept", {0, 0.6f, 0});
+  kept->gameObject().addComponent<EventLog>(&log);
+  dontDestroyOnLoad(&kept->gameObject());
+  world.step(60);
+  ASSERT_EQ(log.front(), "collisionEnter:Floor");
+  ASSERT_NEAR(kept->transform().position().y, 0.5f, 0.05f);
+
+  world.engine().loadScene("Empty");
+  world.step(1);
+  EXPECT_EQ(log.back(), "collisionExit:Floor") << "its pair with the floor ended with the scene";
+  PhysicsWorld& physics = world.engine().system<PhysicsWorld>();
+  EXPECT_EQ(physics.bodyCount(), 1u);
+  EXPECT_EQ(physics.colliderCount(), 1u);
+  world.step(30);
+  EXPECT_LT(kept->transform().position().y, -0.5f) << "nothing holds it up now";
+
+  // The yard loads again into a fresh world, and the kept box lands on its floor.
+  kept->transform().setPosition({0, 2, 0});
+  world.engine().loadScene("Yard");
+  world.step(90);
+  EXPECT_NEAR(kept->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, MeshFloorsAreHitBadMeshesRefusedAndResizedShapesPickedUp) {
   GameObject* floor = GameObject::create("Ramp");
   auto* mesh = floor->addComponent<MeshCollider>();

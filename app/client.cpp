@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "app/frame_pacer.hpp"
 #include "app/keyboard.hpp"
 #include "engine/core/log.hpp"
 
 #ifdef MM_DESKTOP
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "app/gamepad.hpp"
 #include "engine/input/input.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/render/platform_overlay.hpp"
@@ -26,8 +30,15 @@ struct Client::Desktop {
   engine::RenderSystem* render = nullptr;
   engine::SdlAudioBackend* audio = nullptr;  // owned by the engine's audio system
   Keyboard keyboard;
+  std::unique_ptr<Gamepads> gamepads;
   bool help = false;
   double helpHintUntil = 6;  // seconds of real time the "F1" hint shows after the start
+  engine::Vec2 windowedSize;
+  // The frame-rate overlay: frames counted over the last half second of real time.
+  bool showFps = false;
+  double fpsSince = 0;
+  int fpsFrames = 0;
+  double fps = 0;
 };
 
 namespace {
@@ -55,6 +66,29 @@ void paintHelp(engine::UiRenderer& ui, bool open, bool hint) {
     ui.text({x, min.y + 70 * u + gap * static_cast<float>(i % rows)}, size, {0.9f, 0.92f, 1, 1}, lines[i]);
   }
 }
+void paintFrameRate(engine::UiRenderer& ui, double fps) {
+  const engine::Vec2 w = ui.windowSize();
+  const float u = std::min(w.x / 1280.0f, w.y / 720.0f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f fps", fps);
+  ui.fillRect({w.x - 150 * u, 10 * u}, {w.x - 10 * u, 46 * u}, {0, 0, 0, 0.55f}, 6 * u);
+  ui.text({w.x - 138 * u, 16 * u}, 24 * u, {0.7f, 1, 0.7f, 1}, text);
+}
+
+// The scancode of a key of ours (the inverse of keyOf below).
+SDL_Scancode scancodeOf(engine::KeyCode k);
+
+// Letters and digits are named as the player's layout has them (the key in W's place is "Z" on
+// a French keyboard); the other keys keep our short names.
+std::string layoutName(engine::KeyCode k) {
+  const bool letterOrDigit = (k >= engine::KeyCode::A && k <= engine::KeyCode::Z) ||
+                             (k >= engine::KeyCode::Alpha0 && k <= engine::KeyCode::Alpha9);
+  if (letterOrDigit) {
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(scancodeOf(k)));
+    if (name && *name) return name;
+  }
+  return keyName(k);
+}
 }  // namespace
 #else
 struct Client::Desktop {};
@@ -81,10 +115,16 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
     return false;
   }
   Desktop* desktop = d.get();
+  d->windowedSize = d->window.windowedSize();
+  d->keyboard.setKeyNamer(layoutName);
   d->render->widgetPainter()->keyLabel = [desktop](engine::Widget& w) { return desktop->keyboard.labelFor(w); };
   d->render->addLayer([this, desktop](engine::UiRenderer& ui) {
     paintHelp(ui, desktop->help, engine_.realtimeSinceStartup() < desktop->helpHintUntil);
+    if (desktop->showFps) paintFrameRate(ui, desktop->fps);
   });
+  d->gamepads = std::make_unique<Gamepads>(d->keyboard, [this](engine::KeyCode k, bool down) { pressKey(k, down); });
+  if (std::string padError; !d->gamepads->start(padError))
+    engine::logWarning("No gamepads (", padError, "): the keyboard and mouse play");
   // Sound is heard when a device opens; otherwise plays are recorded as in a headless run.
   std::string audioError;
   if (auto audio = engine::SdlAudioBackend::open(audioError)) {
@@ -104,6 +144,16 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
 
 #ifdef MM_DESKTOP
 namespace {
+SDL_Scancode scancodeOf(engine::KeyCode k) {
+  using engine::KeyCode;
+  if (k >= KeyCode::A && k <= KeyCode::Z)
+    return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (static_cast<int>(k) - static_cast<int>(KeyCode::A)));
+  if (k >= KeyCode::Alpha1 && k <= KeyCode::Alpha9)
+    return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (static_cast<int>(k) - static_cast<int>(KeyCode::Alpha1)));
+  if (k == KeyCode::Alpha0) return SDL_SCANCODE_0;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 engine::KeyCode keyOf(SDL_Scancode s) {
   using engine::KeyCode;
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
@@ -153,6 +203,7 @@ void Client::handleEvents() {
   auto reference = [&](const engine::Vec2& px) { return engine::Canvas::windowToReference(px, size); };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (desktop_->gamepads && desktop_->gamepads->handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT: engine_.requestQuit(); break;
       case SDL_WINDOWEVENT:
@@ -160,29 +211,28 @@ void Client::handleEvents() {
           input.releaseAll();
           pointer.held = false;
           desktop_->keyboard.releaseAll();
+          if (desktop_->gamepads) desktop_->gamepads->releaseAll();
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !desktop_->window.fullscreen())
+          desktop_->windowedSize = desktop_->window.windowedSize();
         break;
       case SDL_KEYDOWN:
+        desktop_->keyboard.usePad(false);
         if (!e.key.repeat)
           if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
-            // The back key closes the exit dialog instead of reaching the game underneath.
-            if (k == engine::kBackKey && engine::PlatformOverlay::backKey()) {
+            // F11 and Alt+Enter switch fullscreen; that Enter is not the game's.
+            const bool altEnter = k == engine::KeyCode::Return && (e.key.keysym.mod & KMOD_ALT);
+            if (k == engine::KeyCode::F11 || altEnter) {
+              setFullscreen(!fullscreen());
               swallowedKeys_.insert(k);
               break;
             }
-            if (k == engine::KeyCode::F1) desktop_->help = !desktop_->help;
-            input.keyDown(k);
-            desktop_->keyboard.keyChanged(k, true);
-            if (keyHandler_) keyHandler_(k, true);
+            if (k == engine::KeyCode::F3) desktop_->showFps = !desktop_->showFps;
+            pressKey(k, true);
           }
         break;
       case SDL_KEYUP:
-        if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) {
-          if (swallowedKeys_.erase(k)) break;
-          input.keyUp(k);
-          desktop_->keyboard.keyChanged(k, false);
-          if (keyHandler_) keyHandler_(k, false);
-        }
+        if (const engine::KeyCode k = keyOf(e.key.keysym.scancode); k != engine::KeyCode::None) pressKey(k, false);
         break;
       case SDL_MOUSEMOTION: {
         const engine::Vec2 p = toWindowPixels(e.motion.x, e.motion.y);
@@ -224,10 +274,105 @@ void Client::handleEvents() {
 #endif
 }
 
+void Client::pressKey(engine::KeyCode k, bool down) {
+#ifdef MM_DESKTOP
+  auto& input = engine_.system<engine::InputSystem>();
+  if (down) {
+    // The back key closes the exit dialog instead of reaching the game underneath.
+    if (k == engine::kBackKey && engine::PlatformOverlay::backKey()) {
+      swallowedKeys_.insert(k);
+      return;
+    }
+    if (k == engine::KeyCode::F1) desktop_->help = !desktop_->help;
+    input.keyDown(k);
+  } else {
+    if (swallowedKeys_.erase(k)) return;
+    input.keyUp(k);
+  }
+  desktop_->keyboard.keyChanged(k, down);
+  if (keyHandler_) keyHandler_(k, down);
+#else
+  (void)k;
+  (void)down;
+#endif
+}
+
+double Client::frameCap() const {
+#ifdef MM_DESKTOP
+  if (desktop_) return FramePacer::capFor(desktop_->window.displayRefreshRate(), desktop_->window.vsyncOn());
+#endif
+  return FramePacer::capFor(0, false);
+}
+
+void Client::setFullscreen(bool on) {
+#ifdef MM_DESKTOP
+  if (!desktop_) return;
+  desktop_->window.setFullscreen(on);
+  engine::log(on ? "Fullscreen" : "Windowed");
+#else
+  (void)on;
+#endif
+}
+
+bool Client::fullscreen() const {
+#ifdef MM_DESKTOP
+  return desktop_ && desktop_->window.fullscreen();
+#else
+  return false;
+#endif
+}
+
+engine::Vec2 Client::windowedSize() const {
+#ifdef MM_DESKTOP
+  if (desktop_) return desktop_->windowedSize;
+#endif
+  return {0, 0};
+}
+
+void Client::showFrameRate(bool on) {
+#ifdef MM_DESKTOP
+  if (desktop_) desktop_->showFps = on;
+#else
+  (void)on;
+#endif
+}
+
+bool Client::showingFrameRate() const {
+#ifdef MM_DESKTOP
+  return desktop_ && desktop_->showFps;
+#else
+  return false;
+#endif
+}
+
+Keyboard* Client::keyboard() {
+#ifdef MM_DESKTOP
+  if (desktop_) return &desktop_->keyboard;
+#endif
+  return nullptr;
+}
+
+int Client::gamepads() const {
+#ifdef MM_DESKTOP
+  if (desktop_ && desktop_->gamepads) return desktop_->gamepads->connected();
+#endif
+  return 0;
+}
+
 void Client::frame(double deltaTime) {
   if (desktop_) handleEvents();
 #ifdef MM_DESKTOP
-  if (desktop_) desktop_->keyboard.beforeFrame(static_cast<float>(deltaTime));
+  if (desktop_) {
+    desktop_->keyboard.beforeFrame(static_cast<float>(deltaTime));
+    Desktop& d = *desktop_;
+    ++d.fpsFrames;
+    const double now = engine_.realtimeSinceStartup();
+    if (now - d.fpsSince >= 0.5) {
+      d.fps = d.fpsFrames / (now - d.fpsSince);
+      d.fpsFrames = 0;
+      d.fpsSince = now;
+    }
+  }
 #endif
   engine_.frame(deltaTime);
 #ifdef MM_DESKTOP

@@ -16,6 +16,8 @@ struct WindowConfig;
 
 namespace app {
 
+class Keyboard;
+
 class Client {
  public:
   explicit Client(engine::Engine& engine);
@@ -35,6 +37,21 @@ class Client {
   // Writes the frame just drawn (before present) as PNG.
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 
+  // The frame rate an open-ended run keeps to (see FramePacer::capFor); 60 without a window.
+  double frameCap() const;
+  // Fullscreen on or off (F11 and Alt+Enter do this too).
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  // The window's size while it was last not fullscreen, to remember for the next run.
+  engine::Vec2 windowedSize() const;
+  // The frame-rate overlay (F3, or the showFps setting).
+  void showFrameRate(bool on);
+  bool showingFrameRate() const;
+  // Game controllers connected now.
+  int gamepads() const;
+  // The keyboard's map of the window (null without one).
+  Keyboard* keyboard();
+
   engine::Engine& engine() { return engine_; }
 
   // Called for every key the window reports, after Input has it (the game's keyboard shortcuts).
@@ -45,6 +62,8 @@ class Client {
  private:
   struct Desktop;
   void handleEvents();
+  // A key going down or up, from the keyboard or standing in for a pad's control.
+  void pressKey(engine::KeyCode key, bool down);
   engine::Engine& engine_;
   std::unique_ptr<Desktop> desktop_;
   std::function<void(engine::KeyCode, bool)> keyHandler_;

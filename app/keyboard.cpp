@@ -1,5 +1,7 @@
 #include "app/keyboard.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
@@ -31,40 +33,44 @@ const std::vector<KeyAction>& keyActions() {
   using Hud = game::hudscript::Op;
   using Setup = game::GameSetup::Op;
   using Menu = game::MainMenu::Op;
+  using P = PadButton;
   static const std::vector<KeyAction> actions = {
-      {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward"},
-      {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse / robot on foot: fire"},
-      {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left"},
-      {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right"},
-      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever"},
-      {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever"},
-      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly / hero: take off", {"HeroFlyBtn", "TakeOffBtn"}},
-      {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume"},
+      {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward", {}, {P::RightTrigger, P::StickUp}},
+      {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse", {}, {P::LeftTrigger, P::StickDown}},
+      {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left", {}, {P::StickLeft}},
+      {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right", {}, {P::StickRight}},
+      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever", {}, {P::RightShoulder}},
+      {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever", {}, {P::LeftShoulder}},
+      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly", {}, {P::Y}},
+      {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume", {}, {P::Start}},
       {KeyCode::Return,
        {Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
        {},
-       "skip / play / next level"},
-      {KeyCode::R, {Hud::onRetryPressed, Setup::btn_restart}, {}, "retry the level"},
-      {KeyCode::M, {Hud::onMenuPressed, Setup::btn_main}, {}, "back to the menu"},
-      {KeyCode::Z, {Hud::onZoomPressed}, {}, "zoom"},
-      {KeyCode::T, {Hud::PickUpBtnPressed, Hud::OnThrowPressed}, {}, "pick up / throw"},
-      {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch"},
-      {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick"},
-      {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat"},
+       "skip / play / next level",
+       {}, {P::A}},
+      {KeyCode::R, {Hud::onRetryPressed, Setup::btn_restart}, {}, "retry the level", {}, {P::X}},
+      {KeyCode::M, {Hud::onMenuPressed, Setup::btn_main}, {}, "back to the menu", {}, {P::Back}},
+      {KeyCode::Z, {Hud::onZoomPressed}, {}, "zoom", {}, {P::RightStick}},
+      {KeyCode::T, {Hud::PickUpBtnPressed, Hud::OnThrowPressed}, {}, "pick up / throw", {}, {P::LeftShoulder}},
+      {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch", {}, {P::X}},
+      {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick", {}, {P::Y}},
+      {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat", {}, {P::RightStick}},
       {KeyCode::L, {Hud::DoFire}, {}, "fire (every gun)",
-       {"FireBtn", "ShootBtn"}},
-      {KeyCode::Alpha5, {}, {}, "robot: turn into the bike", {"BikeBtn"}},
-      {KeyCode::Alpha6, {}, {}, "robot: turn into the car", {"CarBtn"}},
-      {KeyCode::Alpha7, {}, {}, "robot: turn into the helicopter", {"HeliBtn"}},
-      {KeyCode::Tab, {}, {}, "bike, car, helicopter: back to the robot", {"RobotBtn"}},
-      {KeyCode::G, {}, {}, "hero: grab the bat or the rifle", {"GrabBtn"}},
-      {KeyCode::X, {Hud::GunDrop}, {}, "hero: drop the rifle"},
-      {KeyCode::H, {}, {}, "hero: land from a flight", {"LandBtn"}},
-      {KeyCode::Space, {}, {"JumpBtn"}, "jump"},
-      {KeyCode::Alpha1, {Hud::CarOnePressed}, {}, "first vehicle panel"},
-      {KeyCode::Alpha2, {Hud::CarTwoPressed}, {}, "second vehicle panel"},
-      {KeyCode::Alpha3, {Hud::CarThreePressed}, {}, "third vehicle panel"},
-      {KeyCode::Backspace, {Hud::CarPanelBack}, {}, "close the vehicle panel"},
+       {"FireBtn", "ShootBtn"}, {P::RightShoulder}},
+      {KeyCode::Alpha5, {}, {}, "robot: turn into the bike", {"BikeBtn"}, {P::DpadUp}},
+      {KeyCode::Alpha6, {}, {}, "robot: turn into the car", {"CarBtn"}, {P::DpadRight}},
+      {KeyCode::Alpha7, {}, {}, "robot: turn into the helicopter", {"HeliBtn"}, {P::DpadDown}},
+      {KeyCode::Tab, {}, {}, "bike, car, helicopter: back to the robot", {"RobotBtn"}, {P::DpadLeft}},
+      {KeyCode::G, {}, {}, "hero: grab the bat or the rifle", {"GrabBtn"}, {P::LeftShoulder}},
+      {KeyCode::X, {Hud::GunDrop}, {}, "hero: drop the rifle", {}, {P::Back}},
+      {KeyCode::H, {}, {}, "hero: land from a flight", {"LandBtn"}, {P::A}},
+      {KeyCode::Space, {}, {"JumpBtn"}, "jump", {}, {P::A}},
+      {KeyCode::Alpha1, {Hud::CarOnePressed}, {}, "first vehicle panel", {}, {P::DpadUp}},
+      {KeyCode::Alpha2, {Hud::CarTwoPressed}, {}, "second vehicle panel", {}, {P::DpadRight}},
+      {KeyCode::Alpha3, {Hud::CarThreePressed}, {}, "third vehicle panel", {}, {P::DpadDown}},
+      {KeyCode::Backspace, {Hud::CarPanelBack}, {}, "close the vehicle panel", {}, {P::DpadLeft}},
+      // The back key the input system knows itself.
+      {KeyCode::Escape, {}, {}, "back", {}, {P::B}},
   };
   return actions;
 }
@@ -91,6 +97,40 @@ std::string keyName(KeyCode key) {
   }
 }
 
+std::string padName(PadButton b) {
+  switch (b) {
+    case PadButton::A: return "A";
+    case PadButton::B: return "B";
+    case PadButton::X: return "X";
+    case PadButton::Y: return "Y";
+    case PadButton::Back: return "Back";
+    case PadButton::Start: return "Start";
+    case PadButton::LeftStick: return "L3";
+    case PadButton::RightStick: return "R3";
+    case PadButton::LeftShoulder: return "LB";
+    case PadButton::RightShoulder: return "RB";
+    case PadButton::DpadUp: return "D-Up";
+    case PadButton::DpadDown: return "D-Down";
+    case PadButton::DpadLeft: return "D-Left";
+    case PadButton::DpadRight: return "D-Right";
+    case PadButton::LeftTrigger: return "LT";
+    case PadButton::RightTrigger: return "RT";
+    case PadButton::StickLeft: return "L-Left";
+    case PadButton::StickRight: return "L-Right";
+    case PadButton::StickUp: return "L-Up";
+    case PadButton::StickDown: return "L-Down";
+    case PadButton::None: break;
+  }
+  return "";
+}
+
+std::vector<KeyCode> keysOfPad(PadButton b) {
+  std::vector<KeyCode> keys;
+  for (const KeyAction& a : keyActions())
+    if (std::find(a.pad.begin(), a.pad.end(), b) != a.pad.end()) keys.push_back(a.key);
+  return keys;
+}
+
 std::vector<std::string> helpLines() {
   std::vector<std::string> lines = {
       "Mouse: press the buttons, drag the sticks, sliders and the look pad",
@@ -99,7 +139,7 @@ std::vector<std::string> helpLines() {
   };
   for (const KeyAction& a : keyActions())
     if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
-      lines.push_back(keyName(a.key) + ": " + a.help);
+      lines.push_back(keyName(a.key) + (a.pad.empty() ? "" : " (pad " + padName(a.pad.front()) + ")") + ": " + a.help);
   lines.push_back("F1: show or hide this list");
   return lines;
 }
@@ -136,8 +176,10 @@ void Keyboard::beforeFrame(float seconds) {
     return (down_.count(plus1) || down_.count(plus2) ? 1.0f : 0.0f) -
            (down_.count(minus1) || down_.count(minus2) ? 1.0f : 0.0f);
   };
-  const float x = axis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-  const float y = axis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+  // A pad's stick leans by as much as it leans; keys push all the way.
+  const bool padStick = padX_ != 0 || padY_ != 0;
+  const float x = padStick ? padX_ : axis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+  const float y = padStick ? padY_ : axis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
   auto* pushed = dynamic_cast<engine::Joystick*>(pushedStick_.get());
   if (x == 0 && y == 0) {
     if (pushed) pushed->release();
@@ -190,11 +232,17 @@ void Keyboard::releaseAll() {
 }
 
 std::string Keyboard::labelFor(engine::Widget& control) const {
-  if (auto* b = dynamic_cast<engine::Button*>(&control); b && b->shortcut != KeyCode::None) return keyName(b->shortcut);
+  auto label = [this](KeyCode key) {
+    if (padLast_)
+      for (const KeyAction& a : keyActions())
+        if (a.key == key && !a.pad.empty()) return padName(a.pad.front());
+    return nameOf(key);
+  };
+  if (auto* b = dynamic_cast<engine::Button*>(&control); b && b->shortcut != KeyCode::None) return label(b->shortcut);
   if (!holdable(control)) return "";
   for (const KeyAction& a : keyActions())
     for (const std::string& wanted : a.holdControls)
-      if (control.gameObject().name() == wanted) return keyName(a.key);
+      if (control.gameObject().name() == wanted) return label(a.key);
   return "";
 }
 

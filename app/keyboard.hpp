@@ -3,6 +3,7 @@
 // tap buttons (found by the action they are wired to) take the key as their shortcut, the
 // press-and-hold controls (pedals, steering, the flight pad) are held while their key is, and
 // the movement keys also push the on-screen stick.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,14 @@
 
 namespace app {
 
+// A gamepad's controls, in the layout SDL's game controller interface names: the buttons, the
+// triggers, and the left stick's four directions (each held past half its travel).
+enum class PadButton {
+  None, A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
+  StickLeft, StickRight, StickUp, StickDown,
+};
+
 struct KeyAction {
   engine::KeyCode key;
   std::vector<std::string> operations;  // tap buttons wired to one of these
@@ -21,10 +30,16 @@ struct KeyAction {
   // Tap buttons of these object names (buttons whose action is told apart by its argument, as
   // the robot's three transform buttons are, or that several components share).
   std::vector<std::string> tapButtons{};
+  std::vector<PadButton> pad{};  // the gamepad's controls that press this key
 };
 
 const std::vector<KeyAction>& keyActions();
+// The key's name in the US layout ("W", "Enter"); the client names keys by the player's layout.
 std::string keyName(engine::KeyCode key);
+// "A", "LB", "RT", "Start", ...: how a pad's control is shown on a button.
+std::string padName(PadButton button);
+// The keys a pad's control stands for (every action that lists it).
+std::vector<engine::KeyCode> keysOfPad(PadButton button);
 // The lines of the help overlay, "key: what it does".
 std::vector<std::string> helpLines();
 
@@ -37,8 +52,20 @@ class Keyboard {
   void keyChanged(engine::KeyCode key, bool down);
   // Everything let go, as when the window loses focus.
   void releaseAll();
-  // The key shown on a control (its shortcut, or the key that holds it), or empty.
+  // The key shown on a control (its shortcut, or the key that holds it), or empty; the pad's
+  // control instead while a gamepad was used last.
   std::string labelFor(engine::Widget& control) const;
+  // Which was used last: a gamepad (true) or the keyboard.
+  void usePad(bool pad) { padLast_ = pad; }
+  bool padUsedLast() const { return padLast_; }
+  // How far the pad's stick leans (-1..1 each, y up); it pushes the on-screen stick by as much.
+  void setPadStick(float x, float y) {
+    padX_ = x;
+    padY_ = y;
+  }
+  // Names keys as the player's keyboard layout has them (the desktop client gives SDL's names).
+  void setKeyNamer(std::function<std::string(engine::KeyCode)> namer) { namer_ = std::move(namer); }
+  std::string nameOf(engine::KeyCode key) const { return namer_ ? namer_(key) : keyName(key); }
 
  private:
   struct Held {
@@ -48,6 +75,9 @@ class Keyboard {
   std::vector<Held> held_;
   std::set<engine::KeyCode> down_;
   engine::Ref<engine::Widget> pushedStick_;
+  bool padLast_ = false;
+  float padX_ = 0, padY_ = 0;
+  std::function<std::string(engine::KeyCode)> namer_;
 };
 
 }  // namespace app

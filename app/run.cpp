@@ -7,6 +7,10 @@
 #include "app/autoplay.hpp"
 #include "app/client.hpp"
 #include "app/command_line.hpp"
+#include "app/frame_pacer.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/platform/user_folders.hpp"
 #include "content/build_list.hpp"
 #include "engine/core/content_folder.hpp"
 #include "engine/core/log.hpp"
@@ -27,33 +31,74 @@ std::filesystem::path contentDirFor(const Options& options) {
   return !options.contentDir.empty() ? std::filesystem::path(options.contentDir)
                                      : engine::findContentDir(game::ProductNames::dataFolder);
 }
+
+// The desktop's own settings, beside the product's (services/game_settings).
+void registerDesktopDefaults() {
+  using engine::Settings;
+  Settings::setDefault("windowWidth", "1280");
+  Settings::setDefault("windowHeight", "720");
+  Settings::setDefault("fullscreen", "false");
+  Settings::setDefault("vsync", "true");
+  Settings::setDefault("showFps", "false");
+  Settings::setDefault("volume", "1");
+}
+
+// The log, the analytics and what the game remembers of its window: --data-dir keeps them there,
+// else the user's state folder.
+std::filesystem::path stateFolder(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  return engine::userFolder(engine::UserFolder::State, game::ProductNames::dataFolder).value_or(std::filesystem::path());
+}
+
+constexpr const char* kRememberedWindow = "window.toml";
 }  // namespace
 
 void registerSettings(const Options& options) {
   game::GameSettings::registerDefaults(contentDirFor(options));
+  registerDesktopDefaults();
+}
+
+std::filesystem::path settingsFile() {
+  const auto config = engine::userFolder(engine::UserFolder::Config, game::ProductNames::dataFolder);
+  return config ? *config / "settings.toml" : std::filesystem::path();
 }
 
 int run(const Options& options) {
   // A run starts from the process-start values of every static of the engine and the game.
   engine::ProcessStatics::resetAll();
   game::ProductNames::useSettingsPrefix();
+  const std::filesystem::path state = stateFolder(options);
+  if (!state.empty()) engine::Log::openFile(state / (std::string(game::ProductNames::dataFolder) + ".log"));
   engine::EngineConfig config;
   game::ProductNames::name(config);
   config.dataDir = options.dataDir;
+  config.stateDir = state;
   config.contentDir = options.contentDir;
   config.seed = options.seed;
   engine::Engine eng(config);
   if (!eng.contentDir().empty()) engine::log("Content from ", eng.contentDir().string());
   game::GameSettings::registerDefaults(eng.contentDir());
+  registerDesktopDefaults();
+  // defaults < what the last run remembered < the settings file < the environment < --set
+  if (!state.empty()) engine::Settings::loadFile(state / kRememberedWindow, engine::Settings::Layer::Defaults);
+  if (const auto file = settingsFile(); !file.empty()) engine::Settings::loadFile(file);
+  eng.system<engine::AudioSystem>().volume = static_cast<float>(engine::Settings::getNumber("volume", 1, 0, 1));
   content::registerBuildList(eng);
   eng.system<engine::SaveNotice>();  // the player hears once when progress cannot be saved
 
   Client client(eng);
   if (!options.headless) {
 #ifdef MM_DESKTOP
+    using engine::Settings;
+    engine::WindowConfig window;
+    window.width = Settings::getInt("windowWidth", window.width, 320, 16384);
+    window.height = Settings::getInt("windowHeight", window.height, 180, 16384);
+    window.fullscreen = Settings::getBool("fullscreen", false);
+    window.vsync = Settings::getBool("vsync", true);
     std::string error;
-    if (!client.openWindow(engine::WindowConfig{}, error))
+    if (!client.openWindow(window, error))
       std::printf("No window (%s): running headless.\n", error.c_str());
+    client.showFrameRate(Settings::getBool("showFps", false));
 #endif
   }
 
@@ -81,17 +126,13 @@ int run(const Options& options) {
   engine::log("Metro Morph starting ", client.windowed() ? "in a window" : "headless", " in \"", first, "\"",
               frameLimit >= 0 ? " for " + std::to_string(frameLimit) + " frames" : std::string());
   const auto wallStart = std::chrono::steady_clock::now();
-  auto last = wallStart;
+  FramePacer pacer(client.frameCap());
+  if (wallClock) engine::log("Frames capped at ", pacer.rate(), " a second");
   long frames = 0;
   bool shot = false;
   int status = 0;
   while ((frameLimit < 0 || frames < frameLimit) && !eng.quitRequested()) {
-    double dt = step;
-    if (wallClock) {
-      const auto now = std::chrono::steady_clock::now();
-      dt = frames == 0 ? step : std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
+    const double dt = wallClock ? pacer.pace() : step;
     client.frame(dt);
     ++frames;
     const bool lastFrame = (frameLimit >= 0 && frames >= frameLimit) || eng.quitRequested();
@@ -118,6 +159,13 @@ int run(const Options& options) {
   if (!options.screenshot.empty() && !shot) {
     engine::logError("Screenshot not written: no frame was drawn");
     status = 1;
+  }
+  if (client.windowed() && !state.empty()) {
+    const engine::Vec2 size = client.windowedSize();
+    engine::Settings::writeFile(state / kRememberedWindow,
+                                {{"windowWidth", std::to_string(static_cast<int>(size.x))},
+                                 {"windowHeight", std::to_string(static_cast<int>(size.y))},
+                                 {"fullscreen", client.fullscreen() ? "true" : "false"}});
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   engine::log("Ran ", frames, " frames (", eng.time(), " s of game time) in ", wall, " s; last scene \"",

@@ -1,5 +1,7 @@
 #pragma once
 // The game's frame loop: in a window when one opens, headless otherwise.
+#include <filesystem>
+
 namespace app {
 
 struct Options;
@@ -8,5 +10,7 @@ struct Options;
 int run(const Options& options);
 // The defaults of every setting the game has (the product's and the desktop client's).
 void registerSettings(const Options& options);
+// $XDG_CONFIG_HOME/metromorph/settings.toml (or under ~/.config); empty without a config folder.
+std::filesystem::path settingsFile();
 
 }  // namespace app

@@ -4,6 +4,9 @@ find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
+# The settings file (TOML) and the log file with rotation.
+find_package(tomlplusplus REQUIRED)
+find_package(spdlog REQUIRED)
 
 if(NOT TARGET glm::glm)
   add_library(glm::glm INTERFACE IMPORTED)

@@ -27,6 +27,8 @@ Engine::Engine(EngineConfig config)
                                                                                  : config.cacheDir,
                              UserFolder::Cache, config.dataFolderName)),
       contentDir_(config.contentDir.empty() ? findContentDir(config.dataFolderName) : config.contentDir),
+      stateDir_(userFolderOr(config.stateDir.empty() ? config.dataDir : config.stateDir, UserFolder::State,
+                             config.dataFolderName)),
       playerTag_(std::move(config.playerTag)),
       flyButtonName_(std::move(config.flyButtonName)) {
   if (dataDir_.empty())

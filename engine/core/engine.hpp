@@ -68,6 +68,9 @@ struct EngineConfig {
   // given, else dataFolderName in the user's cache folder ($XDG_CACHE_HOME or ~/.cache).
   std::filesystem::path cacheDir;
   std::filesystem::path contentDir;  // empty: found at run time (findContentDir of dataFolderName)
+  // The log and the analytics. Empty: a dataDir given, else dataFolderName in the user's state
+  // folder ($XDG_STATE_HOME or ~/.local/state).
+  std::filesystem::path stateDir;
   std::optional<uint32_t> seed;
   // The names a game gives what the engine leaves unnamed; the engine's own are neutral.
   std::string dataFolderName = "engine";  // also the name of its folder under <prefix>/share
@@ -184,6 +187,7 @@ class Engine {
   // The store's database in the data folder (empty without a data folder).
   std::filesystem::path storePath() const;
   const std::filesystem::path& contentDir() const { return contentDir_; }
+  const std::filesystem::path& stateDir() const { return stateDir_; }
   const std::string& playerTag() const { return playerTag_; }
   const std::string& flyButtonName() const { return flyButtonName_; }
 
@@ -249,6 +253,7 @@ class Engine {
   std::filesystem::path cacheDir_;
   std::vector<std::filesystem::path> owned_;
   std::filesystem::path contentDir_;
+  std::filesystem::path stateDir_;
   std::string playerTag_;
   std::string flyButtonName_;
   std::vector<SceneEntry> buildList_;

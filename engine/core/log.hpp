@@ -1,5 +1,7 @@
 #pragma once
 // The engine's log: levelled lines to stdout/stderr and to any extra sinks (tests capture here).
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -26,6 +28,12 @@ class Log {
   // The console printer can be muted (tests keep their output quiet unless a line is an error).
   static void setConsole(bool on);
   static int addSink(Sink sink);
+  // Also writes every line with its date and time to file, which is rotated when it passes
+  // maxBytes (file -> file.1 ..., keeping `keep` old ones). False with an error line when the file
+  // cannot be opened; the console goes on as before.
+  static bool openFile(const std::filesystem::path& file, size_t maxBytes = 5u << 20, size_t keep = 3);
+  static void closeFile();
+  static std::filesystem::path filePath();
   static void removeSink(int id);
 };
 

@@ -11,8 +11,11 @@ namespace engine {
 
 namespace {
 void appendLine(Analytics::Service service, const std::string& event, double value) {
-  const auto folder = Application::persistentDataPath();
+  // Analytics are the game's state, not its progress: the state folder.
+  const auto folder = Engine::exists() ? Engine::current().stateDir() : std::filesystem::path();
   if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
   nlohmann::json line = {{"service", service == Analytics::Service::Design ? "design" : "engine"},
                          {"event", event},
                          {"value", value},

@@ -62,6 +62,7 @@ bool Window::open(const WindowConfig& config, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config.width, config.height, flags);
   if (!window_) {
@@ -76,7 +77,9 @@ bool Window::open(const WindowConfig& config, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  vsyncOn_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!config.vsync) SDL_GL_SetSwapInterval(0);
+  if (config.vsync && !vsyncOn_) logWarning("Vsync refused by the driver (", SDL_GetError(), ")");
   SDL_SetWindowMinimumSize(window_, 320, 180);
   log("Window ", config.width, " x ", config.height, ", OpenGL ",
       reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
@@ -110,6 +113,31 @@ Vec2 Window::pixelsPerPoint() const {
   SDL_GetWindowSize(window_, &w, &h);
   const Vec2 d = drawableSize();
   return {w > 0 ? d.x / w : 1.0f, h > 0 ? d.y / h : 1.0f};
+}
+
+void Window::setFullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    logWarning("Cannot switch fullscreen ", on ? "on" : "off", ": ", SDL_GetError());
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+int Window::displayRefreshRate() const {
+  SDL_DisplayMode mode;
+  if (!window_) return 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+Vec2 Window::windowedSize() const {
+  if (!window_) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void Window::present() {

@@ -14,6 +14,7 @@ struct WindowConfig {
   int height = 720;
   bool resizable = true;
   bool vsync = true;
+  bool fullscreen = false;  // the desktop's own mode, not a mode change
 };
 
 class Window {
@@ -34,6 +35,16 @@ class Window {
   Vec2 pixelsPerPoint() const;
   void present();
 
+  // Fullscreen at the desktop's resolution, or back to the window it was.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  // Whether the driver took the vsync request (false when it was off or refused).
+  bool vsyncOn() const { return vsyncOn_; }
+  // The refresh rate of the display the window is on; 0 when the display does not say.
+  int displayRefreshRate() const;
+  // The window's size in points while it is not fullscreen (what is remembered for next time).
+  Vec2 windowedSize() const;
+
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
 
@@ -41,6 +52,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdlVideo_ = false;
+  bool vsyncOn_ = false;
 };
 
 }  // namespace engine

@@ -41,6 +41,12 @@ Outcome runGame(const std::vector<std::string>& arguments, const std::string& di
     if (std::find(unset.begin(), unset.end(), name) == unset.end()) env.emplace_back(entry);
   }
   env.insert(env.end(), launch.set.begin(), launch.set.end());
+  // The player's own settings file and log never reach a test's run: its folders are the test's.
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+    const auto given = [&](const std::string& e) { return e.rfind(std::string(name) + "=", 0) == 0; };
+    if (std::find(unset.begin(), unset.end(), name) == unset.end() && std::none_of(env.begin(), env.end(), given))
+      env.push_back(std::string(name) + "=" + (dir.path() / "xdg" / name).string());
+  }
   if (!display.empty()) env.push_back("DISPLAY=" + display);
   std::vector<std::string> args = {MM_GAME_BINARY};
   if (launch.dataDir) args.insert(args.end(), {"--data-dir", (dir.path() / "data").string()});
@@ -146,6 +152,79 @@ TEST(GameBinary, WithoutAHomePlaysWithoutSavingAndTouchesNoSharedFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     EXPECT_FALSE(std::filesystem::exists(cwd / "rel-data"));
     EXPECT_FALSE(std::filesystem::exists(cwd / "rel-cache"));
+  }
+}
+
+// The window opens at the size the last run left it (the settings and --set still win), and
+// fullscreen fills the screen.
+TEST(GameBinary, RemembersTheWindowsSizeAndGoesFullscreen) {
+  std::string error;
+  ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
+  test::TempDir dir;
+  auto shotSize = [&](const std::vector<std::string>& arguments) {
+    const auto shot = dir.path() / "shot.png";
+    std::vector<std::string> args = {"--frames", "3", "--screenshot", shot.string()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    const Outcome run = runGame(args, test::Xvfb::display(), dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto picture = engine::Texture::decode(bytes, &error);
+    return picture ? std::pair(picture->width(), picture->height()) : std::pair(0, 0);
+  };
+  EXPECT_EQ(shotSize({"--set", "windowWidth=960", "--set", "windowHeight=540"}), std::pair(960, 540));
+  EXPECT_EQ(shotSize({}), std::pair(960, 540)) << "remembered from the last run";
+  EXPECT_EQ(shotSize({"--set", "fullscreen=true"}), std::pair(1920, 1080)) << "the whole screen";
+}
+
+// Settings come from $XDG_CONFIG_HOME/metromorph/settings.toml (a relative variable ignored, as
+// the XDG rules say); the log, with the time of each line, goes to $XDG_STATE_HOME/metromorph.
+TEST(GameBinary, ReadsTheSettingsFileAndWritesTheLogInTheUsersFolders) {
+  struct Case {
+    const char* file;         // the settings file's text; null: none
+    bool relativeConfigHome;  // XDG_CONFIG_HOME is relative: ~/.config is used
+    const char* says;
+  };
+  const Case cases[] = {
+      {"volume = 0.5\nshowFps = true\n", false, "Settings from "},
+      {"volume = 0.5\nfullscreen = maybe\n", false, "line 2: "},
+      {nullptr, false, "No settings file at "},
+      {"volume = 0.5\n", true, "Settings from "},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const auto home = dir.path() / "home";
+    const auto config = c.relativeConfigHome ? home / ".config" : dir.path() / "config";
+    if (c.file) {
+      std::filesystem::create_directories(config / "metromorph");
+      std::ofstream(config / "metromorph" / "settings.toml") << c.file;
+    }
+    Launch launch;
+    launch.dataDir = false;
+    launch.unset = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
+    launch.set = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (dir.path() / "share").string(),
+                  "XDG_CACHE_HOME=" + (dir.path() / "cache").string(),
+                  "XDG_STATE_HOME=" + (dir.path() / "state").string(),
+                  "XDG_CONFIG_HOME=" + (c.relativeConfigHome ? std::string("relative/config") : config.string())};
+    const Outcome run = runGame({"--headless", "--frames", "5"}, "", dir, launch);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string file = (config / "metromorph" / "settings.toml").string();
+    EXPECT_NE(run.output.find(std::string(c.says) == "line 2: " ? "[error] Settings file " + file + ": line 2: "
+                                                                  : c.says + file),
+              std::string::npos);
+
+    std::ifstream in(dir.path() / "state" / "metromorph" / "metromorph.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    EXPECT_NE(log.find("] Ran 5 frames"), std::string::npos) << log;
+    // Each line starts with its date and time: "2026-12-24 10:41:07.123 [info] ".
+    const std::string shape = "dddd-dd-dd dd:dd:dd.ddd [info] ";
+    bool stamped = log.size() > shape.size();
+    for (size_t i = 0; stamped && i < shape.size(); ++i)
+      stamped = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(log[i])) != 0 : log[i] == shape[i];
+    EXPECT_TRUE(stamped) << log.substr(0, 200);
   }
 }
 

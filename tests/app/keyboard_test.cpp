@@ -145,11 +145,68 @@ TEST_F(KeyboardTest, LiftKeysSlideTheLeverWithinItsRange) {
   EXPECT_FLOAT_EQ(lever->value(), 0.0f) << "held past the bottom, it stays at the bottom";
 }
 
+// A pad on SDL's virtual joystick, plugged in while the game runs: its buttons, trigger and stick
+// reach the same controls the keys do, its glyphs show while it was used last, and pulling it out
+// lets go of what it held.
+TEST_F(KeyboardTest, AGamepadPressesTheControlsTheKeysDo) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  run(2);
+  ASSERT_EQ(client.gamepads(), 1);
+  auto button = [&](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+    run(1);
+  };
+  auto axis = [&](SDL_GameControllerAxis a, float value) {
+    SDL_JoystickSetVirtualAxis(pad, a, static_cast<Sint16>(value * 32767));
+    run(1);
+  };
+
+  button(SDL_CONTROLLER_BUTTON_START, true);
+  button(SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_EQ(hud->paused, 1) << "Start is the pause key";
+
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  run(2);
+  EXPECT_TRUE(pedal->down) << "the right trigger holds the gas pedal";
+  EXPECT_EQ(pedal->presses, 1);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  EXPECT_FALSE(pedal->down);
+
+  // The stick leans the on-screen stick by as much as it leans (SDL's y grows downwards).
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 0.4f);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -0.3f);
+  run(1);
+  EXPECT_NEAR(stick->axisX(), 0.4f, 0.02f);
+  EXPECT_NEAR(stick->axisY(), 0.3f, 0.02f);
+
+  // Glyphs follow the device used last.
+  app::Keyboard& shown = *client.keyboard();
+  EXPECT_EQ(shown.labelFor(*pause), "Start");
+  EXPECT_EQ(shown.labelFor(*pedal), "RT");
+  key(SDL_SCANCODE_O, true);
+  key(SDL_SCANCODE_O, false);
+  EXPECT_EQ(shown.labelFor(*pause), "P");
+
+  // Pulled out while the trigger is held: the pedal is let go and the stick comes back.
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  EXPECT_TRUE(pedal->down);
+  SDL_JoystickClose(pad);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  run(2);
+  EXPECT_EQ(client.gamepads(), 0);
+  EXPECT_FALSE(pedal->down);
+  EXPECT_FLOAT_EQ(stick->axisX(), 0.0f);
+}
+
 TEST(KeyboardHelp, ListsEveryTapActionOnce) {
   const auto lines = app::helpLines();
   for (const app::KeyAction& a : app::keyActions()) {
     if (a.operations.empty()) continue;
-    const std::string line = app::keyName(a.key) + ": " + a.help;
+    const std::string line = app::keyName(a.key) + " (pad " + app::padName(a.pad.front()) + "): " + a.help;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
   }
   // No two actions share a key.

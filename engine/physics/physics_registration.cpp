@@ -3,6 +3,7 @@
 #include "engine/physics/physics_world_shared.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -96,7 +97,22 @@ void PhysicsWorld::registerCollider(Collider& c) {
   s.world = this;
   s.listIndex = colliders_.size();
   colliders_.push_back(&s);
+  // A body that wakes later in the same construction will carry it: going in as static first and
+  // moving over would take it out of Bullet's world again, which walks every pair Bullet holds.
+  if (pendingBody(c)) {
+    s.key.fill(std::numeric_limits<float>::quiet_NaN());  // should the body never come, the next step attaches it
+    return;
+  }
   attachCollider(c);
+}
+
+Rigidbody* PhysicsWorld::pendingBody(Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>()) {
+      if (r->state_->registered) return nullptr;
+      if (r->enabled() && t->gameObject().activeInHierarchy() && !t->gameObject().isDestroying()) return r;
+    }
+  return nullptr;
 }
 
 void PhysicsWorld::unregisterCollider(Collider& c, bool destroying) {
@@ -304,17 +320,18 @@ void PhysicsWorld::registerBody(Rigidbody& r) {
   b.ccd = -1;
   b.kinematic = r.isKinematic;
   b.stamp = chainStamp(&r.transform(), nullptr);
-  applyBodyFields(b);
-  addBodyToWorld(b);
-  b.body->setLinearVelocity(toBt(b.pendingVelocity));
-  b.body->setAngularVelocity(toBt(b.pendingAngular));
-  parkActions(r, true);
-  // Colliders below that were static (or on a farther body) now ride on this one.
+  // Colliders below that were static, on a farther body or waiting for this one ride on it, all
+  // gathered before it enters Bullet's world rather than taking it out and back for each.
   for (Collider* c : r.gameObject().getComponentsInChildren<Collider>(true)) {
     if (!c->state_->registered) continue;
     detachCollider(*c);
     attachCollider(*c);
   }
+  applyBodyFields(b);
+  addBodyToWorld(b);
+  b.body->setLinearVelocity(toBt(b.pendingVelocity));
+  b.body->setAngularVelocity(toBt(b.pendingAngular));
+  parkActions(r, true);
 }
 
 void PhysicsWorld::unregisterBody(Rigidbody& r) {

@@ -176,6 +176,7 @@ class PhysicsWorld : public System {
   void refilterAll();
   void refreshLayer(detail::ColliderState& s);
   static Rigidbody* nearestBody(Collider& c);
+  static Rigidbody* pendingBody(Collider& c);
   void attachCollider(Collider& c);
   void detachCollider(Collider& c);
   void rebuildBodyShape(detail::BodyState& s);

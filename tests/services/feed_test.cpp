@@ -195,6 +195,8 @@ TEST_P(FeedFailureTest, LogsLeavesTheFlagsAndWritesNothingOutside) {
   Menu m = buildMenu();
   ASSERT_TRUE(pump([&] { return JSON_Interstitials::exitInterstitialinitialized; }));
   ASSERT_TRUE(settle());
+  // The row fetches its pictures one after another: a quiet moment between two is not its end.
+  if (c.rowReady) pump([&] { return m.feed->initialized; });
   world.step(3);
   EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, c.logged)) << c.name;
   EXPECT_EQ(m.feed->initialized, c.rowReady);

@@ -330,8 +330,9 @@ TEST_F(FeedTest, AHugeFeedIsBoundedInEntriesDiskAndMemory) {
     engine::Settings::set("feedExitUrl", server.url("/exit.json"));
     c.limit();
     Menu m = buildMenu();
-    ASSERT_TRUE(pump([&] { return m.feed->initialized; }));
-    ASSERT_TRUE(settle());
+    // A megabyte of document and two dozen pictures one after another: a busy machine takes a while.
+    ASSERT_TRUE(pump([&] { return m.feed->initialized; }, 120));
+    ASSERT_TRUE(settle(60));
     EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, c.logged));
     EXPECT_EQ(buttonsUnder(m.row).size(), c.buttons);
     EXPECT_LE(imageContainer::instance->images.size(), 24u);

@@ -38,6 +38,6 @@ if(DPKG_SHLIBDEPS)
 else()
   # Debian 12's names of the libraries the game links.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "${MM_RUNTIME_DEPENDS}, libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libgl1, libcurl4, libsqlite3-0, libbullet3.24, librecast1, libspdlog1.10, libfmt9")
+      "${MM_RUNTIME_DEPENDS}, libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libgl1, libcurl4, libsqlite3-0, libbullet3.24, librecast1, libstb0, libtomlplusplus3, libspdlog1.10, libfmt9")
 endif()
 include(CPack)

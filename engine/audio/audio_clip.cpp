@@ -1,10 +1,19 @@
 #include "engine/audio/audio_clip.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
+
 #include "engine/audio/audio.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
+
+// From stb_vorbis (Debian's libstb); its header defines one-letter macros, so only the one
+// function used is declared.
+extern "C" int stb_vorbis_decode_memory(const unsigned char* data, int length, int* channels, int* rate,
+                                        short** output);
 
 namespace engine {
 
@@ -18,9 +27,9 @@ void registerWavLoader() {
   std::call_once(once, [] {
     // The cache holds clips as mutable objects; everything outside hands them out as const.
     Resources::registerLoader<AudioClip>([](const std::string& name) -> std::shared_ptr<AudioClip> {
-      auto bytes = Resources::loadBytes(name, {".wav"});
+      auto bytes = Resources::loadBytes(name, {".ogg", ".wav"});
       if (!bytes) return nullptr;
-      return std::const_pointer_cast<AudioClip>(AudioClip::fromWav(name, *bytes));
+      return std::const_pointer_cast<AudioClip>(AudioClip::fromFile(name, *bytes));
     });
   });
 }
@@ -78,6 +87,44 @@ AudioClipPtr AudioClip::fromWav(std::string name, const std::vector<uint8_t>& b)
   return c;
 }
 
+AudioClipPtr AudioClip::fromOgg(std::string name, const std::vector<uint8_t>& bytes) {
+  int channels = 0, rate = 0;
+  short* decoded = nullptr;
+  const int frames = bytes.size() > static_cast<size_t>(INT32_MAX)
+                         ? -1
+                         : stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
+  if (frames <= 0 || channels < 1 || channels > 8 || rate <= 0) {
+    std::free(decoded);
+    logError("Audio clip \"", name, "\" is not a readable Ogg Vorbis file");
+    return nullptr;
+  }
+  auto samples = std::make_shared<std::vector<int16_t>>(decoded, decoded + static_cast<size_t>(frames) * channels);
+  std::free(decoded);
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->channels = channels;
+  c->sampleRate = rate;
+  c->length = static_cast<float>(frames) / static_cast<float>(rate);
+  c->samples = std::move(samples);
+  return c;
+}
+
+AudioClipPtr AudioClip::fromFile(std::string name, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return fromOgg(std::move(name), bytes);
+  return fromWav(std::move(name), bytes);
+}
+
+AudioClipPtr AudioClip::shippedSound(const std::string& name) {
+  static std::mutex lock;
+  static std::map<std::string, AudioClipPtr> decoded;  // null for names without a file
+  std::lock_guard<std::mutex> hold(lock);
+  if (auto it = decoded.find(name); it != decoded.end()) return it->second;
+  AudioClipPtr clip;
+  if (!Resources::locate("sounds/" + name, {".ogg", ".wav"}).empty())
+    if (auto bytes = Resources::loadBytes("sounds/" + name, {".ogg", ".wav"})) clip = fromFile(name, *bytes);
+  return decoded[name] = clip;
+}
+
 void AudioClip::add(AudioClipPtr clip) {
   if (!clip) return;
   const std::string name = clip->name;
@@ -87,7 +134,7 @@ void AudioClip::add(AudioClipPtr clip) {
 AudioClipPtr AudioClip::load(const std::string& name) {
   registerWavLoader();
   if (Resources::cached<AudioClip>(name)) return Resources::load<AudioClip>(name);
-  if (Resources::locate(name, {".wav"}).empty()) {
+  if (Resources::locate(name, {".ogg", ".wav"}).empty()) {
     if (AudioSystem::warnOnce("clip:" + name)) logWarning("Audio clip \"", name, "\" not found");
     return nullptr;
   }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -66,12 +68,38 @@ std::vector<int16_t> SdlAudioBackend::synthesise(const AudioClip& clip, int rate
   return out;
 }
 
+std::shared_ptr<const std::vector<int16_t>> SdlAudioBackend::resampled(
+    const std::shared_ptr<const std::vector<int16_t>>& samples, int channels, int rate) {
+  if (rate == rate_) return samples;
+  auto& cached = resampled_[samples.get()];
+  if (cached.source.lock() == samples && cached.samples) return cached.samples;
+  // SDL's audio stream does the rate conversion with its band-limited resampler, once per clip.
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                               static_cast<Uint8>(channels), rate_);
+  auto out = std::make_shared<std::vector<int16_t>>();
+  if (stream && SDL_AudioStreamPut(stream, samples->data(), static_cast<int>(samples->size() * sizeof(int16_t))) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
+    out->resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream, out->data(), static_cast<int>(out->size() * sizeof(int16_t)));
+    out->resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
+  }
+  if (stream) SDL_FreeAudioStream(stream);
+  if (out->empty()) return samples;  // played at the wrong pitch rather than not at all
+  cached = {samples, out};
+  return out;
+}
+
 std::shared_ptr<const std::vector<int16_t>> SdlAudioBackend::samplesFor(const AudioClip& clip, int& channels,
                                                                         int& rate) {
-  if (clip.samples && !clip.samples->empty() && clip.channels > 0 && clip.sampleRate > 0) {
-    channels = clip.channels;
-    rate = clip.sampleRate;
-    return clip.samples;
+  // A clip made in code is heard as the sound file content ships under its name, else a beep.
+  const AudioClip* source = &clip;
+  AudioClipPtr shipped;
+  if (!clip.samples || clip.samples->empty())
+    if ((shipped = AudioClip::shippedSound(clip.name))) source = shipped.get();
+  if (source->samples && !source->samples->empty() && source->channels > 0 && source->sampleRate > 0) {
+    channels = source->channels;
+    rate = rate_;
+    return resampled(source->samples, source->channels, source->sampleRate);
   }
   channels = 1;
   rate = rate_;
@@ -176,7 +204,18 @@ void SdlAudioBackend::mix(float* out, int frames) {
       v.cursor += v.step;
     }
   }
-  for (int i = 0; i < frames * 2; ++i) out[i] = clamp(out[i], -1.0f, 1.0f);
+  // A limiter instead of clipping: when the mix would pass full scale the gain drops at once to
+  // keep it under, then recovers over about a fifth of a second, so many voices at once get
+  // quieter rather than crackle.
+  const float ceiling = 0.95f;
+  const float release = 1.0f / (0.2f * static_cast<float>(rate_));
+  for (int i = 0; i < frames; ++i) {
+    const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+    if (peak * limiterGain_ > ceiling) limiterGain_ = ceiling / peak;
+    out[2 * i] = clamp(out[2 * i] * limiterGain_, -1.0f, 1.0f);
+    out[2 * i + 1] = clamp(out[2 * i + 1] * limiterGain_, -1.0f, 1.0f);
+    limiterGain_ = std::min(1.0f, limiterGain_ + release * (1.0f - limiterGain_) + 1e-6f);
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Sound through SDL: a mixer of the clips the game plays. Clips with samples play them; clips
-// made without a file get a short synthesised sound, so every play is heard. A voice counts as
+// Sound through SDL: a mixer of the clips the game plays, resampled to the device's rate by SDL's
+// audio streams and kept under full scale by a limiter. Clips with samples play them; clips made
+// in code play the sound file content ships under their name (sounds/<name>.ogg), or else a short
+// synthesised sound, so every play is heard. A voice counts as
 // playing for its clip's length, as on the recorder, so game logic that waits for a sound
 // behaves the same with and without a sound card.
 #include <map>
@@ -49,11 +51,20 @@ class SdlAudioBackend : public AudioBackend {
   void mix(float* out, int frames);
   void pan(Voice& v, const Vec3& position) const;
   std::shared_ptr<const std::vector<int16_t>> samplesFor(const AudioClip& clip, int& channels, int& rate);
+  // The samples at the device's rate (converted once and kept while the clip lives).
+  std::shared_ptr<const std::vector<int16_t>> resampled(const std::shared_ptr<const std::vector<int16_t>>& samples,
+                                                        int channels, int rate);
 
   unsigned device_ = 0;
   int rate_ = 44100;
   std::vector<Voice> voices_;  // shared with the mixing thread under the device lock
   std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> synthesised_;
+  struct Resampled {
+    std::weak_ptr<const std::vector<int16_t>> source;
+    std::shared_ptr<const std::vector<int16_t>> samples;
+  };
+  std::map<const void*, Resampled> resampled_;
+  float limiterGain_ = 1;  // touched only by the mixing thread
   Vec3 listener_{0, 0, 0};
   Quat listenerRotation_{1, 0, 0, 0};
   int next_ = 1;

@@ -28,18 +28,32 @@ float loudest(const std::filesystem::path& file) {
   return peak;
 }
 
+// SDL's file-output driver for the sound of one test, and a window whose client plays through it.
+struct DiskSound {
+  DiskSound() {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  }
+  ~DiskSound() {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+  bool open(app::Client& client, std::string& error) {
+    return test::Xvfb::ensure(error) && client.openWindow(engine::WindowConfig{}, error);
+  }
+  test::TempDir dir;
+  std::filesystem::path output = dir.path() / "sound.raw";
+};
+
 TEST(SdlAudio, AClipWithoutAFileIsHeardAndLastsItsLength) {
   std::string error;
-  ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
-  test::TempDir dir;
-  const auto output = dir.path() / "sound.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  DiskSound sound;
+  const auto& output = sound.output;
   {
     test::TestWorld world;
     world.engine().addScene("Quiet", {});
     app::Client client(world.engine());
-    ASSERT_TRUE(client.openWindow(engine::WindowConfig{}, error)) << error;
+    ASSERT_TRUE(sound.open(client, error)) << error;
     auto& audio = world.engine().system<engine::AudioSystem>();
     ASSERT_EQ(audio.recorder(), nullptr) << "the SDL backend replaced the recorder";
     world.engine().loadScene("Quiet");
@@ -55,9 +69,7 @@ TEST(SdlAudio, AClipWithoutAFileIsHeardAndLastsItsLength) {
     for (int i = 0; i < 10; ++i) client.frame(1.0 / 60);
     EXPECT_FALSE(audio.backend().isPlaying(voice));
   }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
-  EXPECT_GT(loudest(output), 0.1f) << "the synthesised click reached the device";
+  EXPECT_GT(loudest(output), 0.1f) << "the click (its shipped file) reached the device";
 }
 
 TEST(SdlAudio, SynthesisedSoundsDifferByNameAndStayShortForEffects) {
@@ -69,6 +81,27 @@ TEST(SdlAudio, SynthesisedSoundsDifferByNameAndStayShortForEffects) {
   EXPECT_NEAR(static_cast<double>(boom.size()), 2 * 44100, 2) << "long clips loop a two-second figure";
   EXPECT_NE(std::vector<int16_t>(click.begin(), click.begin() + 2000),
             std::vector<int16_t>(shortBoom.begin(), shortBoom.begin() + 2000));
+}
+
+// Many loud sounds at once are held under full scale by the limiter rather than clipped.
+TEST(SdlAudio, ManyLoudSoundsAtOnceStayUnderFullScale) {
+  std::string error;
+  DiskSound sound;
+  {
+    test::TestWorld world;
+    world.engine().addScene("Loud", {});
+    app::Client client(world.engine());
+    ASSERT_TRUE(sound.open(client, error)) << error;
+    world.engine().loadScene("Loud");
+    client.frame(1.0 / 60);
+    auto& audio = world.engine().system<engine::AudioSystem>();
+    for (int i = 0; i < 12; ++i) audio.playOneShot(engine::AudioClip::silent("explosion", 1.0f), 1.0f, std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    client.frame(1.0 / 60);
+  }
+  const float peak = loudest(sound.output);
+  EXPECT_GT(peak, 0.5f) << "the explosions were heard";
+  EXPECT_LE(peak, 0.951f) << "and kept under full scale";
 }
 
 }  // namespace

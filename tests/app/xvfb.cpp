@@ -37,6 +37,13 @@ struct StopAtExit {
 
 bool Xvfb::ensure(std::string& error) {
   if (g_pid > 0) return true;
+  // Mesa's software renderer starts a rasterizer thread per core (15 here, in every test process
+  // and every game it starts) and tears them all down as the window closes, right before the
+  // leak checker's exit-time scan stops the world with ptrace. On a busy machine some of those
+  // threads are still on their way out when the tracer attaches, and the tracer faults ("Tracer
+  // caught signal 11"): the leak check itself crashed, no leak was found. Drawing in the calling
+  // thread leaves no such threads; leaks are still checked in full. (A developer's own value wins.)
+  ::setenv("LP_NUM_THREADS", "0", 0);
   const std::string binary = findXvfb();
   if (binary.empty()) {
     error = "Xvfb is not installed (test.sh installs it)";

@@ -141,4 +141,32 @@ TEST_F(AudioTest, ClipsLoadByNameFromFilesOrFromCode) {
   EXPECT_TRUE(world.log().contains("\"bad\": chunk runs past the end of the file"));
 }
 
+// The sound files content ships decode (Ogg Vorbis through stb_vorbis) into clips of their own
+// length; a clip made in code finds the file of its name; broken bytes are refused with an error.
+TEST(SoundFiles, ShippedClipsDecodeAndBrokenOnesAreRefused) {
+  test::TestWorld world;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(world.engine().contentDir() / "sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = engine::AudioClip::fromFile(entry.path().stem().string(), bytes);
+    ASSERT_NE(clip, nullptr) << entry.path();
+    EXPECT_EQ(clip->sampleRate, 44100) << entry.path();
+    EXPECT_GT(clip->length, 0.01f) << entry.path();
+    EXPECT_EQ(clip->samples->size(), static_cast<size_t>(clip->length * 44100 + 0.5f) * clip->channels) << entry.path();
+  }
+  EXPECT_GE(files, 8);
+  auto click = engine::AudioClip::shippedSound("click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_NEAR(click->length, 0.06f, 0.005f);
+  EXPECT_EQ(engine::AudioClip::shippedSound("no_such_sound"), nullptr);
+
+  engine::LogCapture capture;
+  std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3};
+  EXPECT_EQ(engine::AudioClip::fromFile("broken", broken), nullptr);
+  EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "\"broken\" is not a readable Ogg Vorbis file"));
+}
+
 }  // namespace

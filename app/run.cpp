@@ -76,6 +76,12 @@ int run(const Options& options) {
   config.contentDir = options.contentDir;
   config.seed = options.seed;
   engine::Engine eng(config);
+  // Files of the game's own that no download may replace, whichever folders the user points where.
+  if (!state.empty()) {
+    eng.ownFile(state / (std::string(game::ProductNames::dataFolder) + "."));  // the log and its older copies
+    eng.ownFile(state / kRememberedWindow);
+  }
+  if (const auto file = settingsFile(); !file.empty()) eng.ownFile(file);
   if (!eng.contentDir().empty()) engine::log("Content from ", eng.contentDir().string());
   game::GameSettings::registerDefaults(eng.contentDir());
   registerDesktopDefaults();

@@ -4,6 +4,7 @@
 
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/user_folders.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -94,10 +95,9 @@ void cachePicture(const std::filesystem::path& path, const engine::Texture& text
                      Feed::limits.cacheBytes);
     return;  // still shown this run
   }
-  std::error_code ec;
-  std::filesystem::create_directories(Application::cachePath(), ec);
   std::string error;
-  if (!Application::writeFile(path, bytes, &error)) engine::logError("Feed picture not cached: ", error);
+  if (!engine::makeUserFolder(Application::cachePath(), &error) || !Application::writeFile(path, bytes, &error))
+    engine::logError("Feed picture not cached: ", error);
 }
 }  // namespace
 

@@ -74,8 +74,8 @@ KeyValueStore& Engine::store() {
     if (dataDir_.empty()) {
       store_ = std::make_unique<KeyValueStore>(std::filesystem::path());
     } else {
-      std::error_code ec;
-      std::filesystem::create_directories(dataDir_, ec);
+      std::string error;
+      if (!makeUserFolder(dataDir_, &error)) logError("Data folder: ", error);
       store_ = std::make_unique<KeyValueStore>(storePath());
     }
   }

@@ -146,7 +146,7 @@ std::optional<std::filesystem::path> Application::fileIn(const std::filesystem::
   // Whatever folder it is in, a file the game keeps (the store and its side files, analytics,
   // settings, logs) is never replaced by a download.
   Engine& engine = Engine::current();
-  if (!engine.dataDir().empty()) engine.ownFile(engine.dataDir() / Analytics::fileName());
+  if (!engine.stateDir().empty()) engine.ownFile(engine.stateDir() / Analytics::fileName());
   if (engine.ownsFile(full)) return refuse("file name names a file the game keeps: " + printable(name));
   return full;
 }

@@ -1,6 +1,10 @@
 #include "engine/platform/user_folders.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -44,6 +48,22 @@ std::optional<std::filesystem::path> userFolder(UserFolder kind, std::string_vie
   if (auto base = absoluteVariable(r.variable)) return (*base / product).lexically_normal();
   if (auto home = absoluteVariable("HOME")) return (*home / r.underHome / product).lexically_normal();
   return std::nullopt;
+}
+
+bool makeUserFolder(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return true;
+  std::filesystem::path built;
+  for (const auto& part : path.lexically_normal()) {
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error) *error = "cannot make " + built.string() + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (std::filesystem::is_directory(path, ec)) return true;
+  if (error) *error = path.string() + " is not a folder";
+  return false;
 }
 
 const char* userFolderName(UserFolder kind) { return rule(kind).name; }

@@ -10,6 +10,7 @@
 // temporary folder another user could have prepared.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -19,6 +20,10 @@ enum class UserFolder { Data, Config, Cache, State };
 // The folder (not created), or nullopt when it cannot be known or product is not a plain
 // folder name.
 std::optional<std::filesystem::path> userFolder(UserFolder kind, std::string_view product);
+
+// Makes path and any missing folder above it, each new one readable by its owner only (0700, as
+// the XDG rules ask); folders that exist keep their modes. False with the reason when it cannot.
+bool makeUserFolder(const std::filesystem::path& path, std::string* error = nullptr);
 
 // "data", "config", "cache", "state": for log lines.
 const char* userFolderName(UserFolder kind);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "engine/platform/user_folders.hpp"
+#include "tests/support/test_world.hpp"
 
 using engine::UserFolder;
 using engine::userFolder;
@@ -72,6 +74,23 @@ TEST(UserFolders, TheProductMustBeAPlainFolderName) {
   Environment env({{"XDG_DATA_HOME", std::optional<std::string>("/x")}});
   for (const char* bad : {"", ".", "..", "a/b", "/abs"}) EXPECT_FALSE(userFolder(UserFolder::Data, bad)) << bad;
   EXPECT_EQ(userFolder(UserFolder::Data, "metromorph")->string(), "/x/metromorph");
+}
+
+// New folders are the owner's alone; folders already there keep their modes.
+TEST(UserFolders, NewFoldersAreMadeForTheOwnerOnly) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  const auto deep = dir.path() / "share" / "mm";
+  std::string error;
+  ASSERT_TRUE(engine::makeUserFolder(deep, &error)) << error;
+  for (const auto& made : {dir.path() / "share", deep})
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  EXPECT_NE(fs::status(dir.path()).permissions() & fs::perms::group_read, fs::perms::none);
+  EXPECT_TRUE(engine::makeUserFolder(deep)) << "an existing folder is fine";
+  std::ofstream(dir.path() / "file") << "x";
+  EXPECT_FALSE(engine::makeUserFolder(dir.path() / "file" / "below", &error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ class ServicesFixture : public ::testing::Test {
   void SetUp() override { world.loadEmptyScene(); }
 
   // Steps frames until pred() holds; the server answers in real time, so frames wait a little.
+  // The bound only stops a hung test: under the sanitizers on a loaded machine a feed of
+  // thousands of entries has been seen to need more than ten seconds of wall-clock time.
   template <class P>
-  bool pump(P pred, double seconds = 10) {
+  bool pump(P pred, double seconds = 120) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!pred()) {
       if (std::chrono::steady_clock::now() > until) return false;
@@ -33,7 +35,7 @@ class ServicesFixture : public ::testing::Test {
     return true;
   }
   // Until every web request has ended.
-  bool settle(double seconds = 10) {
+  bool settle(double seconds = 120) {
     return pump([&] { return world.engine().system<engine::WebRequests>().inFlight() == 0; }, seconds);
   }
 

@@ -27,6 +27,10 @@ class ParticleEffect : public Component {
   Color startColor{1.0f, 0.6f, 0.2f, 1.0f};
   Color endColor{0.3f, 0.3f, 0.3f, 0.0f};
   uint32_t seed = 1;
+  // How the client draws the puffs: blended over what is behind (smoke, dust, splashes) or added
+  // onto it as light (fire, sparks, muzzle flashes).
+  enum class Blend { Alpha, Additive };
+  Blend blend = Blend::Alpha;
 
   void play();
   void stop();  // no new puffs; the living ones run out

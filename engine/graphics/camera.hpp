@@ -1,6 +1,8 @@
 #pragma once
-// What the client draws: cameras and primitive meshes, as plain data. Nothing here draws; the
+// What the client draws: cameras, primitives and meshes, as plain data. Nothing here draws; the
 // desktop client reads it, the simulation never depends on it.
+#include <memory>
+
 #include "engine/core/engine.hpp"
 
 namespace engine {
@@ -34,6 +36,20 @@ class Camera : public Component {
 
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
 
+// How a surface takes light.
+enum class Surface {
+  Lit,     // sun, sky light, shadows and fog; blended when the colour's alpha is below 1
+  Unlit,   // its colour as it stands (lamps, screens), still fogged
+  // A glowing marker: unlit, both sides, added onto what is behind it, tested against the depth
+  // but never writing it, brightest at its silhouette and faded out close to the eye, so it reads
+  // as a ring or a beam from outside and never tints the screen from inside.
+  Marker,
+};
+
+struct Mesh;
+class Texture;
+
+// A primitive, or a mesh when one is set (a model's part); its look is the fields below.
 class MeshRenderer : public Component {
  public:
   MeshRenderer() { ignorePhysicsEvents(); }
@@ -41,7 +57,15 @@ class MeshRenderer : public Component {
   Primitive primitive = Primitive::Box;
   Vec3 size{1, 1, 1};     // full extents in local units, before the transform's scale
   Vec3 center{0, 0, 0};   // offset in local space
-  Color color = Color::white();
+  Color color = Color::white();  // the base colour, times the texture's
+  // Drawn in place of the primitive when set, at the object's pose (size and center then unused).
+  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<const Texture> texture;
+  bool doubleSided = false;  // open sheets of a mesh (primitive planes always are)
+  // Light the surface gives off whatever shines on it (rgb; a is ignored).
+  Color emission{0, 0, 0, 1};
+  Surface surface = Surface::Lit;
+  bool castShadows = true;
 };
 
 }  // namespace engine

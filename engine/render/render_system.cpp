@@ -1,5 +1,6 @@
 #include "engine/render/render_system.hpp"
 
+#include "engine/core/settings.hpp"
 #include "engine/render/platform_overlay.hpp"
 
 namespace engine {
@@ -7,6 +8,16 @@ namespace engine {
 namespace {
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// What a slower machine may turn down: --set shadowMapSize=0 (or 1024), shadowDistance=40,
+// msaaSamples=0.
+RenderQuality qualityFromSettings() {
+  RenderQuality q;
+  q.shadowMapSize = std::max(0, Settings::getInt("shadowMapSize", q.shadowMapSize));
+  q.msaaSamples = std::max(0, Settings::getInt("msaaSamples", q.msaaSamples));
+  q.shadowDistance = static_cast<float>(std::max(0, Settings::getInt("shadowDistance", static_cast<int>(q.shadowDistance))));
+  return q;
+}
 }  // namespace
 
 RenderSystem::~RenderSystem() { detach(); }
@@ -17,6 +28,7 @@ bool RenderSystem::attach(Window& window) {
   auto scene = std::make_unique<SceneRenderer>();
   auto ui = std::make_unique<UiRenderer>();
   if (!scene->init() || !ui->init(kFont, kBoldFont)) return false;
+  scene->quality = qualityFromSettings();
   window_ = &window;
   scene_ = std::move(scene);
   ui_ = std::move(ui);

@@ -1,14 +1,24 @@
 #include "engine/render/scene_renderer.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.hpp"
+#include "engine/graphics/mesh.hpp"
+#include "engine/image/texture.hpp"
 #include "engine/render/gl.hpp"
+#include "engine/render/gl_program.hpp"
+#include "engine/render/particle_renderer.hpp"
 #include "engine/render/primitive_mesh.hpp"
+#include "engine/render/shadow_map.hpp"
 
 namespace engine {
 namespace {
 
+constexpr int kMaxJoints = 64;
+
+// Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
+// 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,10 +32,18 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iSize;
 layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
+layout(location = 13) in vec2 aUv;
+layout(location = 14) in vec4 aJoints;
+layout(location = 15) in vec4 aWeights;
 uniform mat4 uViewProjection;
+uniform bool uSkinned;
+uniform mat4 uJoints[64];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vEmission;
+out vec2 vUv;
 void main() {
   vec3 s = iSize.xyz;
   vec3 shape = s;
@@ -36,11 +54,21 @@ void main() {
     shape.y = min(width, s.y);
     p.y = aPosition.y * shape.y + aCapSide * max(s.y - width, 0.0) * 0.5;
   }
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(p, 1.0);
+  vec4 world;
+  if (uSkinned) {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;
+  } else {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    world = model * vec4(p, 1.0);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * (aNormal / max(abs(shape), vec3(1e-4)));
+  }
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * (aNormal / max(abs(shape), vec3(1e-4)));
   vColor = iColor;
+  vEmission = iEmission;
+  vUv = aUv;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -49,6 +77,8 @@ const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vEmission;
+in vec2 vUv;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
@@ -56,15 +86,59 @@ uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uSurface;  // 0 lit, 1 unlit, 2 marker
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform bool uShadowed;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
 out vec4 outColor;
+
+float sunLight(vec3 n) {
+  if (!uShadowed) return 1.0;
+  // Pushed out along the normal by a texel or so, so a surface does not shadow itself.
+  vec4 l = uLightViewProjection * vec4(vWorld + n * uShadow.x * 1.5, 1.0);
+  vec3 c = l.xyz / l.w * 0.5 + 0.5;
+  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+  float t = 1.0 / float(textureSize(uShadowMap, 0).x);
+  float s = texture(uShadowMap, c + vec3(-0.5, -0.5, 0.0) * t) + texture(uShadowMap, c + vec3(0.5, -0.5, 0.0) * t) +
+            texture(uShadowMap, c + vec3(-0.5, 0.5, 0.0) * t) + texture(uShadowMap, c + vec3(0.5, 0.5, 0.0) * t);
+  float fade = clamp((length(vWorld - uEye) - uShadow.y * 0.8) / (uShadow.y * 0.2), 0.0, 1.0);
+  return mix(mix(uShadow.z, 1.0, s * 0.25), 1.0, fade);
+}
+
 void main() {
+  vec4 base = vColor;
+  if (uTextured) base *= texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * max(dot(n, uTowardSun), 0.0));
   float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  outColor = vec4(mix(lit, uFogColor, f * f * (3.0 - 2.0 * f)), vColor.a);
+  f = f * f * (3.0 - 2.0 * f);
+  if (uSurface == 2) {
+    // Brightest where the eye grazes the surface, faint where it looks straight through, and
+    // gone within a few metres of the eye.
+    vec3 toEye = uEye - vWorld;
+    float rim = 1.0 - abs(dot(n, normalize(toEye)));
+    float near = clamp((length(toEye) - 2.0) / 8.0, 0.0, 1.0);
+    outColor = vec4(base.rgb + vEmission, base.a * (0.12 + 0.88 * rim * rim) * near * (1.0 - 0.6 * f));
+    return;
+  }
+  vec3 c;
+  if (uSurface == 1) {
+    c = base.rgb + vEmission;
+  } else {
+    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+    float facing = max(dot(n, uTowardSun), 0.0);
+    float sun = facing > 0.0 ? facing * sunLight(n) : 0.0;
+    c = base.rgb * (ambient + uSunColor * sun) + vEmission;
+  }
+  outColor = vec4(mix(c, uFogColor, f), base.a);
 }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kSkyVertex = R"(#version 330 core
@@ -98,62 +172,11 @@ void main() {
 }
 )";
 
-// Shaders and programs report their build the same way; only the calls differ.
-using StatusQuery = void (*)(GLuint, GLenum, GLint*);
-using LogQuery = void (*)(GLuint, GLsizei, GLsizei*, GLchar*);
-bool built(GLuint object, GLenum status, StatusQuery query, LogQuery readLog, const char* name, const char* what) {
-  GLint ok = 0;
-  query(object, status, &ok);
-  if (ok) return true;
-  char text[2048] = {};
-  readLog(object, sizeof text, nullptr, text);
-  logError("Shader \"", name, "\" does not ", what, ": ", text);
-  return false;
-}
-
-unsigned compile(GLenum kind, const char* source, const char* name) {
-  const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  if (built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, name, "compile")) return s;
-  glDeleteShader(s);
-  return 0;
-}
-
-unsigned link(const char* vertex, const char* fragment, const char* name) {
-  const GLuint v = compile(GL_VERTEX_SHADER, vertex, name);
-  const GLuint f = compile(GL_FRAGMENT_SHADER, fragment, name);
-  GLuint p = 0;
-  if (v && f) {
-    p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    if (!built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, name, "link")) {
-      glDeleteProgram(p);
-      p = 0;
-    }
-  }
-  if (v) glDeleteShader(v);
-  if (f) glDeleteShader(f);
-  return p;
-}
-
-void setVec3(unsigned program, const char* name, const Vec3& v) {
-  glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
-}
-void setColor(unsigned program, const char* name, const Color& c) {
-  glUniform3f(glGetUniformLocation(program, name), c.r, c.g, c.b);
-}
-void setMat4(unsigned program, const char* name, const Mat4& m) {
-  glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
-}
-
 Color mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-// The six planes of the view volume, each pointing inward (x, y, z normal; w offset).
+// The six planes of a view volume, each pointing inward (x, y, z normal; w offset).
 std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
   auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   std::array<Vec4, 6> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
@@ -162,155 +185,444 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
   return planes;
 }
 
+bool inside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+// Interleaved vertex of a model mesh.
+struct ModelVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  float joints[4];
+  float weights[4];
+};
+
 }  // namespace
+
+// What one frame's passes share.
+struct SceneRenderer::Frame {
+  const Camera* camera;
+  Mat4 viewProjection;
+  Vec3 eye;
+  Color horizon, zenith;
+  float fogEnd;
+  bool shadowed;
+};
+
+size_t SceneRenderer::LookHash::operator()(const Look& k) const {
+  return std::hash<const void*>()(k.mesh) ^ (static_cast<size_t>(k.texture) << 8) ^
+         (static_cast<size_t>(k.surface) << 4) ^ (k.doubleSided ? 1u : 0u);
+}
+
+void SceneRenderer::Batches::clear() {
+  list.clear();
+  index.clear();
+}
+
+void SceneRenderer::Batches::add(const Look& look, const Instance& in) {
+  auto [it, made] = index.try_emplace(look, list.size());
+  if (made) list.push_back({look, {}});
+  list[it->second].instances.push_back(in);
+}
+
+SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   if (!ready_) return;
-  for (Batch& b : batches_) {
+  auto free = [](GpuMesh& b) {
     glDeleteBuffers(1, &b.vertexBuffer);
     glDeleteBuffers(1, &b.indexBuffer);
     glDeleteBuffers(1, &b.instanceBuffer);
     glDeleteVertexArrays(1, &b.vao);
-  }
+  };
+  for (GpuMesh& b : primitives_) free(b);
+  for (auto& [key, entry] : meshes_) free(entry.second);
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.second);
+  shadows_.reset();
+  particles_.reset();
+  if (msaaFramebuffer_) glDeleteFramebuffers(1, &msaaFramebuffer_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(meshProgram_);
+  glDeleteProgram(depthProgram_);
   glDeleteProgram(skyProgram_);
+}
+
+namespace {
+// The per-instance attributes, read from the instance buffer bound to GL_ARRAY_BUFFER.
+template <class Instance>
+void instanceAttributes() {
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto attribute = [&](GLuint location, GLint count, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  attribute(10, 4, offsetof(Instance, size));
+  attribute(11, 4, offsetof(Instance, color));
+  attribute(12, 3, offsetof(Instance, emission));
+}
+
+void vertexAttribute(GLuint location, GLint count, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+}  // namespace
+
+// The buffers of a mesh: its vertices (laid out by layout), its triangles and its instances.
+template <class Layout>
+void SceneRenderer::createBuffers(GpuMesh& b, const void* vertices, size_t bytes, const std::vector<uint32_t>& indices,
+                                  Layout layout) {
+  glGenVertexArrays(1, &b.vao);
+  glGenBuffers(1, &b.vertexBuffer);
+  glGenBuffers(1, &b.indexBuffer);
+  glGenBuffers(1, &b.instanceBuffer);
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STATIC_DRAW);
+  layout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  b.indexCount = static_cast<int>(indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
+  instanceAttributes<Instance>();
+  glBindVertexArray(0);
 }
 
 bool SceneRenderer::init() {
   if (ready_) return true;
-  meshProgram_ = link(kMeshVertex, kMeshFragment, "mesh");
-  skyProgram_ = link(kSkyVertex, kSkyFragment, "sky");
-  if (!meshProgram_ || !skyProgram_) return false;
+  meshProgram_ = gl::linkProgram(kMeshVertex, kMeshFragment, "mesh");
+  depthProgram_ = gl::linkProgram(kMeshVertex, kDepthFragment, "shadow casters");
+  skyProgram_ = gl::linkProgram(kSkyVertex, kSkyFragment, "sky");
+  particles_ = std::make_unique<ParticleRenderer>();
+  if (!meshProgram_ || !depthProgram_ || !skyProgram_ || !particles_->init()) return false;
   glGenVertexArrays(1, &skyVao_);
+  glUseProgram(meshProgram_);
+  gl::setInt(meshProgram_, "uTexture", 0);
+  gl::setInt(meshProgram_, "uShadowMap", 1);
+  glUseProgram(0);
 
   for (int kind = 0; kind < 5; ++kind) {
     const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind));
-    Batch& b = batches_[kind];
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vertexBuffer);
-    glGenBuffers(1, &b.indexBuffer);
-    glGenBuffers(1, &b.instanceBuffer);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    GpuMesh& b = primitives_[kind];
+    b.closed = static_cast<Primitive>(kind) != Primitive::Plane;
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, capSide)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    b.indexCount = static_cast<int>(mesh.indices.size());
-
-    glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
-    const auto istride = static_cast<GLsizei>(sizeof(Instance));
-    auto attribute = [&](GLuint location, GLint count, size_t offset) {
-      glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offset));
-      glVertexAttribDivisor(location, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-    for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
-    attribute(10, 4, offsetof(Instance, size));
-    attribute(11, 4, offsetof(Instance, color));
+    createBuffers(b, mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), mesh.indices, [&] {
+      vertexAttribute(0, 3, stride, offsetof(MeshVertex, position));
+      vertexAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+      vertexAttribute(2, 1, stride, offsetof(MeshVertex, capSide));
+    });
   }
   glBindVertexArray(0);
+  shadows_ = std::make_unique<ShadowMap>();
   ready_ = true;
   return true;
 }
 
-void SceneRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
-  for (auto& list : opaque_) list.clear();
-  for (auto& list : blended_) list.clear();
-  const auto planes = frustumPlanes(viewProjection);
-  const Vec3 eye = camera.transform().position();
-  const float far = camera.farClipPlane;
+SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) return &it->second.second;
+  std::vector<ModelVertex> vertices(mesh->positions.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    ModelVertex& v = vertices[i];
+    std::memcpy(v.position, &mesh->positions[i], sizeof v.position);
+    const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+    std::memcpy(v.normal, &n, sizeof v.normal);
+    const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0);
+    v.uv[0] = uv.x;
+    v.uv[1] = uv.y;
+    for (int k = 0; k < 4; ++k) {
+      v.joints[k] = i < mesh->joints.size() ? static_cast<float>(std::min<int>(mesh->joints[i][k], kMaxJoints - 1)) : 0;
+      v.weights[k] = i < mesh->weights.size() ? mesh->weights[i][k] : (k == 0 ? 1.0f : 0.0f);
+    }
+  }
+  GpuMesh b;
+  // Model files wind their fronts counter-clockwise; drawn with the primitives' clockwise rule
+  // they would show their insides, so each triangle's corners are swapped.
+  std::vector<uint32_t> indices = mesh->indices;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+  const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+  createBuffers(b, vertices.data(), vertices.size() * sizeof(ModelVertex), indices, [&] {
+    vertexAttribute(0, 3, stride, offsetof(ModelVertex, position));
+    vertexAttribute(1, 3, stride, offsetof(ModelVertex, normal));
+    vertexAttribute(13, 2, stride, offsetof(ModelVertex, uv));
+    vertexAttribute(14, 4, stride, offsetof(ModelVertex, joints));
+    vertexAttribute(15, 4, stride, offsetof(ModelVertex, weights));
+  });
+  return &meshes_.emplace(mesh.get(), std::make_pair(mesh, b)).first->second.second;
+}
+
+unsigned SceneRenderer::gpuTexture(const std::shared_ptr<const Texture>& texture) {
+  if (!texture || texture->width() == 0 || texture->height() == 0) return 0;
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end()) return it->second.second;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  // Rows come from the top of the picture; model texture coordinates count from the top too.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->pixels()->data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  textures_.emplace(texture.get(), std::make_pair(texture, id));
+  return id;
+}
+
+void SceneRenderer::collect(const Frame& frame) {
+  opaque_.clear();
+  casters_.clear();
+  blended_.clear();
+  skinnedOpaque_.clear();
+  skinnedCasters_.clear();
+  const auto planes = frustumPlanes(frame.viewProjection);
+  const auto lightPlanes = frustumPlanes(lightViewProjection_);
+  const float far = frame.camera->farClipPlane;
   for (MeshRenderer* r : findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || r->color.a <= 0.0f) continue;
-    const Mat4 world = glm::translate(r->transform().localToWorldMatrix(), r->center);
-    const Vec3 centre(world[3]);
+    Look look;
+    look.surface = r->surface;
+    Mat4 world = r->transform().localToWorldMatrix();
+    Vec3 size = r->size;
+    Vec3 centreLocal = r->center;
+    auto* skin = r->mesh && r->mesh->skinned() ? dynamic_cast<SkinnedMeshRenderer*>(r) : nullptr;
+    if (r->mesh) {
+      if (r->mesh->indices.empty()) continue;
+      look.mesh = gpuMesh(r->mesh);
+      look.texture = gpuTexture(r->texture);
+      look.doubleSided = r->doubleSided;
+      size = r->mesh->boundsMax - r->mesh->boundsMin;
+      centreLocal = (r->mesh->boundsMax + r->mesh->boundsMin) * 0.5f;
+      if (skin && !skin->bones.empty() && skin->bones.front()) {
+        // Posed by its bones wherever they are: bounded around the first bone, generously.
+        world = glm::translate(Mat4(1.0f), skin->bones.front()->transform().position());
+        centreLocal = Vec3(0);
+        size *= 2.0f;
+      }
+    } else {
+      world = glm::translate(world, r->center);
+      centreLocal = Vec3(0);
+      look.mesh = &primitives_[static_cast<size_t>(r->primitive)];
+      look.doubleSided = r->primitive == Primitive::Plane;
+    }
+    const Vec3 centre(world * Vec4(centreLocal, 1));
     const float stretch = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
                                     glm::length(Vec3(world[2]))});
-    const float radius = 0.5f * glm::length(r->size) * stretch;
-    bool inside = distance(centre, eye) - radius < far;
-    for (const Vec4& p : planes)
-      if (inside && glm::dot(Vec3(p), centre) + p.w < -radius) inside = false;
-    if (!inside) {
-      ++stats_.culled;
-      continue;
-    }
+    const float radius = 0.5f * glm::length(size) * stretch;
+    const bool blended = r->surface == Surface::Marker || r->color.a < 1.0f;
+    const bool seen = distance(centre, frame.eye) - radius < far && inside(planes, centre, radius);
+    const bool casts = frame.shadowed && !blended && r->castShadows && r->surface == Surface::Lit &&
+                       inside(lightPlanes, centre, radius);
+    if (!seen) ++stats_.culled;
+    if (!seen && !casts) continue;
+
     Instance in;
+    if (!r->mesh) world = glm::translate(r->transform().localToWorldMatrix(), r->center);
+    else if (skin) world = Mat4(1.0f);
     std::memcpy(in.model, &world[0][0], sizeof in.model);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
     std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
-    in.size[0] = r->size.x;
-    in.size[1] = r->size.y;
-    in.size[2] = r->size.z;
-    in.size[3] = r->primitive == Primitive::Capsule ? 1.0f : 0.0f;
+    const Vec3 shape = r->mesh ? Vec3(1) : r->size;
+    in.size[0] = shape.x;
+    in.size[1] = shape.y;
+    in.size[2] = shape.z;
+    in.size[3] = !r->mesh && r->primitive == Primitive::Capsule ? 1.0f : 0.0f;
     in.color[0] = r->color.r;
     in.color[1] = r->color.g;
     in.color[2] = r->color.b;
     in.color[3] = std::min(r->color.a, 1.0f);
-    auto& lists = in.color[3] < 1.0f ? blended_ : opaque_;
-    lists[static_cast<size_t>(r->primitive)].push_back(in);
+    in.emission[0] = r->emission.r;
+    in.emission[1] = r->emission.g;
+    in.emission[2] = r->emission.b;
+    if (casts) {
+      ++stats_.shadowCasters;
+      if (skin) skinnedCasters_.push_back({skin, look});
+      else casters_.add(look, in);
+    }
+    if (!seen) continue;
     ++stats_.drawn;
+    if (blended) blended_.push_back({sqrMagnitude(centre - frame.eye), look, in, skin});
+    else if (skin) skinnedOpaque_.push_back({skin, look});
+    else opaque_.add(look, in);
   }
 }
 
-void SceneRenderer::drawSky(const Mat4& viewProjection, const Color& horizon, const Color& zenith) {
+void SceneRenderer::drawSky(const Frame& frame) {
   // Drawn after the solid things at the far plane, so only the pixels they leave get shaded.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
-  setMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
-  setColor(skyProgram_, "uHorizon", horizon);
-  setColor(skyProgram_, "uZenith", zenith);
-  setColor(skyProgram_, "uGround", mix(horizon, look.groundLight, 0.6f));
-  setVec3(skyProgram_, "uTowardSun", normalized(look.towardSun));
-  setColor(skyProgram_, "uSunColor", look.sunColor);
+  gl::setMat4(skyProgram_, "uInverseViewProjection", glm::inverse(frame.viewProjection));
+  gl::setColor(skyProgram_, "uHorizon", frame.horizon);
+  gl::setColor(skyProgram_, "uZenith", frame.zenith);
+  gl::setColor(skyProgram_, "uGround", mix(frame.horizon, look.groundLight, 0.6f));
+  gl::setVec3(skyProgram_, "uTowardSun", normalized(look.towardSun));
+  gl::setColor(skyProgram_, "uSunColor", look.sunColor);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::drawBatches(const Mat4& viewProjection, const Vec3& eye, const Color& fog, float fogEnd,
-                                bool blended) {
-  glUseProgram(meshProgram_);
-  setMat4(meshProgram_, "uViewProjection", viewProjection);
-  setVec3(meshProgram_, "uTowardSun", normalized(look.towardSun));
-  setColor(meshProgram_, "uSunColor", look.sunColor);
-  setColor(meshProgram_, "uSkyLight", look.skyLight);
-  setColor(meshProgram_, "uGroundLight", look.groundLight);
-  setVec3(meshProgram_, "uEye", eye);
-  setColor(meshProgram_, "uFogColor", fog);
-  glUniform2f(glGetUniformLocation(meshProgram_, "uFog"), std::min(look.fogStart, fogEnd * 0.5f), fogEnd);
-  auto& lists = blended ? blended_ : opaque_;
-  for (size_t kind = 0; kind < batches_.size(); ++kind) {
-    const auto& list = lists[kind];
-    if (list.empty()) continue;
-    Batch& b = batches_[kind];
-    glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
-    if (list.size() > b.instanceCapacity) {
-      b.instanceCapacity = std::max(list.size(), b.instanceCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instanceCapacity * sizeof(Instance)), nullptr,
-                   GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
-    glBindVertexArray(b.vao);
-    // Planes are one-sided sheets; everything else is closed and culls its back faces.
-    if (kind == static_cast<size_t>(Primitive::Plane) || blended) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+void SceneRenderer::setFrameUniforms(unsigned p, const Frame& frame) {
+  glUseProgram(p);
+  gl::setMat4(p, "uViewProjection", frame.viewProjection);
+  gl::setVec3(p, "uTowardSun", normalized(look.towardSun));
+  gl::setColor(p, "uSunColor", look.sunColor);
+  gl::setColor(p, "uSkyLight", look.skyLight);
+  gl::setColor(p, "uGroundLight", look.groundLight);
+  gl::setVec3(p, "uEye", frame.eye);
+  gl::setColor(p, "uFogColor", frame.horizon);
+  glUniform2f(glGetUniformLocation(p, "uFog"), std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd);
+  gl::setInt(p, "uShadowed", frame.shadowed ? 1 : 0);
+  gl::setMat4(p, "uLightViewProjection", lightViewProjection_);
+  gl::setVec3(p, "uShadow", Vec3(shadows_->texelWorldSize(), quality.shadowDistance, look.shadowLight));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, frame.shadowed ? shadows_->texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::applyLook(unsigned program, const Look& l, bool shadowPass, bool blended) {
+  // Closed shapes cull their back faces; open sheets and see-through things show both sides.
+  if (shadowPass || blended || l.doubleSided || !l.mesh->closed) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  if (shadowPass) return;
+  gl::setInt(program, "uSurface", static_cast<int>(l.surface));
+  gl::setInt(program, "uTextured", l.texture ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, l.texture);
+  if (blended) {
+    if (l.surface == Surface::Marker) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void SceneRenderer::upload(GpuMesh& b, const Instance* instances, size_t count) {
+  glBindBuffer(GL_ARRAY_BUFFER, b.instanceBuffer);
+  if (count > b.instanceCapacity) {
+    b.instanceCapacity = std::max(count, b.instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances);
+  glBindVertexArray(b.vao);
+}
+
+void SceneRenderer::drawBatches(const Batches& batches, bool shadowPass) {
+  const unsigned program = shadowPass ? depthProgram_ : meshProgram_;
+  gl::setInt(program, "uSkinned", 0);
+  for (const Batch& batch : batches.list) {
+    applyLook(program, batch.look, shadowPass, false);
+    upload(*batch.look.mesh, batch.instances.data(), batch.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, batch.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
     ++stats_.drawCalls;
   }
+}
+
+void SceneRenderer::drawSkinned(const SkinnedMeshRenderer& skin, const Look& l, bool shadowPass) {
+  const unsigned program = shadowPass ? depthProgram_ : meshProgram_;
+  std::vector<Mat4> joints = skin.jointMatrices();
+  if (joints.size() > kMaxJoints) joints.resize(kMaxJoints);
+  if (joints.empty()) joints.push_back(Mat4(1.0f));
+  gl::setInt(program, "uSkinned", 1);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
+                     &joints[0][0][0]);
+  Instance in{};
+  const Mat4 identity(1.0f);
+  std::memcpy(in.model, &identity[0][0], sizeof in.model);
+  in.color[0] = skin.color.r;
+  in.color[1] = skin.color.g;
+  in.color[2] = skin.color.b;
+  in.color[3] = std::min(skin.color.a, 1.0f);
+  in.emission[0] = skin.emission.r;
+  in.emission[1] = skin.emission.g;
+  in.emission[2] = skin.emission.b;
+  applyLook(program, l, shadowPass, skin.color.a < 1.0f || skin.surface == Surface::Marker);
+  upload(*l.mesh, &in, 1);
+  glDrawElementsInstanced(GL_TRIANGLES, l.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  gl::setInt(program, "uSkinned", 0);
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::drawBlended(const Frame& frame) {
+  if (blended_.empty()) return;
+  // From the back to the front, so each one blends over what is behind it.
+  std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+  setFrameUniforms(meshProgram_, frame);
+  gl::setInt(meshProgram_, "uSkinned", 0);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  std::vector<Instance> run;
+  for (size_t i = 0; i < blended_.size();) {
+    const Blended& first = blended_[i];
+    if (first.skin) {
+      drawSkinned(*first.skin, first.look, false);
+      ++i;
+      continue;
+    }
+    // Neighbours in the order that share a look go out together.
+    run.clear();
+    size_t j = i;
+    while (j < blended_.size() && !blended_[j].skin && blended_[j].look == first.look) run.push_back(blended_[j++].instance);
+    applyLook(meshProgram_, first.look, false, true);
+    upload(*first.look.mesh, run.data(), run.size());
+    glDrawElementsInstanced(GL_TRIANGLES, first.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.size()));
+    ++stats_.drawCalls;
+    i = j;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::resolveTarget(const Vec2& viewport) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &largest);
+  const int samples = std::min(quality.msaaSamples, static_cast<int>(largest));
+  const int w = static_cast<int>(viewport.x), h = static_cast<int>(viewport.y);
+  if (samples <= 1) {
+    msaaSamples_ = 0;
+    return;
+  }
+  if (msaaFramebuffer_ && w == msaaWidth_ && h == msaaHeight_ && samples == msaaSamples_) return;
+  if (!msaaFramebuffer_) {
+    glGenFramebuffers(1, &msaaFramebuffer_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) {
+    logError("Multisampling with ", samples, " samples is not supported; the view is drawn without it");
+    quality.msaaSamples = 0;
+    msaaSamples_ = 0;
+    return;
+  }
+  msaaWidth_ = w;
+  msaaHeight_ = h;
+  msaaSamples_ = samples;
 }
 
 void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
@@ -321,30 +633,63 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const Mat4 viewProjection = camera->projectionMatrix(viewport.x / viewport.y) * camera->viewMatrix();
-  const Color horizon = mix(camera->backgroundColor, Color::white(), 0.45f);
-  const Color zenith = mix(camera->backgroundColor, Color::black(), 0.2f);
-  const float fogEnd = std::min(look.fogEnd, camera->farClipPlane);
-  collect(*camera, viewProjection);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const float aspect = viewport.x / viewport.y;
+  Frame frame;
+  frame.camera = camera;
+  frame.viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+  frame.eye = camera->transform().position();
+  frame.horizon = mix(camera->backgroundColor, Color::white(), 0.45f);
+  frame.zenith = mix(camera->backgroundColor, Color::black(), 0.2f);
+  frame.fogEnd = std::min(look.fogEnd, camera->farClipPlane);
+  if (shadows_->size() != std::max(quality.shadowMapSize, 0)) shadows_->resize(quality.shadowMapSize);
+  frame.shadowed = shadows_->size() > 0 && quality.shadowDistance > 0;
+  if (frame.shadowed)
+    lightViewProjection_ = shadows_->fit(*camera, aspect, look.towardSun, quality.shadowDistance);
+  collect(frame);
 
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  drawBatches(viewProjection, camera->transform().position(), horizon, fogEnd, false);
-  drawSky(viewProjection, horizon, zenith);
+  if (frame.shadowed) {
+    shadows_->beginCasters();
+    glUseProgram(depthProgram_);
+    gl::setMat4(depthProgram_, "uViewProjection", lightViewProjection_);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    drawBatches(casters_, true);
+    for (const auto& [skin, l] : skinnedCasters_) drawSkinned(*skin, l, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
 
-  glDepthFunc(GL_LESS);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  drawBatches(viewProjection, camera->transform().position(), horizon, fogEnd, true);
-  glDepthMask(GL_TRUE);
+  resolveTarget(viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaSamples_ ? msaaFramebuffer_ : static_cast<GLuint>(target));
+  glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+  glClear(GL_DEPTH_BUFFER_BIT);
+  setFrameUniforms(meshProgram_, frame);
+  drawBatches(opaque_, false);
+  for (const auto& [skin, l] : skinnedOpaque_) drawSkinned(*skin, l, false);
+  drawSky(frame);
+  drawBlended(frame);
+  stats_.particles = particles_->draw(*camera, frame.viewProjection, frame.horizon,
+                                      Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd),
+                                      stats_.drawCalls);
+
+  if (msaaSamples_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    const auto w = static_cast<GLint>(viewport.x), h = static_cast<GLint>(viewport.y);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -1,13 +1,23 @@
 #pragma once
-// Draws the 3D view: a sky, then every MeshRenderer primitive in view with a sun, sky light and
-// distance fog. Primitives of one kind go out in a single instanced draw.
+// Draws the 3D view: every MeshRenderer in view (primitives and model meshes) lit by a sun that
+// casts shadows, sky light and distance fog; the sky; then what is see-through (blended surfaces,
+// markers and particles) from the back to the front. Renderers of one mesh and look go out in a
+// single instanced draw; skinned meshes are posed on the GPU from their bones.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics/camera.hpp"
 
 namespace engine {
+
+struct Mesh;
+class Texture;
+class SkinnedMeshRenderer;
+class ShadowMap;
+class ParticleRenderer;
 
 struct SceneLook {
   Vec3 towardSun = normalized(Vec3(-0.35f, 0.8f, -0.45f));
@@ -17,17 +27,29 @@ struct SceneLook {
   // Fog starts this far from the camera and is complete at fogEnd (or the far plane if nearer).
   float fogStart = 120.0f;
   float fogEnd = 900.0f;
+  // How dark the sun's shadow leaves a surface: 0 keeps only the sky light, 1 no shadow at all.
+  float shadowLight = 0.0f;
+};
+
+// What a slower machine turns down (the settings "shadowMapSize", "shadowDistance" and
+// "msaaSamples" set these in the client).
+struct RenderQuality {
+  int shadowMapSize = 2048;      // texels per side of the sun's shadow map; 0 draws no shadows
+  float shadowDistance = 80.0f;  // metres from the camera that receive shadows
+  int msaaSamples = 4;           // samples per pixel of the 3D view; 0 or 1 for none
 };
 
 struct DrawStats {
   int drawn = 0;
   int culled = 0;
   int drawCalls = 0;
+  int shadowCasters = 0;
+  int particles = 0;
 };
 
 class SceneRenderer {
  public:
-  SceneRenderer() = default;
+  SceneRenderer();
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -40,7 +62,11 @@ class SceneRenderer {
   void draw(const Camera* camera, const Vec2& viewportPixels);
   const DrawStats& stats() const { return stats_; }
 
+  // The sun's view of the world for the last frame (world to its clip space).
+  const Mat4& lightViewProjection() const { return lightViewProjection_; }
+
   SceneLook look;
+  RenderQuality quality;
 
  private:
   struct Instance {
@@ -48,20 +74,72 @@ class SceneRenderer {
     float normal[9];
     float size[4];  // x, y, z, capsule flag
     float color[4];
+    float emission[3];
   };
-  struct Batch {
+  struct GpuMesh {
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
     int indexCount = 0;
     size_t instanceCapacity = 0;
+    bool closed = true;  // back faces can be culled
   };
-  void collect(const Camera& camera, const Mat4& viewProjection);
-  void drawSky(const Mat4& viewProjection, const Color& horizon, const Color& zenith);
-  void drawBatches(const Mat4& viewProjection, const Vec3& eye, const Color& fog, float fogEnd, bool blended);
+  // What one draw call shares.
+  struct Look {
+    GpuMesh* mesh = nullptr;
+    unsigned texture = 0;
+    Surface surface = Surface::Lit;
+    bool doubleSided = false;
+    bool operator==(const Look&) const = default;
+  };
+  struct LookHash {
+    size_t operator()(const Look& k) const;
+  };
+  struct Batch {
+    Look look;
+    std::vector<Instance> instances;
+  };
+  struct Batches {
+    std::vector<Batch> list;
+    std::unordered_map<Look, size_t, LookHash> index;
+    void clear();
+    void add(const Look& look, const Instance& in);
+  };
+  struct Blended {
+    float depth;  // squared distance from the eye
+    Look look;
+    Instance instance;
+    const SkinnedMeshRenderer* skin = nullptr;
+  };
+  struct Frame;
+
+  template <class Layout>
+  static void createBuffers(GpuMesh& mesh, const void* vertices, size_t bytes, const std::vector<uint32_t>& indices,
+                            Layout layout);
+  GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+  unsigned gpuTexture(const std::shared_ptr<const Texture>& texture);
+  void collect(const Frame& frame);
+  void drawSky(const Frame& frame);
+  void setFrameUniforms(unsigned program, const Frame& frame);
+  void drawBatches(const Batches& batches, bool shadowPass);
+  void drawSkinned(const SkinnedMeshRenderer& skin, const Look& look, bool shadowPass);
+  void drawBlended(const Frame& frame);
+  void applyLook(unsigned program, const Look& look, bool shadowPass, bool blended);
+  void upload(GpuMesh& mesh, const Instance* instances, size_t count);
+  void resolveTarget(const Vec2& viewport);
 
   bool ready_ = false;
-  unsigned meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
-  std::array<Batch, 5> batches_{};
-  std::array<std::vector<Instance>, 5> opaque_, blended_;
+  unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  std::array<GpuMesh, 5> primitives_{};
+  std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, GpuMesh>> meshes_;
+  std::unordered_map<const Texture*, std::pair<std::shared_ptr<const Texture>, unsigned>> textures_;
+  Batches opaque_, casters_;
+  std::vector<Blended> blended_;
+  std::vector<std::pair<const SkinnedMeshRenderer*, Look>> skinnedOpaque_, skinnedCasters_;
+  std::unique_ptr<ShadowMap> shadows_;
+  std::unique_ptr<ParticleRenderer> particles_;
+  // The multisampled target the view is drawn into, then resolved into the bound framebuffer.
+  unsigned msaaFramebuffer_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+  Mat4 lightViewProjection_{1.0f};
   DrawStats stats_;
 };
 

@@ -34,6 +34,12 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb::stb INTERFACE IMPORTED)
 set_target_properties(stb::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${STB_INCLUDE_DIR})
 
+# tinygltf is used header-only: its implementation is compiled once in engine/model, with the
+# pictures decoded by engine/image, so it needs neither its shared library nor stb's include path.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(tinygltf::tinygltf INTERFACE IMPORTED)
+set_target_properties(tinygltf::tinygltf PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TINYGLTF_INCLUDE_DIR})
+
 if(MM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -7,7 +7,7 @@ set -euo pipefail
 MM_RUN_PACKAGES=(
   cmake make g++ pkg-config
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
-  libcurl4-openssl-dev libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev
+  libcurl4-openssl-dev libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libtinygltf-dev
   libtomlplusplus-dev libspdlog-dev
   fonts-dejavu-core xdg-utils
 )

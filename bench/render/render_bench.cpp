@@ -51,7 +51,8 @@ void BM_StreetFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Level 1 of the game as a player sees it once the count-down is over, the built-in player driving.
+// Level 1 of the game as a player sees it once the count-down is over, the built-in player driving,
+// at a shadow map size (0: no shadows) and a number of samples per pixel.
 void BM_Level1Frame(benchmark::State& state) {
   engine::Log::setConsole(false);
   engine::EngineConfig config;
@@ -60,6 +61,9 @@ void BM_Level1Frame(benchmark::State& state) {
   content::registerBuildList(eng);
   app::Client client(eng);
   if (!openWindow(client, state)) return;
+  engine::RenderQuality& quality = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->quality;
+  quality.shadowMapSize = static_cast<int>(state.range(0));
+  quality.msaaSamples = static_cast<int>(state.range(1));
   app::selectLevel(1);
   app::startAutoplay(eng);
   eng.loadScene("Gameplay");
@@ -72,9 +76,11 @@ void BM_Level1Frame(benchmark::State& state) {
   const engine::DrawStats& stats = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->stats();
   state.counters["drawn"] = stats.drawn;
   state.counters["culled"] = stats.culled;
+  state.counters["casters"] = stats.shadowCasters;
+  state.counters["particles"] = stats.particles;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level1Frame)->ArgNames({"shadowMap", "msaa"})->Args({2048, 4})->Args({2048, 0})->Args({1024, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

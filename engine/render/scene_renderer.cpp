@@ -19,7 +19,7 @@ constexpr int kMaxJoints = 64;
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCapSide;
@@ -37,8 +37,9 @@ layout(location = 13) in vec2 aUv;
 layout(location = 14) in vec4 aJoints;
 layout(location = 15) in vec4 aWeights;
 uniform mat4 uViewProjection;
-uniform bool uSkinned;
+#if SKINNED
 uniform mat4 uJoints[64];
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -55,16 +56,20 @@ void main() {
     p.y = aPosition.y * shape.y + aCapSide * max(s.y - width, 0.0) * 0.5;
   }
   vec4 world;
-  if (uSkinned) {
+#if SKINNED
+  {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
     world = skin * vec4(aPosition, 1.0);
     vNormal = mat3(skin) * aNormal;
-  } else {
+  }
+#else
+  {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     world = model * vec4(p, 1.0);
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * (aNormal / max(abs(shape), vec3(1e-4)));
   }
+#endif
   vWorld = world.xyz;
   vColor = iColor;
   vEmission = iEmission;
@@ -73,7 +78,9 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// SURFACE 0 lit, 1 unlit, 2 marker; TEXTURED and SHADOWED 0 or 1. Each is its own program:
+// Mesa's software renderer runs both sides of a branch, even on a uniform.
+const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -86,36 +93,37 @@ uniform vec3 uGroundLight;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uSurface;  // 0 lit, 1 unlit, 2 marker
-uniform bool uTextured;
 uniform sampler2D uTexture;
-uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProjection;
 uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
 out vec4 outColor;
 
 float sunLight(vec3 n) {
-  if (!uShadowed) return 1.0;
+#if !SHADOWED
+  return 1.0;
+#endif
   // Pushed out along the normal by a texel or so, so a surface does not shadow itself.
   vec4 l = uLightViewProjection * vec4(vWorld + n * uShadow.x * 1.5, 1.0);
   vec3 c = l.xyz / l.w * 0.5 + 0.5;
   if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  float t = 1.0 / float(textureSize(uShadowMap, 0).x);
-  float s = texture(uShadowMap, c + vec3(-0.5, -0.5, 0.0) * t) + texture(uShadowMap, c + vec3(0.5, -0.5, 0.0) * t) +
-            texture(uShadowMap, c + vec3(-0.5, 0.5, 0.0) * t) + texture(uShadowMap, c + vec3(0.5, 0.5, 0.0) * t);
+  // One compared lookup: the linear filter blends the four nearest texels' results.
+  float s = texture(uShadowMap, c);
   float fade = clamp((length(vWorld - uEye) - uShadow.y * 0.8) / (uShadow.y * 0.2), 0.0, 1.0);
-  return mix(mix(uShadow.z, 1.0, s * 0.25), 1.0, fade);
+  return mix(mix(uShadow.z, 1.0, s), 1.0, fade);
 }
 
 void main() {
   vec4 base = vColor;
-  if (uTextured) base *= texture(uTexture, vUv);
+#if TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   f = f * f * (3.0 - 2.0 * f);
-  if (uSurface == 2) {
+#if SURFACE == 2
+  {
     // Brightest where the eye grazes the surface, faint where it looks straight through, and
     // gone within a few metres of the eye.
     vec3 toEye = uEye - vWorld;
@@ -124,20 +132,23 @@ void main() {
     outColor = vec4(base.rgb + vEmission, base.a * (0.12 + 0.88 * rim * rim) * near * (1.0 - 0.6 * f));
     return;
   }
+#endif
   vec3 c;
-  if (uSurface == 1) {
-    c = base.rgb + vEmission;
-  } else {
+#if SURFACE == 1
+  c = base.rgb + vEmission;
+#else
+  {
     vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
     float facing = max(dot(n, uTowardSun), 0.0);
     float sun = facing > 0.0 ? facing * sunLight(n) : 0.0;
     c = base.rgb * (ambient + uSunColor * sun) + vEmission;
   }
+#endif
   outColor = vec4(mix(c, uFogColor, f), base.a);
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -247,8 +258,7 @@ SceneRenderer::~SceneRenderer() {
   if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
   if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
   glDeleteVertexArrays(1, &skyVao_);
-  glDeleteProgram(meshProgram_);
-  glDeleteProgram(depthProgram_);
+  for (auto& [key, p] : programs_) glDeleteProgram(p.id);
   glDeleteProgram(skyProgram_);
 }
 
@@ -298,16 +308,18 @@ void SceneRenderer::createBuffers(GpuMesh& b, const void* vertices, size_t bytes
 
 bool SceneRenderer::init() {
   if (ready_) return true;
-  meshProgram_ = gl::linkProgram(kMeshVertex, kMeshFragment, "mesh");
-  depthProgram_ = gl::linkProgram(kMeshVertex, kDepthFragment, "shadow casters");
   skyProgram_ = gl::linkProgram(kSkyVertex, kSkyFragment, "sky");
   particles_ = std::make_unique<ParticleRenderer>();
-  if (!meshProgram_ || !depthProgram_ || !skyProgram_ || !particles_->init()) return false;
-  glGenVertexArrays(1, &skyVao_);
-  glUseProgram(meshProgram_);
-  gl::setInt(meshProgram_, "uTexture", 0);
-  gl::setInt(meshProgram_, "uShadowMap", 1);
+  if (!skyProgram_ || !particles_->init()) return false;
+  // The plainest mesh program must build; the other variants build when first drawn.
+  Frame probe{};
+  frame_ = &probe;
+  GpuMesh none;
+  const bool built = program(false, Look{&none}, false) != 0 && program(true, Look{&none}, false) != 0;
+  frame_ = nullptr;
   glUseProgram(0);
+  if (!built) return false;
+  glGenVertexArrays(1, &skyVao_);
 
   for (int kind = 0; kind < 5; ++kind) {
     const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind));
@@ -476,36 +488,58 @@ void SceneRenderer::drawSky(const Frame& frame) {
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::setFrameUniforms(unsigned p, const Frame& frame) {
-  glUseProgram(p);
-  gl::setMat4(p, "uViewProjection", frame.viewProjection);
-  gl::setVec3(p, "uTowardSun", normalized(look.towardSun));
-  gl::setColor(p, "uSunColor", look.sunColor);
-  gl::setColor(p, "uSkyLight", look.skyLight);
-  gl::setColor(p, "uGroundLight", look.groundLight);
-  gl::setVec3(p, "uEye", frame.eye);
-  gl::setColor(p, "uFogColor", frame.horizon);
-  glUniform2f(glGetUniformLocation(p, "uFog"), std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd);
-  gl::setInt(p, "uShadowed", frame.shadowed ? 1 : 0);
-  gl::setMat4(p, "uLightViewProjection", lightViewProjection_);
-  gl::setVec3(p, "uShadow", Vec3(shadows_->texelWorldSize(), quality.shadowDistance, look.shadowLight));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, frame.shadowed ? shadows_->texture() : 0);
-  glActiveTexture(GL_TEXTURE0);
+unsigned SceneRenderer::program(bool shadowPass, const Look& l, bool skinned) {
+  const int key = (skinned ? 1 : 0) | (shadowPass ? 2 : 0) |
+                  (shadowPass ? 0 : (l.texture ? 4 : 0) | (frame_->shadowed && l.surface == Surface::Lit ? 8 : 0) |
+                                        static_cast<int>(l.surface) << 4);
+  auto it = programs_.find(key);
+  if (it == programs_.end()) {
+    const std::string defines = "#version 330 core\n#define SKINNED " + std::to_string(skinned ? 1 : 0) +
+                                "\n#define TEXTURED " + std::to_string(key & 4 ? 1 : 0) + "\n#define SHADOWED " +
+                                std::to_string(key & 8 ? 1 : 0) + "\n#define SURFACE " + std::to_string(key >> 4) + "\n";
+    const std::string vertex = defines + kMeshVertex;
+    const std::string fragment = defines + (shadowPass ? kDepthFragment : kMeshFragment);
+    const unsigned p = gl::linkProgram(vertex.c_str(), fragment.c_str(), shadowPass ? "shadow casters" : "mesh");
+    if (p) {
+      glUseProgram(p);
+      gl::setInt(p, "uTexture", 0);
+      gl::setInt(p, "uShadowMap", 1);
+    }
+    it = programs_.emplace(key, Program{p, 0}).first;
+  }
+  Program& prog = it->second;
+  if (prog.id && prog.frame != framesDrawn_) {
+    // This frame's uniforms, set once per program per frame.
+    prog.frame = framesDrawn_;
+    const unsigned p = prog.id;
+    glUseProgram(p);
+    gl::setMat4(p, "uViewProjection", shadowPass ? lightViewProjection_ : frame_->viewProjection);
+    gl::setVec3(p, "uTowardSun", normalized(look.towardSun));
+    gl::setColor(p, "uSunColor", look.sunColor);
+    gl::setColor(p, "uSkyLight", look.skyLight);
+    gl::setColor(p, "uGroundLight", look.groundLight);
+    gl::setVec3(p, "uEye", frame_->eye);
+    gl::setColor(p, "uFogColor", frame_->horizon);
+    glUniform2f(glGetUniformLocation(p, "uFog"), std::min(look.fogStart, frame_->fogEnd * 0.5f), frame_->fogEnd);
+    gl::setMat4(p, "uLightViewProjection", lightViewProjection_);
+    gl::setVec3(p, "uShadow", Vec3(shadows_->texelWorldSize(), quality.shadowDistance, look.shadowLight));
+  }
+  glUseProgram(prog.id);
+  return prog.id;
 }
 
-void SceneRenderer::applyLook(unsigned program, const Look& l, bool shadowPass, bool blended) {
+unsigned SceneRenderer::applyLook(const Look& l, bool shadowPass, bool blended, bool skinned) {
   // Closed shapes cull their back faces; open sheets and see-through things show both sides.
   if (shadowPass || blended || l.doubleSided || !l.mesh->closed) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
-  if (shadowPass) return;
-  gl::setInt(program, "uSurface", static_cast<int>(l.surface));
-  gl::setInt(program, "uTextured", l.texture ? 1 : 0);
+  const unsigned p = program(shadowPass, l, skinned);
+  if (shadowPass) return p;
   glBindTexture(GL_TEXTURE_2D, l.texture);
   if (blended) {
     if (l.surface == Surface::Marker) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
+  return p;
 }
 
 void SceneRenderer::upload(GpuMesh& b, const Instance* instances, size_t count) {
@@ -520,10 +554,8 @@ void SceneRenderer::upload(GpuMesh& b, const Instance* instances, size_t count) 
 }
 
 void SceneRenderer::drawBatches(const Batches& batches, bool shadowPass) {
-  const unsigned program = shadowPass ? depthProgram_ : meshProgram_;
-  gl::setInt(program, "uSkinned", 0);
   for (const Batch& batch : batches.list) {
-    applyLook(program, batch.look, shadowPass, false);
+    if (!applyLook(batch.look, shadowPass, false, false)) continue;
     upload(*batch.look.mesh, batch.instances.data(), batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, batch.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
@@ -532,12 +564,12 @@ void SceneRenderer::drawBatches(const Batches& batches, bool shadowPass) {
 }
 
 void SceneRenderer::drawSkinned(const SkinnedMeshRenderer& skin, const Look& l, bool shadowPass) {
-  const unsigned program = shadowPass ? depthProgram_ : meshProgram_;
+  const unsigned p = applyLook(l, shadowPass, skin.color.a < 1.0f || skin.surface == Surface::Marker, true);
+  if (!p) return;
   std::vector<Mat4> joints = skin.jointMatrices();
   if (joints.size() > kMaxJoints) joints.resize(kMaxJoints);
   if (joints.empty()) joints.push_back(Mat4(1.0f));
-  gl::setInt(program, "uSkinned", 1);
-  glUniformMatrix4fv(glGetUniformLocation(program, "uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
+  glUniformMatrix4fv(glGetUniformLocation(p, "uJoints"), static_cast<GLsizei>(joints.size()), GL_FALSE,
                      &joints[0][0][0]);
   Instance in{};
   const Mat4 identity(1.0f);
@@ -549,19 +581,15 @@ void SceneRenderer::drawSkinned(const SkinnedMeshRenderer& skin, const Look& l, 
   in.emission[0] = skin.emission.r;
   in.emission[1] = skin.emission.g;
   in.emission[2] = skin.emission.b;
-  applyLook(program, l, shadowPass, skin.color.a < 1.0f || skin.surface == Surface::Marker);
   upload(*l.mesh, &in, 1);
   glDrawElementsInstanced(GL_TRIANGLES, l.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-  gl::setInt(program, "uSkinned", 0);
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::drawBlended(const Frame& frame) {
+void SceneRenderer::drawBlended() {
   if (blended_.empty()) return;
   // From the back to the front, so each one blends over what is behind it.
   std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
-  setFrameUniforms(meshProgram_, frame);
-  gl::setInt(meshProgram_, "uSkinned", 0);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   std::vector<Instance> run;
@@ -576,12 +604,12 @@ void SceneRenderer::drawBlended(const Frame& frame) {
     run.clear();
     size_t j = i;
     while (j < blended_.size() && !blended_[j].skin && blended_[j].look == first.look) run.push_back(blended_[j++].instance);
-    applyLook(meshProgram_, first.look, false, true);
+    i = j;
+    if (!applyLook(first.look, false, true, false)) continue;
     upload(*first.look.mesh, run.data(), run.size());
     glDrawElementsInstanced(GL_TRIANGLES, first.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.size()));
     ++stats_.drawCalls;
-    i = j;
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
@@ -648,6 +676,8 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   if (frame.shadowed)
     lightViewProjection_ = shadows_->fit(*camera, aspect, look.towardSun, quality.shadowDistance);
   collect(frame);
+  frame_ = &frame;
+  ++framesDrawn_;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -657,8 +687,6 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glCullFace(GL_BACK);
   if (frame.shadowed) {
     shadows_->beginCasters();
-    glUseProgram(depthProgram_);
-    gl::setMat4(depthProgram_, "uViewProjection", lightViewProjection_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     drawBatches(casters_, true);
@@ -670,11 +698,13 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, msaaSamples_ ? msaaFramebuffer_ : static_cast<GLuint>(target));
   glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
   glClear(GL_DEPTH_BUFFER_BIT);
-  setFrameUniforms(meshProgram_, frame);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, frame.shadowed ? shadows_->texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
   drawBatches(opaque_, false);
   for (const auto& [skin, l] : skinnedOpaque_) drawSkinned(*skin, l, false);
   drawSky(frame);
-  drawBlended(frame);
+  drawBlended();
   stats_.particles = particles_->draw(*camera, frame.viewProjection, frame.horizon,
                                       Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd),
                                       stats_.drawCalls);
@@ -692,6 +722,7 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);
+  frame_ = nullptr;
 }
 
 }  // namespace engine

@@ -118,16 +118,25 @@ class SceneRenderer {
   unsigned gpuTexture(const std::shared_ptr<const Texture>& texture);
   void collect(const Frame& frame);
   void drawSky(const Frame& frame);
-  void setFrameUniforms(unsigned program, const Frame& frame);
+  // The program of a look's variant (built on first use, this frame's uniforms set), made current.
+  unsigned program(bool shadowPass, const Look& look, bool skinned);
   void drawBatches(const Batches& batches, bool shadowPass);
   void drawSkinned(const SkinnedMeshRenderer& skin, const Look& look, bool shadowPass);
-  void drawBlended(const Frame& frame);
-  void applyLook(unsigned program, const Look& look, bool shadowPass, bool blended);
+  void drawBlended();
+  // Face culling, program, texture and blending for a look; the program, or 0 when it did not build.
+  unsigned applyLook(const Look& look, bool shadowPass, bool blended, bool skinned);
   void upload(GpuMesh& mesh, const Instance* instances, size_t count);
   void resolveTarget(const Vec2& viewport);
 
   bool ready_ = false;
-  unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  struct Program {
+    unsigned id = 0;
+    uint64_t frame = 0;  // the frame whose uniforms it holds
+  };
+  std::unordered_map<int, Program> programs_;
+  const Frame* frame_ = nullptr;  // while drawing
+  uint64_t framesDrawn_ = 0;
+  unsigned skyProgram_ = 0, skyVao_ = 0;
   std::array<GpuMesh, 5> primitives_{};
   std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, std::pair<std::shared_ptr<const Texture>, unsigned>> textures_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/client.hpp"
+#include "engine/fx/particle_effect.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/graphics/mesh.hpp"
+#include "engine/model/model.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/window.hpp"
@@ -47,6 +50,7 @@ class SceneRenderTest : public ::testing::Test {
       build(s);
     });
     ASSERT_TRUE(world.engine().loadScene("View"));
+    frame();  // the scene is built at the start of the next frame
   }
 
   // The frame's pixels; read before presenting, as screenshots are.
@@ -130,6 +134,81 @@ TEST_F(SceneRenderTest, AMarkerGlowsFromOutsideAndLeavesTheViewClearFromInside) 
   EXPECT_LT(engine::distance(colourAt(frame(), {0, 0, 0}), ground), 0.04f);
   box->surface = engine::Surface::Lit;
   EXPECT_GT(engine::distance(colourAt(frame(), {0, 0, 0}), ground), 0.15f);
+}
+
+TEST_F(SceneRenderTest, FireGlowsOverTheGroundAndSmokeDarkensIt) {
+  engine::ParticleEffect* fire = nullptr;
+  engine::ParticleEffect* smoke = nullptr;
+  show([&](engine::Scene& s) {
+    auto puffs = [&](const char* name, Vec3 at, Color start, engine::ParticleEffect::Blend blend) {
+      engine::GameObject* g = s.createObject(name);
+      g->transform().setPosition(at);
+      auto* e = g->addComponent<engine::ParticleEffect>();
+      e->loop = true;
+      e->startSpeed = 0.3f;
+      e->startSize = 3;
+      e->emissionRate = 40;
+      e->startColor = start;
+      e->endColor = start;
+      e->blend = blend;
+      return e;
+    };
+    fire = puffs("Fire", {-6, 4, 0}, Color(1, 0.5, 0.1, 0.9f), engine::ParticleEffect::Blend::Additive);
+    smoke = puffs("Smoke", {6, 4, 0}, Color(0.05f, 0.05f, 0.05f, 0.9f), engine::ParticleEffect::Blend::Alpha);
+  });
+  renderer().quality.shadowMapSize = 0;
+  fire->setEnabled(false);
+  smoke->setEnabled(false);
+  const engine::Pixels bare = frame();
+  fire->setEnabled(true);
+  smoke->setEnabled(true);
+  for (int i = 0; i < 30; ++i) frame();
+  const engine::Pixels burning = frame();
+  EXPECT_GT(renderer().stats().particles, 20);
+  EXPECT_GT(brightnessAt(burning, {-6, 4, 0}), brightnessAt(bare, {-6, 4, 0}) + 0.3f);
+  EXPECT_LT(brightnessAt(burning, {6, 4, 0}), brightnessAt(bare, {6, 4, 0}) - 0.3f);
+  EXPECT_NEAR(brightnessAt(burning, {0, 0, 0}), brightnessAt(bare, {0, 0, 0}), 0.03f) << "ground between them";
+}
+
+TEST_F(SceneRenderTest, ModelsAreDrawnInTheirColoursAndASkinWhereItsBonesPutIt) {
+  engine::GameObject* person = nullptr;
+  show([&](engine::Scene& s) {
+    engine::GameObject* car = s.createObject("Car");
+    ASSERT_NE(engine::attachModel(*car, "car"), nullptr);
+    car->transform().setLocalScale({2, 2, 2});
+    person = s.createObject("Person");
+    ASSERT_NE(engine::attachModel(*person, "figure"), nullptr);
+    person->transform().setPosition({10, 0, 0});
+    person->transform().setLocalScale({4, 4, 4});
+  });
+  // Colours as the sun shows them, with no shadow of the body over the arm.
+  renderer().quality.shadowMapSize = 0;
+  // The car's bonnet, in front of the cabin, shows its red paint.
+  const Vec3 bonnet = colourAt(frame(), {0, 0, 3});
+  EXPECT_GT(bonnet.x, 2 * bonnet.y);
+  EXPECT_GT(bonnet.x, 2 * bonnet.z);
+
+  // The left arm raised to point ahead: the forearm, drawn skinned on the GPU, is seen where its
+  // bones put its vertices, over ground that showed grey before.
+  std::vector<engine::SkinnedMeshRenderer*> skins = person->getComponentsInChildren<engine::SkinnedMeshRenderer>();
+  ASSERT_EQ(skins.size(), 3u);
+  const engine::SkinnedMeshRenderer& flesh = *skins[1];
+  person->transform().find("Figure/Hips/Spine/Arm.L")->setLocalRotation(engine::euler({-90, 0, 0}));
+  Vec3 forearm(0);
+  int vertices = 0;
+  for (size_t v = 0; v < flesh.mesh->joints.size(); ++v)
+    if (flesh.mesh->joints[v][0] == 3) {
+      forearm += flesh.skinnedPosition(v);
+      ++vertices;
+    }
+  ASSERT_GT(vertices, 0);
+  forearm /= static_cast<float>(vertices);
+  person->transform().find("Figure/Hips/Spine/Arm.L")->setLocalRotation(engine::Quat(1, 0, 0, 0));
+  const Vec3 ground = colourAt(frame(), forearm);
+  EXPECT_NEAR(ground.x, ground.z, 0.03f) << "grey ground where the arm will be";
+  person->transform().find("Figure/Hips/Spine/Arm.L")->setLocalRotation(engine::euler({-90, 0, 0}));
+  const Vec3 arm = colourAt(frame(), forearm);
+  EXPECT_GT(arm.x - arm.z, 0.08f) << "skin over the ground";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/render/render_system.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/settings.hpp"
+#include "engine/render/gl.hpp"
 #include "engine/render/platform_overlay.hpp"
 
 namespace engine {
@@ -9,13 +11,24 @@ namespace {
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// What a slower machine may turn down: --set shadowMapSize=0 (or 1024), shadowDistance=40,
-// msaaSamples=0.
+// What a slower machine may turn down: --set shadowMapSize=0 (or 512), shadowDistance=40,
+// msaaSamples=0. Mesa's software renderer (no graphics card, or a virtual display) starts lower:
+// multisampling triples its frame time and a large shadow map doubles it.
 RenderQuality qualityFromSettings() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("Software") != std::string::npos;
   RenderQuality q;
-  q.shadowMapSize = std::max(0, Settings::getInt("shadowMapSize", q.shadowMapSize));
-  q.msaaSamples = std::max(0, Settings::getInt("msaaSamples", q.msaaSamples));
-  q.shadowDistance = static_cast<float>(std::max(0, Settings::getInt("shadowDistance", static_cast<int>(q.shadowDistance))));
+  if (software) {
+    q.shadowMapSize = 1024;
+    q.msaaSamples = 0;
+  }
+  q.shadowMapSize = Settings::getInt("shadowMapSize", q.shadowMapSize, 0, 8192);
+  q.msaaSamples = Settings::getInt("msaaSamples", q.msaaSamples, 0, 16);
+  q.shadowDistance = static_cast<float>(Settings::getInt("shadowDistance", static_cast<int>(q.shadowDistance), 0, 1000));
+  log("Renderer ", name, ": shadow map ", q.shadowMapSize, ", shadows to ", q.shadowDistance, " m, ", q.msaaSamples,
+      " samples per pixel");
   return q;
 }
 }  // namespace

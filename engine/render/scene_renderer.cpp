@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxJoints = 64;
+constexpr float kFlatSlab = 0.3f;  // metres: thinner level things cast no shadow
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
@@ -433,8 +434,10 @@ void SceneRenderer::collect(const Frame& frame) {
     const float radius = 0.5f * glm::length(size) * stretch;
     const bool blended = r->surface == Surface::Marker || r->color.a < 1.0f;
     const bool seen = distance(centre, frame.eye) - radius < far && inside(planes, centre, radius);
+    // A flat slab (ground, road, pavement, water) throws no shadow worth filling the map for.
+    const float height = std::fabs(world[0].y) * size.x + std::fabs(world[1].y) * size.y + std::fabs(world[2].y) * size.z;
     const bool casts = frame.shadowed && !blended && r->castShadows && r->surface == Surface::Lit &&
-                       inside(lightPlanes, centre, radius);
+                       height > kFlatSlab && inside(lightPlanes, centre, radius);
     if (!seen) ++stats_.culled;
     if (!seen && !casts) continue;
 
@@ -719,6 +722,10 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+  // The shadow map is not left bound for sampling while the next frame draws into it.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);

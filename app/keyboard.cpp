@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
+#include "frontend/consent_script.hpp"
 #include "frontend/main_menu.hpp"
 #include "level/game_setup.hpp"
 #include "level/hudscript.hpp"
@@ -34,6 +35,7 @@ const std::vector<KeyAction>& keyActions() {
   using Setup = game::GameSetup::Op;
   using Menu = game::MainMenu::Op;
   using P = PadButton;
+  using Consent = game::ConsentScript::Op;
   static const std::vector<KeyAction> actions = {
       {KeyCode::W, {}, {"GasBtn", "Forward"}, "drive forward / fly forward", {}, {P::RightTrigger, P::StickUp}},
       {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse", {}, {P::LeftTrigger, P::StickDown}},
@@ -44,9 +46,9 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly", {}, {P::Y}},
       {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume", {}, {P::Start}},
       {KeyCode::Return,
-       {Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
+       {Consent::Yes, Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
        {},
-       "skip / play / next level",
+       "OK / skip / play / next level",
        {}, {P::A}},
       {KeyCode::R, {Hud::onRetryPressed, Setup::btn_restart}, {}, "retry the level", {}, {P::X}},
       {KeyCode::M, {Hud::onMenuPressed, Setup::btn_main}, {}, "back to the menu", {}, {P::Back}},
@@ -187,7 +189,7 @@ void Keyboard::beforeFrame(float seconds) {
     return;
   }
   if (!pushed)
-    for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+    for (engine::Widget* w : engine::Canvas::keyReachableWidgets())
       if (auto* stick = dynamic_cast<engine::Joystick*>(w); stick && stick->interactable && !stick->isHeld()) {
         pushed = stick;
         pushedStick_ = stick;
@@ -213,7 +215,7 @@ void Keyboard::keyChanged(KeyCode key, bool down) {
   }
   for (const KeyAction& a : keyActions()) {
     if (a.key != key || a.holdControls.empty()) continue;
-    for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+    for (engine::Widget* w : engine::Canvas::keyReachableWidgets()) {
       if (!holdable(*w)) continue;
       const std::string& name = w->gameObject().name();
       for (const std::string& wanted : a.holdControls)

@@ -224,11 +224,12 @@ void buildMainMenu(Scene& scene) {
   loading->AdIconPanel = adIconPanel;
 
   // The consent dialog sits over everything until it is answered; its dimmed backdrop catches
-  // presses, so the menu behind cannot be used before the answer.
+  // presses and keys, so the menu behind cannot be used before the answer (Enter is OK).
   GameObject* consent = object(canvas, "Consent");
   auto* consentScript = consent->addComponent<game::ConsentScript>();
   GameObject* dialog = box(canvas, "ConsentDialog", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.55f});
   engine::rectTransformOf(*dialog).stretch();
+  dialog->getComponent<Image>()->modal = true;
   Image* dialogBg = image(dialog, "Background", {0.5f, 0.5f}, {0, 0}, {760, 420}, Color::white());
   GameObject* dialogBox = &dialogBg->gameObject();
   label(dialogBox, "Message",

@@ -71,7 +71,7 @@ void ConsentScript::IntailizeDialog(int id) {
 
 const engine::Operations& ConsentScript::operations() const {
   static const engine::Operations table = engine::Operations(Component::operations())
-                                              .add("Yes", &ConsentScript::Yes)
+                                              .add(Op::Yes, &ConsentScript::Yes)
                                               .add("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy)
                                               .add("ShowConsentDialog", &ConsentScript::ShowConsentDialog)
                                               .add("IntailizeDialog", &ConsentScript::IntailizeDialog);

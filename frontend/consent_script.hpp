@@ -36,6 +36,10 @@ class ConsentScript : public engine::Component {
   };
   enum class Art { own, firstGroup, secondGroup, firstPartner, secondPartner };
 
+  struct Op {
+    static constexpr const char* Yes = "Yes";
+  };
+
   brand selectedBrand = brand::orvik;
   std::vector<std::string> privacyPolicyLink;
   engine::Ref<engine::GameObject> dialog;

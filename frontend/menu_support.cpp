@@ -36,8 +36,8 @@ void MenuScreen::click() {
 void MenuScreen::backKeyGoesBack() {
   if (!engine::Input::getKeyUp(engine::kBackKey)) return;
   click();
-  if (engine::Application::platform() == "Android")
-    engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
+  // Esc on the desktop is the phone's back key.
+  engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
 }
 
 }  // namespace game

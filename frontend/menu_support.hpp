@@ -38,7 +38,7 @@ class MenuScreen : public engine::Component {
  protected:
   // buttonSound once through the audio source on the screen's object.
   void click();
-  // The back key plays the click and, on Android, goes back one scene in build order.
+  // The back key (Esc) plays the click and goes back one scene in build order.
   void backKeyGoesBack();
 
  private:

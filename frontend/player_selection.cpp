@@ -23,6 +23,7 @@ void PlayerSelection::awake() {
 }
 
 void PlayerSelection::update() {
+  backKeyGoesBack();
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coins) coins->text = std::to_string(cash);
 

@@ -92,7 +92,11 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
 
   std::vector<std::pair<Widget*, std::string>> labels;
   ImDrawList* d = ui.drawList();
+  const auto keyReachable = Canvas::keyReachableWidgets();
+  const Widget* firstReachable = keyReachable.empty() ? nullptr : keyReachable.front();
+  bool reachable = false;
   for (Widget* w : Canvas::allVisibleWidgets()) {
+    reachable = reachable || w == firstReachable;
     // Inside a masking scroll view only the part within its box shows.
     const std::optional<Rect> clip = clipRectOf(*w);
     if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
@@ -102,7 +106,7 @@ void WidgetPainter::paint(UiRenderer& ui, const Vec2& windowPixels, const Vec2& 
     }
     paintWidget(ui, w, pointer);
     if (clip) d->PopClipRect();
-    if (keyLabel && w->handlesPointer())
+    if (keyLabel && reachable && w->handlesPointer())
       if (std::string label = keyLabel(*w); !label.empty()) labels.emplace_back(w, std::move(label));
   }
   // Key names go over everything of their control (its label text comes after it in the hierarchy).

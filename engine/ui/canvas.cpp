@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/ui/event_system.hpp"
 
@@ -50,6 +51,16 @@ std::vector<Widget*> Canvas::allVisibleWidgets() {
     auto part = c->visibleWidgets();
     out.insert(out.end(), part.begin(), part.end());
   }
+  return out;
+}
+
+std::vector<Widget*> Canvas::keyReachableWidgets() {
+  std::vector<Widget*> out = allVisibleWidgets();
+  for (auto it = out.rbegin(); it != out.rend(); ++it)
+    if ((*it)->modal) {
+      out.erase(out.begin(), std::prev(it.base()));
+      break;
+    }
   return out;
 }
 

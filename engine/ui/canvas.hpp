@@ -20,6 +20,8 @@ class Canvas : public Component {
   std::vector<Widget*> visibleWidgets();
   // Every shown widget of every canvas, back to front.
   static std::vector<Widget*> allVisibleWidgets();
+  // The shown widgets a key can reach: all of them, or from the topmost shown modal backdrop on.
+  static std::vector<Widget*> keyReachableWidgets();
 
   // Reference screen <-> window pixels (bottom-left origin, y up). The reference screen is
   // scaled uniformly to fit the window and centred, so widgets keep their shape on any aspect.

@@ -97,7 +97,7 @@ void EventSystem::beginFrame() {
   if (!input->anyKeyDown()) return;
   // Buttons with a key: the topmost shown one for each key takes it, as a press there would.
   std::vector<KeyCode> taken;
-  const auto widgets = Canvas::allVisibleWidgets();
+  const auto widgets = Canvas::keyReachableWidgets();
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     auto* b = dynamic_cast<Button*>(*it);
     if (!b || b->shortcut == KeyCode::None || !b->interactable || !input->getKeyDown(b->shortcut)) continue;

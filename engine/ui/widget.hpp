@@ -17,6 +17,9 @@ class Widget : public Component {
  public:
   // Whether the widget catches pointers over its box (and so hides what lies under it).
   bool raycastTarget = true;
+  // The backdrop of a modal dialog: while it shows, only what is drawn after it (the dialog
+  // itself) takes keys and shows key names; what lies behind answers nothing.
+  bool modal = false;
 
   RectTransform& rectTransform() { return rectTransformOf(gameObject()); }
   Rect screenRect() { return rectTransform().screenRect(); }

@@ -222,16 +222,11 @@ TEST_F(MissionScreenTest, UnlockingEverythingCostsThePriceAndHidesTheOfferNextFr
   EXPECT_TRUE(locked(screen->levelsContent[1].get())) << "new missions open when the screen is next entered";
 }
 
-TEST_F(MissionScreenTest, BackKeyLeavesTheScreenOnlyOnAndroid) {
+TEST_F(MissionScreenTest, BackKeyGoesToTheSceneBeforeOnEveryPlatform) {
   openMissions();
   input().tapKey(engine::kBackKey);
-  step();
-  EXPECT_EQ(sceneAfterFrame(), "Missions");
-  EXPECT_EQ(engine().system<engine::AudioSystem>().recorder()->count("click"), 1) << "only the click";
-
-  engine::Application::setPlatform("Android");
-  input().tapKey(engine::kBackKey);
   step(2);
+  EXPECT_EQ(engine().system<engine::AudioSystem>().recorder()->count("click"), 1);
   EXPECT_EQ(engine().activeScene().name(), "LevelSelection") << "the scene before it in build order";
 }
 

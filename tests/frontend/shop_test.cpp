@@ -148,6 +148,14 @@ TEST_F(CarouselTest, SelectingCopiesThePositionIntoTheLevelChoiceAndLoadsTheScen
   EXPECT_EQ(sceneAfterFrame(), "Next");
 }
 
+TEST_F(CarouselTest, BackKeyGoesBackToTheMenu) {
+  addScene("Menu");
+  openCarousel();
+  input().tapKey(engine::kBackKey);
+  step(2);
+  EXPECT_EQ(engine().activeScene().name(), "Menu");
+}
+
 TEST_F(CarouselTest, FreeCoinsOfferHidesTheVehicleUntilTheVideoPays) {
   AdProbe ads;
   openCarousel();

@@ -211,4 +211,34 @@ TEST_F(UiTest, PointerFromInputClicksButtonInTheInputPhase) {
   world.step();
   EXPECT_EQ(clicks, 2);
 }
+
+TEST_F(UiTest, AShownModalBackdropKeepsKeysFromWhatLiesBehindIt) {
+  auto& input = world.engine().system<InputSystem>();
+  Button* behind = button("Play", {600, 300}, {100, 100});
+  GameObject* backdrop = widgetObject("Backdrop", nullptr, {0, 0}, {0, 0}, {1280, 720});
+  backdrop->addComponent<Image>()->modal = true;
+  Button* ok = button("OK", {600, 300}, {100, 100}, &backdrop->transform());
+  Button* elsewhere = button("Other", {100, 100}, {50, 50});  // another key, drawn after, still behind
+  int played = 0, confirmed = 0, other = 0;
+  behind->onClick.addListener([&] { ++played; });
+  ok->onClick.addListener([&] { ++confirmed; });
+  elsewhere->onClick.addListener([&] { ++other; });
+  behind->shortcut = ok->shortcut = KeyCode::Return;
+  elsewhere->shortcut = KeyCode::Escape;
+  backdrop->transform().setAsLastSibling();  // the dialog over the other button too
+  EXPECT_EQ(Canvas::keyReachableWidgets().front(), backdrop->getComponent<Image>());
+
+  input.tapKey(KeyCode::Return);
+  input.tapKey(KeyCode::Escape);
+  world.step();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(played, 0) << "the key went through the dialog";
+  EXPECT_EQ(other, 0);
+
+  backdrop->setActive(false);  // answered: the screen behind takes its keys again
+  input.tapKey(KeyCode::Return);
+  world.step();
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(confirmed, 1);
+}
 }  // namespace

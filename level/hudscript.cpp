@@ -316,6 +316,8 @@ void hudscript::DisplayLevelComplete() {
   setShown(levelComplete, true);
   setShown(gameScreen, false);
   if (auto m = motivationFor(gameData::GetCoins())) setText(motivationText, *m);
+  if (state::LevelSelection::LevelSelect >= kLastLevel)
+    setText(motivationText, "All four missions complete! The bonus levels are open.");
   gameData::UnlockProgress(state::LevelSelection::LevelSelect, state::MissionSelection::MissionSelect);
   engine::log("LevelOpen", engine::Prefs::getInt(keys::levelOpen, 0));
   engine::log("MissionOpen", engine::Prefs::getInt(keys::missionOpen, 0));
@@ -401,6 +403,8 @@ void hudscript::RestartGameAfterRewarded() {
 }
 
 void hudscript::onNextPressed() {
+  // After the last level the game is over: its complete panel was the last screen.
+  if (state::LevelSelection::LevelSelect >= kLastLevel) return onMenuPressed();
   click();
   state::LevelSelection::LevelSelect += 1;
   engine::SceneManager::loadSceneAsync(scenes::kLoading);

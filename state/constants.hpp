@@ -74,10 +74,14 @@ class Constants : public engine::Component {
   void start() override { pickupCount = 0; }
 };
 
+inline constexpr int kMissionCount = 4, kLevelsPerMission = 5;
+// The game's last level: completing it completes every mission.
+inline constexpr int kLastLevel = kMissionCount * kLevelsPerMission;
+
 // Global level number of a level within a mission, 1..20 for the game's 4 missions of 5.
-inline int globalLevel(int mission, int levelInMission) { return (mission - 1) * 5 + levelInMission; }
+inline int globalLevel(int mission, int levelInMission) { return (mission - 1) * kLevelsPerMission + levelInMission; }
 
 // The mission a global level belongs to.
-inline int missionOf(int level) { return (level - 1) / 5 + 1; }
+inline int missionOf(int level) { return (level - 1) / kLevelsPerMission + 1; }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "state/game_data.hpp"
 
 #include "engine/store/key_value_store.hpp"
+#include "state/constants.hpp"
 
 namespace game {
 
@@ -41,7 +42,9 @@ void gameData::UnlockProgress(int level, int mission) {
   const int32_t nextLevel = engine::saturatingAdd(level, 1), nextMission = engine::saturatingAdd(mission, 1);
   if (Prefs::getInt(keys::levelOpen, 0) < nextLevel) Prefs::setInt(keys::levelOpen, nextLevel);
   // The level itself decides, not the possibly raised "LevelOpen".
-  if (level % 5 == 0 && Prefs::getInt(keys::missionOpen, 0) < nextMission) Prefs::setInt(keys::missionOpen, nextMission);
+  if (level % kLevelsPerMission == 0 && Prefs::getInt(keys::missionOpen, 0) < nextMission)
+    Prefs::setInt(keys::missionOpen, nextMission);
+  if (level >= kLastLevel) Prefs::setInt(keys::bonusUnlock, 1);
 }
 
 }  // namespace game

@@ -64,7 +64,8 @@ class gameData {
 
   // After global level `level` is completed with mission `mission` selected: "LevelOpen" rises to
   // level + 1 and, after the last level of a mission, "MissionOpen" rises to mission + 1. Nothing
-  // here ever lowers either value, so replaying an old level changes nothing.
+  // here ever lowers either value, so replaying an old level changes nothing. Completing the last
+  // level (every mission done) opens the bonus levels: "bonus_unlock" 1.
   static void UnlockProgress(int level, int mission);
 };
 

@@ -157,12 +157,21 @@ TEST_F(HudTest, TimeUpIsShownOnceAndNotRevived) {
   EXPECT_TRUE(g.hud->timeupOnce);
 }
 
-TEST_F(HudTest, NextRetryAndMenu) {
-  g.load(20);
+TEST_F(HudTest, NextLoadsTheNextLevelAndAfterTheLastOneTheMenu) {
+  g.load(19);
   g.hud->onNextPressed();
-  EXPECT_EQ(LevelSelection::LevelSelect, 21);
+  EXPECT_EQ(LevelSelection::LevelSelect, 20);
   g.world.step(3);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoadingScene");
+
+  g.load(20);
+  g.hud->DisplayLevelComplete();
+  EXPECT_EQ(g.hud->motivationText->text, "All four missions complete! The bonus levels are open.");
+  EXPECT_EQ(engine::Prefs::getInt("bonus_unlock", 0), 1);
+  g.hud->onNextPressed();
+  EXPECT_EQ(LevelSelection::LevelSelect, 20) << "there is no level 21";
+  g.world.step(3);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
 }
 
 TEST_F(HudTest, FlyThenDrive) {

@@ -113,6 +113,7 @@ TEST_F(GameDataTest, ProgressUnlockRule) {
     gameData::UnlockProgress(c.level, c.mission);
     EXPECT_EQ(Prefs::getInt("LevelOpen", -1), c.expectLevelOpen) << "level " << c.level;
     EXPECT_EQ(Prefs::getInt("MissionOpen", -1), c.expectMissionOpen) << "level " << c.level;
+    EXPECT_EQ(Prefs::getInt("bonus_unlock", 0), c.level == 20 ? 1 : 0) << "only the last level opens the bonus levels";
   }
 }
 

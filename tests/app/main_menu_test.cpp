@@ -11,6 +11,7 @@
 #include "engine/image/texture.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/window.hpp"
+#include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
@@ -77,10 +78,22 @@ TEST_F(MainMenuTest, StartsOnTheMenuShowsItAndPlayLoadsTheNextScene) {
   for (size_t i = 0; i + 3 < p.size(); i += 4) colours.insert(p[i] | p[i + 1] << 8 | p[i + 2] << 16);
   EXPECT_GT(colours.size(), 100u) << "a sky, buttons and texts, not a blank window";
 
-  // A first launch asks for consent over the menu; the player answers it first.
-  if (engine::GameObject* dialog = engine::GameObject::find("ConsentDialog"))
-    if (engine::Transform* ok = dialog->transform().findInDescendants("OK"))
-      if (auto* b = ok->gameObject().getComponent<engine::Button>()) click(*b);
+  // A first launch asks for consent over the menu; Enter answers the dialog (its OK), and does not
+  // press PLAY behind it.
+  engine::GameObject* dialog = engine::GameObject::find("ConsentDialog");
+  ASSERT_TRUE(dialog && dialog->activeInHierarchy());
+  SDL_Event key{};
+  key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  key.key.keysym.sym = SDLK_RETURN;
+  key.type = SDL_KEYDOWN;
+  SDL_PushEvent(&key);
+  run(1);
+  key.type = SDL_KEYUP;
+  SDL_PushEvent(&key);
+  run(3);
+  EXPECT_EQ(world.engine().activeScene().name(), "MainMenu") << "Enter went through the dialog to PLAY";
+  EXPECT_FALSE(dialog->activeInHierarchy());
+  EXPECT_EQ(engine::Prefs::getInt("setConsent", 0), 1);
 
   engine::GameObject* play = engine::GameObject::find("Play");
   ASSERT_TRUE(play);

@@ -1,5 +1,7 @@
 #include "engine/fx/particle_effect.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -19,6 +21,7 @@ void ParticleEffect::play() {
   time_ = 0;
   stoppedAt_ = -1;
   playing_ = true;
+  path_.clear();
 }
 
 void ParticleEffect::stop() {
@@ -50,6 +53,21 @@ void ParticleEffect::onEnable() {
 void ParticleEffect::update() {
   if (playing_) time_ += Time::deltaTime();
   if (playing_ && !isAlive()) playing_ = false;
+  if (!playing_ || simulationSpace != Space::World) {
+    path_.clear();
+    return;
+  }
+  if (path_.empty() || path_.back().time < time_) path_.push_back({time_, transform().position()});
+  while (path_.size() > 2 && path_[1].time < time_ - lifetime) path_.pop_front();
+}
+
+Vec3 ParticleEffect::originAt(float t) const {
+  if (simulationSpace != Space::World || path_.empty()) return transform().position();
+  if (t <= path_.front().time) return path_.front().position;
+  auto b = std::lower_bound(path_.begin(), path_.end(), t, [](const Sample& s, float v) { return s.time < v; });
+  if (b == path_.end()) return transform().position();
+  const Sample& a = *(b - 1);
+  return a.position + (b->position - a.position) * ((t - a.time) / std::max(b->time - a.time, 1e-6f));
 }
 
 std::vector<ParticleEffect::Puff> ParticleEffect::puffs() const {
@@ -59,7 +77,6 @@ std::vector<ParticleEffect::Puff> ParticleEffect::puffs() const {
   const float interval = 1.0f / emissionRate;
   const int first = std::max(0, static_cast<int>(std::floor((time_ - lifetime) / interval)));
   const int last = static_cast<int>(std::floor(emitEnd / interval));
-  const Vec3 origin = transform().position();
   for (int i = first; i <= last; ++i) {
     const float born = i * interval;
     const float age = time_ - born;
@@ -69,7 +86,7 @@ std::vector<ParticleEffect::Puff> ParticleEffect::puffs() const {
     const Vec3 dir = normalized(Vec3(std::cos(yaw) * std::sqrt(1 - up * up), up, std::sin(yaw) * std::sqrt(1 - up * up)));
     const float k = age / lifetime;
     Puff p;
-    p.position = origin + dir * startSpeed * age + Vec3(0, -0.5f * gravity * age * age, 0);
+    p.position = originAt(born) + dir * startSpeed * age + Vec3(0, -0.5f * gravity * age * age, 0);
     p.size = startSize * (1 + k);
     p.color = {startColor.r + (endColor.r - startColor.r) * k, startColor.g + (endColor.g - startColor.g) * k,
                startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};

@@ -2,6 +2,7 @@
 // A burst or stream of puffs (smoke, sparks, explosions). Visual only: nothing in the simulation
 // reads it. The puffs are a pure function of the effect's time and seed, so a screenshot of a
 // given frame is always the same.
+#include <deque>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -31,6 +32,10 @@ class ParticleEffect : public Component {
   // onto it as light (fire, sparks, muzzle flashes).
   enum class Blend { Alpha, Additive };
   Blend blend = Blend::Alpha;
+  // Where a puff stays once born: with the emitter (a flame on an exhaust), or where the emitter
+  // was when it was born, so a moving emitter leaves a trail (a flight trail, smoke off a wreck).
+  enum class Space { Local, World };
+  Space simulationSpace = Space::Local;
 
   void play();
   void stop();  // no new puffs; the living ones run out
@@ -46,9 +51,17 @@ class ParticleEffect : public Component {
   void update() override;
 
  private:
+  // The emitter's position at the end of each recent frame (world space only), as far back as
+  // the oldest living puff.
+  struct Sample {
+    float time;
+    Vec3 position;
+  };
+  Vec3 originAt(float time) const;
   float time_ = 0;
   float stoppedAt_ = -1;  // time emission ended early, or -1
   bool playing_ = false;
+  std::deque<Sample> path_;
 };
 
 }  // namespace engine

@@ -76,6 +76,35 @@ TEST_F(FxTest, ParticleEffectLivesForEmissionPlusLifetime) {
   EXPECT_TRUE(fx->puffs().empty());
 }
 
+TEST_F(FxTest, AMovingEmitterLeavesATrailInWorldSpaceAndCarriesItsPuffsInLocalSpace) {
+  for (auto space : {ParticleEffect::Space::Local, ParticleEffect::Space::World}) {
+    GameObject* g = GameObject::create("trail");
+    auto* fx = g->addComponent<ParticleEffect>();
+    fx->loop = true;
+    fx->lifetime = 2.0f;
+    fx->emissionRate = 20;
+    fx->startSpeed = 0;
+    fx->simulationSpace = space;
+    // One second flying along +X at 10 m/s.
+    for (int i = 1; i <= 60; ++i) {
+      g->transform().setPosition({i / 6.0f, 0, 0});
+      world.step(1);
+    }
+    float nearest = 1e9f, farthest = -1e9f;
+    for (const auto& p : fx->puffs()) {
+      nearest = std::min(nearest, p.position.x);
+      farthest = std::max(farthest, p.position.x);
+    }
+    if (space == ParticleEffect::Space::World) {
+      EXPECT_NEAR(nearest, 0.0f, 0.3f) << "the first puff stays where it was born";
+      EXPECT_NEAR(farthest, 10.0f, 0.55f) << "the newest, born within the last twentieth of a second, by the emitter";
+    } else {
+      EXPECT_NEAR(nearest, 10.0f, 1e-3f) << "every puff goes with the emitter";
+      EXPECT_NEAR(farthest, 10.0f, 1e-3f);
+    }
+  }
+}
+
 // A body that records what the control hands it each physics step.
 class Body : public Component, public ThirdPersonMoveTarget {
  public:

@@ -18,7 +18,8 @@ void PlayerIndex::showOwned() {
 }
 
 void PlayerIndex::update() {
-  if (Prefs::getInt("P" + name(), 0) != 0) {
+  // A free vehicle is everyone's from the start: nothing to buy.
+  if (price <= 0 || Prefs::getInt("P" + name(), 0) != 0) {
     showOwned();
     return;
   }

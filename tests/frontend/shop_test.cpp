@@ -302,6 +302,16 @@ TEST_F(FrontendTest, SingleSceneCardIsBoughtWithCashAndOpensTheMissionPanel) {
   EXPECT_EQ(game::Constants::selectedCharacter, 2);
   EXPECT_TRUE(menu->missionSelection->activeSelf());
   EXPECT_FALSE(menu->playerSelection->activeSelf());
+
+  // A free card offers no BUY: it can be chosen at once, with no cash at all.
+  card->price = 0;
+  card->gameObject().setName("Card1");
+  menu->playerSelection->setActive(true);
+  setPref(game::keys::cash, 0);
+  step();
+  EXPECT_FALSE(card->BuyBtn->activeSelf());
+  EXPECT_FALSE(card->Locked->activeSelf());
+  EXPECT_TRUE(card->Select->activeSelf());
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(FrontEndFlow, SingleSceneLayoutReachesTheLoadingSceneThroughItsPanels) {
 
   ASSERT_TRUE(game.click("PlayBtn"));
   EXPECT_EQ(game.object("PrivacyPolicyButton"), nullptr);
-  ASSERT_TRUE(game.click("PlayerSelection/Card1/BuyBtn"));
+  EXPECT_FALSE(game.object("PlayerSelection/Card1/BuyBtn")) << "the first card is free: no BUY";
   ASSERT_TRUE(game.click("PlayerSelection/Card1/Select"));
   EXPECT_EQ(game::Constants::selectedCharacter, 0);
   ASSERT_TRUE(game.click("MissionSelection/Mission1"));

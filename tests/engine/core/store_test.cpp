@@ -354,3 +354,57 @@ TEST(Store, AddingHoldsAtThe32BitLimits) {
   EXPECT_TRUE(again.addInt("missing", 3, 100));
   EXPECT_EQ(again.getInt("missing"), 103) << "the default is the base of a missing key";
 }
+
+// Each damaged file is kept under a name of its own: a later one never writes over an earlier
+// one, whatever kind of damage it has.
+TEST(Store, EveryDamagedFileIsKeptBesideTheOthers) {
+  test::TempDir dir;
+  const auto path = dir.path() / "prefs.sqlite";
+  auto suffixed = [&](const std::string& s) { return std::filesystem::path(path.string() + s); };
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // A real store, then damaged by hand.
+  auto fullStore = [&] {
+    KeyValueStore s(path);
+    for (int i = 0; i < 300; ++i) s.setInt("key" + std::to_string(i), i);
+  };
+  struct Case {
+    const char* damage;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"not a database", [&] { writeText(path, std::string(8192, '\x5a')); }},
+      {"a page overwritten",
+       [&] {
+         fullStore();
+         std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096);
+         f << std::string(4096, '\x5a');
+       }},
+      {"cut short",
+       [&] {
+         fullStore();
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+       }},
+  };
+  LogCapture log;
+  Log::setConsole(false);
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].damage);
+    cases[i].make();
+    kept.push_back(read(path));
+    KeyValueStore s(path);
+    const auto expected = suffixed(".damaged-" + std::to_string(i + 1));
+    EXPECT_EQ(s.movedAside(), expected);
+    EXPECT_TRUE(s.saving()) << s.trouble();
+    EXPECT_EQ(s.size(), 0u) << "an empty store replaces it";
+    EXPECT_TRUE(s.setInt("cash", static_cast<int32_t>(i)));
+    for (size_t k = 0; k < kept.size(); ++k)
+      EXPECT_EQ(read(suffixed(".damaged-" + std::to_string(k + 1))), kept[k]) << "file " << k + 1 << " kept as it was";
+  }
+  EXPECT_FALSE(std::filesystem::exists(suffixed(".damaged-4")));
+  Log::setConsole(true);
+}

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "level/enemy_ai_ranking.hpp"
 #include "tests/level/gameplay_fixture.hpp"
@@ -32,7 +33,100 @@ class VehicleRulesTest : public ::testing::Test {
     g.race->onCollisionEnter(c);
   }
   bool wrecked() const { return !g.car->transform().find("ChassisJoint(Clone)")->gameObject().activeSelf(); }
+  engine::Rigidbody* body() const { return g.car->getComponent<engine::Rigidbody>(); }
+  // Sends the car from p at velocity v, upright and facing +z, and lets physics take it.
+  void launch(const Vec3& p, const Vec3& v) {
+    g.car->transform().setPositionAndRotation(p, engine::identity());
+    body()->setVelocity(v);
+    body()->setAngularVelocity(Vec3(0, 0, 0));
+  }
+  // Brings the fly button out the way a level does (the last passenger picked up) and presses it.
+  void flyByTheHudsButton() {
+    auto* marker = g.spawner->pickupPoint.get();
+    ASSERT_TRUE(marker);
+    teleport(marker->transform().position());
+    ASSERT_TRUE(g.world.stepUntil([&] { return g.showing(g.hud->CarFlyBtn); }, 5));
+    ASSERT_TRUE(g.hud->CarFlyBtn->getComponent<engine::Button>()->press());
+    ASSERT_TRUE(g.flight->isActiveAndEnabled());
+  }
 };
+
+// Contacts made by physics, not reported by hand: the car's body rammed into a block, dropped on
+// the ground, pushed into a building while driving and while flying, and driven on its wheels.
+TEST_F(VehicleRulesTest, RealContactsCostHealthOrWreckByWhatTheyTouch) {
+  struct Case {
+    const char* what;
+    bool flying;
+    Vec3 from, velocity;
+    int cost;  // health lost
+    bool wreck;
+  };
+  // A block stands at (12.5, 94, -15), 6 long; a building's side faces -x at x = 26 around z = -15.
+  const Case cases[] = {
+      {"rammed into a block", false, {12.5f, 94, -25}, {0, 0, 8}, 1, false},
+      {"dropped on the ground", false, {0, 99, 60}, {0, -6, 0}, 1, false},
+      {"driven on its wheels", false, {0, 94, 60}, {0, 0, 8}, 0, false},
+      {"pushed into a building while driving", false, {22, 94, -15}, {8, 0, 0}, 0, false},
+      {"flown into a building", true, {22, 110, -15}, {8, 0, 0}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(1);
+    g.world.log().clear();
+    if (c.flying) flyByTheHudsButton();
+    launch(c.from, c.velocity);
+    g.seconds(1.5);
+    EXPECT_EQ(g.race->currentHealth, 10 - c.cost);
+    EXPECT_NEAR(g.hud->healthBarImg->fillAmount(), (10 - c.cost) / 10.0f, 1e-5f);
+    EXPECT_EQ(wrecked(), c.wreck);
+    EXPECT_EQ(g.world.log().contains("building collision"), c.wreck);
+  }
+}
+
+// The flying controls as a finger works them: the HUD's fly button, the lift lever held in the
+// band that keeps the last direction, and each arrow or up/down button held for a second.
+TEST_F(VehicleRulesTest, TheFlyingControlsButtonsFlyTheVehicle) {
+  struct Case {
+    const char* button;  // "" holds nothing
+    int climb;           // sign of the height change
+    float forward;       // distance covered along +z, at least
+    float forwardAtMost;
+    int turn;  // sign of the change in x of the heading
+  };
+  // Cruise covers 0.1 a physics step: 5 in a second.
+  const Case cases[] = {
+      {"", 0, 4.5f, 5.5f, 0},         {"Up", 1, 4.5f, 5.5f, 0},     {"Down", -1, 4.5f, 5.5f, 0},
+      {"Forward", 0, 5.5f, 9.0f, 0},  {"Brake", 0, -0.2f, 0.2f, 0}, {"Left", 0, 0.5f, 5.5f, -1},
+      {"Right", 0, 0.5f, 5.5f, 1},
+  };
+  start(1);
+  flyByTheHudsButton();
+  engine::Transform* controls = g.car->transform().find("FlyingCanvas");
+  ASSERT_TRUE(controls && controls->gameObject().activeInHierarchy()) << "the fly button shows the flying controls";
+  g.world.step();  // the controls start with the lever at neutral; then the finger moves it
+  g.flight->liftControls->setValue(0.4f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.button ? c.button : "nothing held");
+    launch(Vec3(0, 120, 100), Vec3(0, 0, 0));
+    engine::Button* button = nullptr;
+    if (*c.button) {
+      engine::Transform* t = controls->find(c.button);
+      ASSERT_TRUE(t) << c.button;
+      button = t->gameObject().getComponent<engine::Button>();
+      ASSERT_TRUE(button && button->hold());
+    }
+    g.seconds(1);
+    if (button) button->letGo();
+    const Vec3 p = g.car->transform().position();
+    const float rise = p.y - 120;
+    EXPECT_EQ(rise > 0.05f ? 1 : rise < -0.05f ? -1 : 0, c.climb) << rise;
+    EXPECT_GE(p.z - 100, c.forward);
+    EXPECT_LE(p.z - 100, c.forwardAtMost);
+    const float heading = g.car->transform().forward().x;
+    EXPECT_EQ(heading > 0.02f ? 1 : heading < -0.02f ? -1 : 0, c.turn) << heading;
+    EXPECT_FALSE(wrecked());
+  }
+}
 
 TEST_F(VehicleRulesTest, TenHitsFailTheLevelTwoSecondsLater) {
   start(1);

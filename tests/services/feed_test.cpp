@@ -236,6 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
                       t.server.serve("/img/a.png", full.substr(0, full.size() / 2), "image/png");
                     },
                     "is not a picture", true, 1, "icon_a.jpg"},
+        // An error page can be a picture too: a failed answer is never decoded, cached or shown.
+        FailureCase{"picture answered with an error",
+                    [](FeedTest& t) {
+                      test::HttpServer::Reply notFound;
+                      notFound.status = 404;
+                      notFound.body = test::ServicesFixture::png(8, 8, Color::red());
+                      notFound.contentType = "image/png";
+                      t.server.serve("/img/a.png", notFound);
+                    },
+                    "not downloaded: HTTP 404", true, 1, "icon_a.jpg"},
         FailureCase{"oversized picture",
                     [](FeedTest& t) {
                       engine::WebRequest::defaultLimits().maxBytes = 2000;

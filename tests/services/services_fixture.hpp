@@ -34,9 +34,16 @@ class ServicesFixture : public ::testing::Test {
     }
     return true;
   }
-  // Until every web request has ended.
+  // Until every web request has ended and none has started for a few frames: a routine handed
+  // an answer asks for the next thing in a later frame, so one quiet frame proves nothing.
   bool settle(double seconds = 120) {
-    return pump([&] { return world.engine().system<engine::WebRequests>().inFlight() == 0; }, seconds);
+    int quietFrames = 0;
+    return pump(
+        [&] {
+          quietFrames = world.engine().system<engine::WebRequests>().inFlight() == 0 ? quietFrames + 1 : 0;
+          return quietFrames >= 5;
+        },
+        seconds);
   }
 
   static std::string png(int w, int h, engine::Color c) {

@@ -60,7 +60,7 @@ class VehicleLevelDriver : public Driver {
     if (hud.CarFlyBtn && isShown(hud.CarFlyBtn))
       if (auto* fly = hud.CarFlyBtn->getComponent<engine::Button>(); fly && fly->interactable) {
         release(kit);
-        fly->press();
+        press(*fly);
         return;
       }
     GameObject* target = nullptr;
@@ -99,11 +99,11 @@ class VehicleLevelDriver : public Driver {
     // hold band and let go of both, so the vehicle coasts.
     if (lever) {
       if (h < kCruise - 4) {
-        lever->setValue(0.8f);
+        setLever(*lever, 0.8f);
       } else if (h > kCruise + 4) {
-        lever->setValue(0.3f);
+        setLever(*lever, 0.3f);
       } else if (lever->value() > 0.5f || lever->value() < 0.35f) {
-        lever->setValue(0.45f);
+        setLever(*lever, 0.45f);
         for (const char* b : {"Up", "Down"}) {
           hold(holdButton(flying, b), true);
           hold(holdButton(flying, b), false);
@@ -131,6 +131,7 @@ class VehicleLevelDriver : public Driver {
 class AutoplaySystem : public engine::System {
  public:
   AutoplayResult result = AutoplayResult::Playing;
+  bool driving = true;  // false: only watches for the outcome (a replay has the controls)
 
   void beginFrame() override {
     game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
@@ -146,7 +147,7 @@ class AutoplaySystem : public engine::System {
       finish(AutoplayResult::Lost, "level failed");
       return;
     }
-    driver().step(*hud);
+    if (driving) driver().step(*hud);
   }
 
  private:
@@ -173,7 +174,7 @@ class AutoplaySystem : public engine::System {
       finish(AutoplayResult::Lost, "level failed");
       return;
     }
-    robotLevels_.step(setup);
+    if (driving) robotLevels_.step(setup);
   }
   VehicleLevelDriver vehicle_;
   FightDriver fight_;
@@ -188,6 +189,8 @@ void startAutoplay(engine::Engine& engine) {
   engine.system<AutoplaySystem>();
   engine::log("Autoplay: the built-in player has the controls");
 }
+
+void watchOutcome(engine::Engine& engine) { engine.system<AutoplaySystem>().driving = false; }
 
 AutoplayResult autoplayResult(engine::Engine& engine) {
   auto* s = engine.findSystem<AutoplaySystem>();

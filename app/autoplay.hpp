@@ -19,6 +19,8 @@ enum class AutoplayResult { Playing, Won, Lost };
 
 // Starts the built-in player on this engine (it acts from the next frame on).
 void startAutoplay(engine::Engine& engine);
+// Watches for the level's outcome (as autoplayResult tells it) without playing.
+void watchOutcome(engine::Engine& engine);
 // Playing until the level's outcome panel shows.
 AutoplayResult autoplayResult(engine::Engine& engine);
 

@@ -41,7 +41,7 @@ void closeIn(engine::Joystick* stick, const GameObject& who, const Vec3& target,
     steerStick(stick, who.transform().position(), target);
     return;
   }
-  if (stick) stick->setAxes(0, 0);
+  if (stick) setStick(*stick, 0, 0);
   strike();
 }
 
@@ -76,7 +76,7 @@ void FightDriver::step(game::hudscript& hud) {
     if (gun && gun->isShooting) return;  // it stands while the volley goes
     GameObject* enemy = nearestEnemy(robot.transform().position());
     if (!enemy) {
-      if (stick) stick->setAxes(0, 0);
+      if (stick) setStick(*stick, 0, 0);
       return;
     }
     // A hit staggers the robot until it moves again: a step toward the enemy shakes it off.
@@ -93,7 +93,7 @@ void FightDriver::step(game::hudscript& hud) {
   engine::Joystick* stick = shownStick(fly->thirdPersonControls.get(), "LeftJoyStick");
   GameObject* enemy = nearestEnemy(hero->transform().position());
   if (!enemy) {
-    if (stick) stick->setAxes(0, 0);
+    if (stick) setStick(*stick, 0, 0);
     return;
   }
   // Fists for robots; a tank's hull keeps the hero further off, and his reach still finds it.

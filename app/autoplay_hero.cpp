@@ -38,7 +38,7 @@ void HeroLevelDriver::step(game::hudscript& hud) {
   };
   auto walkTo = [&](const Vec3& target, float close) {
     if (flatDistance(at, target) < close) {
-      if (walkStick) walkStick->setAxes(0, 0);
+      if (walkStick) setStick(*walkStick, 0, 0);
       return true;
     }
     steerStick(walkStick, at, target);
@@ -65,10 +65,10 @@ void HeroLevelDriver::step(game::hudscript& hud) {
         engine::Joystick* flyStick = shownStick(fly->flyinControls.get(), "FlyJoyStick");
         // Climb clear of the wall first, then straight across to the marker.
         const bool high = at.y > fly->maxHieght - 2;
-        if (flyStick) flyStick->setAxes(0, 0);
+        if (flyStick) setStick(*flyStick, 0, 0);
         if (!high) return;
         const float error = headingError(hero->transform(), finish);
-        if (flyStick) flyStick->setAxes(error > 5 ? 0.6f : (error < -5 ? -0.6f : 0), std::abs(error) < 30 ? 1.0f : 0.2f);
+        if (flyStick) setStick(*flyStick, error > 5 ? 0.6f : (error < -5 ? -0.6f : 0), std::abs(error) < 30 ? 1.0f : 0.2f);
         return;
       }
     }
@@ -84,7 +84,7 @@ void HeroLevelDriver::step(game::hudscript& hud) {
       return;
     case 2:
       if (walkTo(where("BatPickup"), 0.6f) || isShown(fly->weaponSwitchBtn)) {
-        if (walkStick) walkStick->setAxes(0, 0);
+        if (walkStick) setStick(*walkStick, 0, 0);
         if (tap(screen, "GrabBtn") || fly->batPicked) next();
       }
       return;
@@ -93,7 +93,7 @@ void HeroLevelDriver::step(game::hudscript& hud) {
       return;
     case 4:
       if (waited_ > 50 && (walkTo(where("RiflePickup"), 0.6f) || isShown(fly->weaponSwitchBtn))) {
-        if (walkStick) walkStick->setAxes(0, 0);
+        if (walkStick) setStick(*walkStick, 0, 0);
         if (tap(screen, "GrabBtn") || fly->riflePicked) next();
       }
       return;

@@ -40,7 +40,7 @@ void RobotLevelDriver::letGo(game::hudscript& hud) {
   for (auto* set : {hud.bikeControls.get(), hud.carControls.get()})
     for (const char* n : kDrivePads) hold(holdButton(set, n), false);
   for (const char* n : kHeliPads) hold(holdButton(hud.heliControls.get(), n), false);
-  if (auto* s = shownStick(hud.robotControls.get(), "LeftJoyStick")) s->setAxes(0, 0);
+  if (auto* s = shownStick(hud.robotControls.get(), "LeftJoyStick")) setStick(*s, 0, 0);
 }
 
 void RobotLevelDriver::step(game::hudscript& hud) {

@@ -1,6 +1,7 @@
 #include "app/autoplay_support.hpp"
 
 #include "engine/graphics/camera.hpp"
+#include "engine/input/input.hpp"
 
 namespace app::autoplay {
 
@@ -11,16 +12,47 @@ engine::Button* holdButton(engine::GameObject* root, const char* name) {
   return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
 }
 
+namespace {
+void note(const engine::Component& c, engine::ControlInput::Action action, float x = 0, float y = 0) {
+  engine::Input::system().noteControl({pathOf(c.gameObject()), action, x, y});
+}
+}  // namespace
+
+std::string pathOf(const engine::GameObject& o) {
+  std::string path = o.name();
+  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+void press(engine::Button& b) {
+  b.press();
+  note(b, engine::ControlInput::Action::Press);
+}
+void setLever(engine::Slider& s, float value) {
+  s.setValue(value);
+  note(s, engine::ControlInput::Action::Value, value);
+}
+void setStick(engine::Joystick& j, float x, float y) {
+  j.setAxes(x, y);
+  note(j, engine::ControlInput::Action::Stick, x, y);
+}
+
 void hold(engine::Button* b, bool on) {
   if (!b) return;
-  if (on && !b->isHeld()) b->hold();
-  if (!on && b->isHeld()) b->letGo();
+  if (on && !b->isHeld()) {
+    b->hold();
+    note(*b, engine::ControlInput::Action::Hold);
+  }
+  if (!on && b->isHeld()) {
+    b->letGo();
+    note(*b, engine::ControlInput::Action::LetGo);
+  }
 }
 
 bool tap(engine::GameObject* root, const char* name) {
   engine::Button* b = holdButton(root, name);
   if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
-  b->press();
+  press(*b);
   return true;
 }
 
@@ -51,7 +83,7 @@ void steerStick(engine::Joystick* stick, const Vec3& from, const Vec3& target) {
   Vec3 to = target - from;
   to.y = 0;
   if (!cam || engine::sqrMagnitude(to) < 1e-4f) {
-    stick->setAxes(0, 0);
+    setStick(*stick, 0, 0);
     return;
   }
   to = engine::normalized(to);
@@ -59,7 +91,7 @@ void steerStick(engine::Joystick* stick, const Vec3& from, const Vec3& target) {
   fwd.y = right.y = 0;
   fwd = engine::normalized(fwd);
   right = engine::normalized(right);
-  stick->setAxes(glm::dot(to, right), glm::dot(to, fwd));
+  setStick(*stick, glm::dot(to, right), glm::dot(to, fwd));
 }
 
 }  // namespace app::autoplay

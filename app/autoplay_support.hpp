@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/slider.hpp"
 
 namespace game {
 class hudscript;
@@ -19,6 +20,13 @@ engine::Button* holdButton(engine::GameObject* root, const char* name);
 void hold(engine::Button* b, bool on);
 // Taps a shown, pressable button; false when it is not there to tap.
 bool tap(engine::GameObject* root, const char* name);
+// Presses a button, moves a lever, pushes a stick. Every control the built-in player operates
+// goes through these (and hold, tap), which note it to the input layer so a recording keeps it.
+void press(engine::Button& b);
+void setLever(engine::Slider& s, float value);
+void setStick(engine::Joystick& j, float x, float y);
+// The object's path from its root, "root/child/name", as GameObject::find takes it.
+std::string pathOf(const engine::GameObject& o);
 // The stick under root with this name, when it is shown.
 engine::Joystick* shownStick(engine::GameObject* root, const char* name);
 // Signed angle in degrees from the transform's heading to the target, about the vertical.

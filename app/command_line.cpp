@@ -40,6 +40,8 @@ std::string usage(const std::vector<std::pair<std::string, std::string>>& settin
       "  --data-dir DIR        keep progress, cache, log and analytics in DIR\n"
       "  --content-dir DIR     read the game's content from DIR\n"
       "  --screenshot FILE     write the last frame drawn as PNG\n"
+      "  --record FILE         write what the player does to FILE, to replay it\n"
+      "  --replay FILE         play a recorded run back (its seed, scene and level with it)\n"
       "  --set KEY=VALUE       set a setting for this run (wins over the file and the environment)\n"
       "  --seed N              seed the game's random numbers\n"
       "  --log-level LEVEL     debug, info, warning or error (default info)\n"
@@ -120,6 +122,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(o.contentDir)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--set") {
       if (!value(v)) return false;
       const auto eq = v.find('=');
@@ -146,6 +152,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       error = "unknown argument \"" + a + "\"";
       return false;
     }
+  }
+  if (!o.replay.empty() && (o.autoplay || o.level || !o.scene.empty() || o.seed || !o.record.empty())) {
+    error = "--replay takes its seed, scene and level from the file: not with --autoplay, --level, --scene, --seed or --record";
+    return false;
   }
   if (o.frames && o.seconds) {
     error = "--frames and --seconds cannot be used together";

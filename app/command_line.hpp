@@ -19,6 +19,8 @@ struct Options {
   std::string dataDir;
   std::string contentDir;  // empty: found beside the executable or under its install prefix
   std::string screenshot;
+  std::string record;  // file to write the run's input to
+  std::string replay;  // file of a recorded run to play back
   std::vector<std::string> settings;  // key=value
   std::optional<uint32_t> seed;
   std::string logLevel = "info";

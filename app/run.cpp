@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "app/autoplay.hpp"
 #include "app/client.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_pacer.hpp"
+#include "app/replay.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/user_folders.hpp"
@@ -63,12 +65,28 @@ std::filesystem::path settingsFile() {
   return config ? *config / "settings.toml" : std::filesystem::path();
 }
 
-int run(const Options& options) {
+int run(const Options& given) {
+  Options options = given;
   // A run starts from the process-start values of every static of the engine and the game.
   engine::ProcessStatics::resetAll();
   game::ProductNames::useSettingsPrefix();
   const std::filesystem::path state = stateFolder(options);
   if (!state.empty()) engine::Log::openFile(state / (std::string(game::ProductNames::dataFolder) + ".log"));
+  // A replay brings its seed, scene and level; a recording needs a seed to write down.
+  ReplayHeader replay;
+  std::vector<ReplayFrame> replayFrames;
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!loadReplay(options.replay, versionLine(), replay, replayFrames, error)) {
+      engine::logError("Replay refused: ", error);
+      return 2;
+    }
+    options.seed = replay.seed;
+    options.scene = replay.scene;
+    if (replay.level) options.level = replay.level;
+    if (!options.frames && !options.seconds) options.frames = replay.frames;
+  }
+  if (!options.record.empty() && !options.seed) options.seed = std::random_device{}();
   engine::EngineConfig config;
   game::ProductNames::name(config);
   config.dataDir = options.dataDir;
@@ -116,6 +134,15 @@ int run(const Options& options) {
   if (options.level) selectLevel(*options.level);
   const std::string first = !options.scene.empty() ? options.scene : options.level ? game::scenes::kGameplay : eng.sceneName(0);
   if (options.autoplay) startAutoplay(eng);
+  std::optional<ReplayRecorder> recorder;
+  if (!options.record.empty()) recorder.emplace(eng.system<engine::InputSystem>());
+  const bool replaying = !options.replay.empty();
+  if (replaying) {
+    watchOutcome(eng);
+    eng.system<ReplayPlayer>().start(eng.system<engine::InputSystem>(), std::move(replayFrames));
+    engine::log("Replay: ", options.replay, " (", replay.frames, " frames, ", replay.outcome, ")");
+  }
+  const bool watching = options.autoplay || replaying;
   if (!eng.loadScene(first)) {
     std::fprintf(stderr, "metromorph: no scene named \"%s\"\n", first.c_str());
     return 2;
@@ -153,7 +180,7 @@ int run(const Options& options) {
       }
     }
     client.present();
-    if (options.autoplay && autoplayResult(eng) != AutoplayResult::Playing) {
+    if (watching && autoplayResult(eng) != AutoplayResult::Playing) {
       status = autoplayResult(eng) == AutoplayResult::Won ? 0 : 1;
       break;
     }
@@ -161,6 +188,30 @@ int run(const Options& options) {
   if (options.autoplay && autoplayResult(eng) == AutoplayResult::Playing) {
     engine::logError("Autoplay: the run ended before the level did");
     status = 1;
+  }
+  const AutoplayResult result = autoplayResult(eng);
+  const char* outcome = result == AutoplayResult::Won ? "won" : result == AutoplayResult::Lost ? "lost" : "none";
+  if (replaying) {
+    // As the recorded run exited: a level that was not won fails.
+    status = result == AutoplayResult::Won ? 0 : 1;
+    if (outcome != replay.outcome || frames != replay.frames) {
+      engine::logError("Replay: ended ", outcome, " after ", frames, " frames; the recording ended ", replay.outcome,
+                       " after ", replay.frames);
+      status = 1;
+    } else {
+      engine::log("Replay: ended ", outcome, " after ", frames, " frames, as recorded");
+    }
+    if (eng.system<ReplayPlayer>().driftFrame()) status = 1;
+  }
+  if (recorder) {
+    std::string error;
+    ReplayHeader h{versionLine(), *options.seed, first, options.level.value_or(0), frames, outcome};
+    if (recorder->save(options.record, h, error)) {
+      engine::log("Recorded ", frames, " frames to ", options.record);
+    } else {
+      engine::logError("Recording not written: ", error);
+      status = 1;
+    }
   }
   if (!options.screenshot.empty() && !shot) {
     engine::logError("Screenshot not written: no frame was drawn");

@@ -25,15 +25,15 @@ const std::map<std::string, std::vector<KeyCode>>& buttons() {
 }
 }  // namespace
 
-void InputSystem::keyDown(KeyCode key) { keyQueue_.push_back({key, true}); }
-void InputSystem::keyUp(KeyCode key) { keyQueue_.push_back({key, false}); }
+void InputSystem::keyDown(KeyCode key) { pending_.keys.push_back({key, true}); }
+void InputSystem::keyUp(KeyCode key) { pending_.keys.push_back({key, false}); }
 void InputSystem::tapKey(KeyCode key) {
   keyDown(key);
   keyUp(key);
 }
-void InputSystem::pointerDown(int id, const Vec2& p) { pointerQueue_.push_back({PointerInput::Kind::Down, id, p}); }
-void InputSystem::pointerMove(int id, const Vec2& p) { pointerQueue_.push_back({PointerInput::Kind::Move, id, p}); }
-void InputSystem::pointerUp(int id, const Vec2& p) { pointerQueue_.push_back({PointerInput::Kind::Up, id, p}); }
+void InputSystem::pointerDown(int id, const Vec2& p) { pending_.pointers.push_back({PointerInput::Kind::Down, id, p}); }
+void InputSystem::pointerMove(int id, const Vec2& p) { pending_.pointers.push_back({PointerInput::Kind::Move, id, p}); }
+void InputSystem::pointerUp(int id, const Vec2& p) { pending_.pointers.push_back({PointerInput::Kind::Up, id, p}); }
 
 void InputSystem::setVirtualAxis(const std::string& name, float value) {
   if (std::isnan(value)) value = 0;
@@ -42,13 +42,13 @@ void InputSystem::setVirtualAxis(const std::string& name, float value) {
 
 void InputSystem::setVirtualButton(const std::string& name, bool down) {
   virtualButtons_.insert(name);
-  buttonQueue_.push_back({name, down});
+  pending_.buttons.push_back({name, down});
 }
 
 void InputSystem::releaseAll() {
-  for (KeyCode k : held_) keyQueue_.push_back({k, false});
-  for (const auto& b : virtualHeld_) buttonQueue_.push_back({b, false});
-  if (mouseHeld_) pointerQueue_.push_back({PointerInput::Kind::Up, 0, mousePosition_});
+  for (KeyCode k : held_) pending_.keys.push_back({k, false});
+  for (const auto& b : virtualHeld_) pending_.buttons.push_back({b, false});
+  if (mouseHeld_) pending_.pointers.push_back({PointerInput::Kind::Up, 0, mousePosition_});
   // Back to rest, still known: a stick's axis read after focus comes back is no unknown name.
   for (auto& axis : virtualAxes_) axis.second = 0;
 }
@@ -59,19 +59,26 @@ void InputSystem::beginFrame() {
   virtualDown_.clear();
   virtualUp_.clear();
   mouseDown_ = mouseUp_ = false;
+  if (frameHook) {
+    pending_.axes = virtualAxes_;
+    frameHook(pending_);
+    virtualAxes_ = pending_.axes;
+  }
   // In arrival order, so a tap within one frame reads as down and up together.
-  for (const KeyEvent& e : keyQueue_) {
+  for (const FrameInput::Key& e : pending_.keys) {
     if (e.down && held_.insert(e.key).second) down_.insert(e.key);
     if (!e.down && held_.erase(e.key)) up_.insert(e.key);
   }
-  keyQueue_.clear();
-  for (const ButtonEvent& e : buttonQueue_) {
+  pending_.keys.clear();
+  for (const FrameInput::Button& e : pending_.buttons) {
     if (e.down && virtualHeld_.insert(e.name).second) virtualDown_.insert(e.name);
     if (!e.down && virtualHeld_.erase(e.name)) virtualUp_.insert(e.name);
   }
-  buttonQueue_.clear();
-  pointerFrame_.swap(pointerQueue_);
-  pointerQueue_.clear();
+  pending_.buttons.clear();
+  pending_.controls.clear();
+  pending_.axes.clear();
+  pointerFrame_.swap(pending_.pointers);
+  pending_.pointers.clear();
   for (const PointerInput& p : pointerFrame_) {
     if (p.pointerId != 0) continue;
     mousePosition_ = p.position;

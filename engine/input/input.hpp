@@ -2,6 +2,7 @@
 // Keys, named axes and buttons, and pointers. The desktop client (or a test) feeds events at any
 // time; the InputSystem latches them once per frame in the input phase, so every component sees
 // the same "down this frame" during one frame.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +33,32 @@ struct PointerInput {
   Vec2 position{0, 0};
 };
 
+// A control a program operated directly (the built-in player's finger on a button, lever or
+// stick), named by its object's path, so a recording holds it beside the keys and pointers.
+struct ControlInput {
+  enum class Action : char { Hold = 'h', LetGo = 'l', Press = 'p', Value = 'v', Stick = 's' };
+  std::string path;
+  Action action = Action::Press;
+  float x = 0, y = 0;
+};
+
+// Everything fed for one frame, as the input phase is about to latch it.
+struct FrameInput {
+  struct Key {
+    KeyCode key;
+    bool down;
+  };
+  struct Button {
+    std::string name;
+    bool down;
+  };
+  std::vector<Key> keys;
+  std::vector<Button> buttons;
+  std::vector<PointerInput> pointers;
+  std::map<std::string, float> axes;   // the on-screen sticks' axes as the frame starts
+  std::vector<ControlInput> controls;  // operated since the last input phase (in the frame before)
+};
+
 class InputSystem : public System {
  public:
   // --- fed by the client or a test; takes effect in the next input phase ---
@@ -48,6 +75,10 @@ class InputSystem : public System {
   void setVirtualButton(const std::string& name, bool down);
   // Everything up, as when the window loses focus.
   void releaseAll();
+  // Notes a control operated directly; it reaches the frame hook in the next input phase.
+  void noteControl(ControlInput control) { pending_.controls.push_back(std::move(control)); }
+  // Sees, and may replace, each frame's input before it is latched (recording and playback).
+  std::function<void(FrameInput&)> frameHook;
 
   // --- read by game code ---
   bool getKey(KeyCode key) const { return held_.count(key) != 0; }
@@ -73,20 +104,10 @@ class InputSystem : public System {
   void beginFrame() override;
 
  private:
-  struct KeyEvent {
-    KeyCode key;
-    bool down;
-  };
-  struct ButtonEvent {
-    std::string name;
-    bool down;
-  };
   const std::vector<KeyCode>* buttonKeys(const std::string& name) const;
   bool knownAxis(const std::string& name) const;
 
-  std::vector<KeyEvent> keyQueue_;
-  std::vector<ButtonEvent> buttonQueue_;
-  std::vector<PointerInput> pointerQueue_;
+  FrameInput pending_;
   std::vector<PointerInput> pointerFrame_;
   std::set<KeyCode> held_, down_, up_;
   std::set<std::string> virtualHeld_, virtualDown_, virtualUp_;

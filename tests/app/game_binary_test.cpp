@@ -229,3 +229,95 @@ TEST(GameBinary, ReadsTheSettingsFileAndWritesTheLogInTheUsersFolders) {
 }
 
 }  // namespace
+
+namespace {
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+// The log without what differs between any two runs: the wall-clock time and the run's folder.
+std::string withoutWallTime(const std::string& log, const test::TempDir& dir) {
+  std::istringstream in(log);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.find("] Ran ") != std::string::npos) continue;
+    if (const size_t at = line.find(dir.path().string()); at != std::string::npos) line.replace(at, dir.path().string().size(), "DIR");
+    out += line + "\n";
+  }
+  return out;
+}
+}  // namespace
+
+// A run of level 1 by the built-in player, recorded and played back without it: the same outcome
+// after the same frames, the same saved progress, and the same log each time.
+TEST(GameBinary, ReplaysARecordedRunToTheSameOutcomeAndStore) {
+  test::TempDir recorded, first, second;
+  const auto file = recorded.path() / "level1.replay";
+  const Outcome run = runGame({"--headless", "--level", "1", "--autoplay", "--seed", "7", "--record", file.string()}, "", recorded);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_NE(run.output.find("Autoplay: level complete"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  const std::string replay = readFile(file);
+  ASSERT_EQ(replay.rfind("metromorph-replay 1\nversion metromorph ", 0), 0u) << replay.substr(0, 200);
+
+  const Outcome a = runGame({"--headless", "--replay", file.string()}, "", first);
+  const Outcome b = runGame({"--headless", "--replay", file.string()}, "", second);
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  EXPECT_EQ(a.output.find("Autoplay: the built-in player"), std::string::npos) << a.output;
+  EXPECT_NE(a.output.find("LevelComplete"), std::string::npos) << a.output;
+  EXPECT_NE(a.output.find("as recorded"), std::string::npos) << a.output;
+  const auto ran = [](const std::string& log) { return log.substr(log.find("] Ran "), 20); };
+  EXPECT_EQ(ran(a.output), ran(run.output));
+  EXPECT_EQ(a.output.find("[warning]"), std::string::npos) << a.output;
+  const std::string store = readFile(recorded.path() / "data" / "prefs.sqlite");
+  ASSERT_FALSE(store.empty());
+  EXPECT_EQ(readFile(first.path() / "data" / "prefs.sqlite"), store);
+  EXPECT_EQ(withoutWallTime(a.output, first), withoutWallTime(b.output, second));
+}
+
+// A run that ended before its level did replays to the same failure.
+TEST(GameBinary, ReplaysAFailedRunToTheSameFailure) {
+  test::TempDir recorded, replayed;
+  const auto file = recorded.path() / "cut.replay";
+  const Outcome run = runGame({"--headless", "--level", "1", "--autoplay", "--frames", "700", "--record", file.string()}, "", recorded);
+  ASSERT_EQ(run.exitCode, 1) << run.output;
+  const Outcome again = runGame({"--headless", "--replay", file.string()}, "", replayed);
+  EXPECT_EQ(again.exitCode, 1) << again.output;
+  EXPECT_NE(again.output.find("Replay: ended none after 700 frames, as recorded"), std::string::npos) << again.output;
+}
+
+// Files that are not this version's whole recording are refused before a frame is run.
+TEST(GameBinary, RefusesTruncatedDamagedAndForeignReplays) {
+  test::TempDir recorded;
+  const auto file = recorded.path() / "run.replay";
+  ASSERT_EQ(runGame({"--headless", "--level", "1", "--autoplay", "--frames", "200", "--record", file.string()}, "", recorded).exitCode, 1);
+  const std::string good = readFile(file);
+  std::string damaged = good;
+  damaged[damaged.find("\nd 30 ") + 6] ^= 1;
+  std::string foreign = good;
+  foreign.replace(foreign.find("version metromorph "), 19, "version metromorph 0.0.0-");
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "is damaged (it ends early)"},
+      {"damaged", damaged, "is damaged (its checksum does not match)"},
+      {"foreign", foreign, "was recorded by metromorph 0.0.0-"},
+      {"not a replay", "P6\n1 1\n255\n", "is no replay of this game"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    writeFile(dir.path() / "bad.replay", c.text);
+    const Outcome run = runGame({"--headless", "--replay", (dir.path() / "bad.replay").string()}, "", dir);
+    EXPECT_EQ(run.exitCode, 2) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find("[error] Replay refused: "), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Ran "), std::string::npos) << c.name << "\n" << run.output;
+  }
+}

@@ -7,6 +7,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/fx/minimap_marker.hpp"
+#include "engine/model/model.hpp"
 #include "engine/physics/collider.hpp"
 #include "player/civillian_loading.hpp"
 
@@ -27,6 +28,20 @@ engine::AnimatorControllerPtr passengerController() {
   c->fromAnyState("Walk").when("walking");
   return c;
 }
+
+// A glowing ring from the marker model, placed under a marker point; the point's own box stays
+// its trigger but is not drawn, so driving into it never tints the screen.
+void ring(engine::Scene& s, GameObject* point, Vec3 at, Vec3 euler, Vec3 scale, Color color) {
+  GameObject* holder = node(s, "MarkerLook", point, at);
+  holder->transform().setLocalEulerAngles(euler);
+  holder->transform().setLocalScale(scale);
+  if (!engine::attachModel(*holder, "marker_ring")) return;
+  for (auto* r : holder->getComponentsInChildren<engine::MeshRenderer>(true)) r->color = color;
+}
+
+void hideBox(GameObject* point) {
+  if (auto* box = point->getComponent<engine::MeshRenderer>()) box->setEnabled(false);
+}
 }  // namespace
 
 Course buildCourse(engine::Scene& s) {
@@ -34,10 +49,21 @@ Course buildCourse(engine::Scene& s) {
   course.pickup =
       solidBox(s, "PickupPoint", "pickup", {0, 95, 80}, {8, 4, 3}, Color{1, 0.85f, 0.1f, 0.5f}, true);
   course.pickup->addComponent<engine::MinimapMarker>()->color = Color::yellow();
+  // A ring on the road where the passengers wait, and a beam that shows it from afar.
+  hideBox(course.pickup);
+  const Color gold{1, 0.8f, 0.15f, 0.85f};
+  ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {1.4f, 1, 1.4f}, gold);
+  ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {0.35f, 20, 0.35f}, gold);
   // Tall enough to catch a vehicle flying over the finish as well as one driving through it.
   course.finish =
       solidBox(s, "FinishPoint", "Finish", {0, 94, 400}, {60, 200, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
   course.finish->addComponent<engine::MinimapMarker>()->color = Color::green();
+  // An arch standing across the road and a ring on it, seen from the start of the course.
+  hideBox(course.finish);
+  const Color green{0.2f, 1, 0.35f, 0.85f};
+  ring(s, course.finish, {0, 10, -0.75f}, {90, 0, 0}, {4, 1, 4}, green);
+  ring(s, course.finish, {0, 0.05f, 0}, {0, 0, 0}, {3, 1, 3}, green);
+  for (float x : {-14.0f, 14.0f}) ring(s, course.finish, {x, 0, 0}, {0, 0, 0}, {0.3f, 30, 0.3f}, green);
   for (int i = 0; i < 3; ++i) {
     GameObject* p = node(s, "Passenger" + std::to_string(i + 1), nullptr, {-60.0f - 3.0f * i, 94.4f, -80});
     p->setTag("Civillian");

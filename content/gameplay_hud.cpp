@@ -40,11 +40,16 @@ GameObject* outcome(GameObject* hudObj, game::hudscript* hud, const std::string&
 void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   GameObject* game = panel(hudObj, "GameScreen");
   hud->gameScreen = game;
+  // Each bar on a dark track with its name above it, so an emptying bar still reads as a bar.
+  image(game, "HealthBarTrack", {0.2f, 0.94f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
   hud->healthBarImg = bar(game, "HealthBar", {0.2f, 0.94f}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+  label(game, "HealthLabel", "HEALTH", {0.2f, 0.94f}, {0, 30}, {300, 28}, 22);
   hud->milesText = label(game, "MilesText", "Miles: 0", {0.85f, 0.94f}, {0, 0}, {300, 40}, 28);
   hud->CashWallet.emplace_back(
       label(game, "CashText", "Total Score: 0", {0.85f, 0.88f}, {0, 0}, {300, 40}, 28));
-  hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {300, 120}, 96);
+  // Big and gold over the scene; hudscript pops each number in.
+  hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {600, 240}, 150);
+  hud->countdown->color = {1, 0.82f, 0.15f, 1};
   hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, &game::hudscript::PauseGame);
   hud->timeBar = bar(game, "TimeBar", {0.5f, 0.97f}, {0, 0}, {1, 1, 1, 1});
   hud->timeBar->gameObject().setActive(false);

@@ -8,6 +8,7 @@
 #include "content/vehicles.hpp"
 #include "content/widgets.hpp"
 #include "engine/fx/minimap_marker.hpp"
+#include "engine/model/model.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/slider.hpp"
@@ -24,6 +25,9 @@ using engine::Vec3;
 using namespace scene_objects;
 
 namespace {
+
+// In the order of the car controller's wheels.
+constexpr const char* kWheelNames[4] = {"Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"};
 
 // What a wreck leaves behind.
 GameObject* burntCar() {
@@ -56,13 +60,17 @@ void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* fl
                  void (Flight::*up)()) {
     bindHold(holdButton(flying, name, caption, anchor, {0, 0}), flight, down, up);
   };
+  // Climb and dive by the lever on the left; steering in a row on the right, the throttle and
+  // the brake stacked at the edge, every pad a thumb's width from the next.
   pad("Up", {0.18f, 0.65f}, "UP", &Flight::upPressed, &Flight::upReleased);
   pad("Down", {0.18f, 0.35f}, "DOWN", &Flight::dwnPressed, &Flight::dwnReleased);
-  pad("Forward", {0.9f, 0.3f}, "GO", &Flight::fwdPressed, &Flight::fwdReleased);
-  pad("Brake", {0.78f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
-  pad("Left", {0.62f, 0.18f}, "<", &Flight::lftPressed, &Flight::lftReleased);
-  pad("Right", {0.7f, 0.3f}, ">", &Flight::rightPressed, &Flight::rightReleased);
+  pad("Left", {0.64f, 0.18f}, "<", &Flight::lftPressed, &Flight::lftReleased);
+  pad("Right", {0.76f, 0.18f}, ">", &Flight::rightPressed, &Flight::rightReleased);
+  pad("Forward", {0.92f, 0.38f}, "GO", &Flight::fwdPressed, &Flight::fwdReleased);
+  pad("Brake", {0.92f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
+  image(flying, "FlyingTimeTrack", {0.5f, 0.92f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
   auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
+  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {-220, 0}, {120, 28}, 22);
   flying->setActive(false);
 
   GameObject* probe = node(s, "GroundDetector", car, {0, 0.1f, 0});
@@ -85,14 +93,21 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
   shape->center = {0, 0.6f, 0};  // the wheels carry it above the road
   car->addComponent<game::PlayerCarController>();
   car->addComponent<engine::MinimapMarker>()->color = color;
+  // The paint stays on the chassis joint (the robot's car form takes it from there); the model
+  // is what is drawn, its wheels posed by the car physics.
   GameObject* chassis = node(s, "ChassisJoint(Clone)", car, {0, 0.6f, 0});
-  chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color);
-  node(s, "Cabin", chassis, {0, 0.8f, -0.3f})
-      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.8f, 0.7f, 2.2f),
-                                           Color{0.2f, 0.25f, 0.3f, 1});
+  chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color)
+      ->setEnabled(false);
+  const std::string model = kVehicleModels[n - 1];
+  if (GameObject* look = engine::attachModel(*car, model)) {
+    auto* controller = car->getComponent<game::PlayerCarController>();
+    for (size_t i = 0; i < controller->wheelObjects.size(); ++i)
+      if (engine::Transform* w = look->transform().find(kWheelNames[i]))
+        controller->wheelObjects[i] = &w->gameObject();
+  }
+  // The flight mode unfolds the wings by scaling this node.
   GameObject* wings = node(s, "Wings", car, {0, 0.2f, 0});
-  wings->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(7.0f, 0.12f, 1.6f),
-                                            Color{0.9f, 0.9f, 0.95f, 1});
+  engine::attachModel(*wings, model + "_wings");
   wings->transform().setLocalScale(Vec3(0.2f));
   GameObject* trails = node(s, "Trails", car, {0, 0, -2.6f});
   trails->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.4f, 3.0f),

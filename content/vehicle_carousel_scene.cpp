@@ -3,6 +3,8 @@
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/model/model.hpp"
+#include "player/cameras.hpp"
 #include "frontend/player_selection.hpp"
 
 namespace content {
@@ -30,7 +32,11 @@ void buildVehicleCarousel(Scene& scene) {
     // In the middle of the view, turned to show its side, clear of the buttons below.
     vehicle->transform().setLocalPosition({0, 1.1f, 2});
     vehicle->transform().setLocalEulerAngles({0, 35, 0});
-    vehicle->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 1, 4), kVehicleColours[i]);
+    engine::attachModel(*vehicle, kVehicleModels[i]);
+    // The showroom turns each vehicle round for the player to see it whole.
+    auto* turn = vehicle->addComponent<game::ObjectRotation>();
+    turn->y = true;
+    turn->speed = 30;
     carousel->Players.push_back(vehicle);
     GameObject* feature =
         box(canvas, "Features" + std::to_string(i + 1), {0.5f, 1}, {0, -110}, {420, 130}, kPanel);

@@ -110,18 +110,37 @@ engine::Routine hudscript::countDown() {
   co_await engine::seconds(3);
   setFader(false);
   setDrivingCanvas(true);
-  setText(countdown, "3");
+  countdownWord("3");
   co_await engine::seconds(1);
-  setText(countdown, "2");
+  countdownWord("2");
   co_await engine::seconds(1);
-  setText(countdown, "1");
+  countdownWord("1");
   co_await engine::seconds(1);
-  setText(countdown, "GO!");
+  countdownWord("GO!");
   co_await engine::seconds(1);
   setText(countdown, "");
-  if (countdown) countdown->gameObject().setActive(false);
+  if (countdown) {
+    if (countdownSize_ > 0) countdown->fontSize = countdownSize_;
+    countdown->gameObject().setActive(false);
+  }
   releasePlayer();
   setRivalsDriving(true);
+}
+
+void hudscript::countdownWord(const char* word) {
+  setText(countdown, word);
+  if (!countdown) return;
+  if (countdownSize_ <= 0) countdownSize_ = countdown->fontSize;
+  startRoutine(popCountdown());
+}
+
+engine::Routine hudscript::popCountdown() {
+  constexpr float kPop = 0.3f;
+  for (float t = 0; t < kPop && countdown; t += engine::Time::deltaTime()) {
+    countdown->fontSize = countdownSize_ * (1 + 0.8f * (1 - engine::applyEase(engine::Ease::OutQuad, t / kPop)));
+    co_await engine::nextFrame();
+  }
+  if (countdown) countdown->fontSize = countdownSize_;
 }
 
 void hudscript::releasePlayer() {

@@ -143,6 +143,10 @@ class hudscript : public engine::Component {
   int rewardedSubscription_ = 0;
   engine::Routine intro();
   engine::Routine countDown();
+  // Each count-down word comes in large and settles to its size.
+  void countdownWord(const char* word);
+  engine::Routine popCountdown();
+  float countdownSize_ = 0;
   void setDrivingCanvas(bool on);
   void setRivalsDriving(bool on, bool logEach = false);
   void setCamera(const engine::Ref<engine::GameObject>& object, bool on);

@@ -173,6 +173,9 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
     setDriving(false);
     freeze(true);
     if (flyingCanvas) flyingCanvas->setActive(false);
+    // The finish camera stands where the level puts it and turns to the vehicle, wherever along
+    // the line (or how high over it) the vehicle crossed.
+    if (FinishCam) FinishCam->transform().lookAt(transform().position() + engine::Vec3(0, 1, 0));
     setCam(FinishCam, true);
     if (CarsInFront == 0) {
       engine::log("LevelComplete");

@@ -94,6 +94,16 @@ TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
 }
 
 TEST(HeroLevels, TheRifleIsDroppedAndTheDeliveryThrown) {
+  {
+    // The vehicle's sets: the driving kit, then the flight pads once its wings are out.
+    GameplayLevel g;
+    g.load(1);
+    g.seconds(10.5);
+    expectControlsApart("driving");
+    g.hud->OnFlyBtnPressed();
+    g.world.step();
+    expectControlsApart("vehicle in flight");
+  }
   GameplayLevel g;
   g.load(16);
   g.seconds(10.5);
@@ -145,6 +155,16 @@ TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {
       g.world.step();
       expectControlsApart(mode);
     }
+  }
+  {
+    // The vehicle's sets: the driving kit, then the flight pads once its wings are out.
+    GameplayLevel g;
+    g.load(1);
+    g.seconds(10.5);
+    expectControlsApart("driving");
+    g.hud->OnFlyBtnPressed();
+    g.world.step();
+    expectControlsApart("vehicle in flight");
   }
   GameplayLevel g;
   g.load(16);

@@ -20,6 +20,159 @@ from gltf_writer import Model, Part, png, quat_x, translation_inverse  # noqa: E
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "models")
 
 
+def _sub(a, b):
+    return tuple(a[k] - b[k] for k in range(3))
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _unit(v):
+    n = sum(c * c for c in v) ** 0.5 or 1.0
+    return tuple(c / n for c in v)
+
+
+def face(part, corners, inside):
+    """A flat convex face, wound so that it faces away from the point inside."""
+    n = _unit(_cross(_sub(corners[1], corners[0]), _sub(corners[2], corners[0])))
+    mid = tuple(sum(c[k] for c in corners) / len(corners) for k in range(3))
+    if sum(n[k] * (mid[k] - inside[k]) for k in range(3)) < 0:
+        corners = list(reversed(corners))
+        n = tuple(-c for c in n)
+    first = [part.vertex(c, n) for c in corners]
+    for i in range(1, len(first) - 1):
+        part.indices += [first[0], first[i], first[i + 1]]
+
+
+def prism(part, a, b, inside):
+    """Two matching convex caps joined by their sides."""
+    face(part, a, inside)
+    face(part, b, inside)
+    for i in range(len(a)):
+        j = (i + 1) % len(a)
+        face(part, [a[i], a[j], b[j], b[i]], inside)
+
+
+def extrude(part, outline, width, centre_x=0.0):
+    """A convex side profile, outline as (z, y) points in order, extruded across x: car bodies,
+    cabins, wings seen end on. Width is along x, centred on centre_x."""
+    left = [(centre_x + width / 2, y, z) for z, y in outline]
+    right = [(centre_x - width / 2, y, z) for z, y in outline]
+    inside = (centre_x, sum(y for _, y in outline) / len(outline), sum(z for z, _ in outline) / len(outline))
+    prism(part, left, right, inside)
+
+
+def plate(part, outline, y, thickness):
+    """A flat convex plate seen from above, outline as (x, z) points: wings, fins."""
+    top = [(x, y + thickness / 2, z) for x, z in outline]
+    bottom = [(x, y - thickness / 2, z) for x, z in outline]
+    inside = (sum(x for x, _ in outline) / len(outline), y, sum(z for _, z in outline) / len(outline))
+    prism(part, top, bottom, inside)
+
+
+# The wheels stand where the car physics puts them (their controller poses them every frame);
+# glTF's left is +X for a model facing +Z.
+WHEELS = (("Wheel.FL", 0.85, 1.35), ("Wheel.FR", -0.85, 1.35), ("Wheel.RL", 0.85, -1.3), ("Wheel.RR", -0.85, -1.3))
+
+
+def wheels(m, root, radius=0.4, width=0.3):
+    tyre = Part(m.material("Tyre", (0.06, 0.06, 0.06, 1)))
+    tyre.cylinder((0, 0, 0), radius, width, axis=0, sides=14)
+    rim = Part(m.material("Rim", (0.75, 0.75, 0.78, 1)))
+    rim.cylinder((0, 0, 0), radius * 0.55, width + 0.02, axis=0, sides=8)
+    # Spokes show the wheel turning.
+    spokes = Part(m.material("Hub", (0.25, 0.25, 0.28, 1)))
+    spokes.box((0, 0, 0), (width + 0.04, radius * 1.0, 0.08))
+    spokes.box((0, 0, 0), (width + 0.04, 0.08, radius * 1.0))
+    mesh = m.mesh("Wheel", [tyre, rim, spokes])
+    for name, x, z in WHEELS:
+        m.node(name, parent=root, translation=(x, 0.35, z), mesh=mesh)
+
+
+def lamps(m, front_z, back_z, y, spread):
+    head = Part(m.material("Headlights", (1, 0.95, 0.8, 1), emission=(1.0, 0.9, 0.7)))
+    tail = Part(m.material("Taillights", (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)))
+    for x in (-spread, spread):
+        head.box((x, y, front_z), (0.36, 0.14, 0.05))
+        tail.box((x, y, back_z), (0.36, 0.12, 0.05))
+    return [head, tail]
+
+
+def street_flyer():
+    """The first vehicle: a rounded yellow hatchback with a short nose and a tall glass cabin."""
+    m = Model()
+    paint = Part(m.material("Paint", (0.95, 0.8, 0.1, 1)))
+    extrude(paint, [(2.1, 0.35), (2.1, 0.8), (1.2, 0.95), (-1.9, 0.95), (-2.1, 0.8), (-2.1, 0.35)], 1.9)
+    glass = Part(m.material("Glass", (0.12, 0.16, 0.22, 1)))
+    extrude(glass, [(1.15, 0.95), (0.45, 1.55), (-1.6, 1.55), (-1.95, 0.95)], 1.7)
+    roof = Part(m.material("Trim", (0.15, 0.15, 0.17, 1)))
+    roof.box((0, 1.57, -0.55), (1.5, 0.06, 1.9))
+    roof.box((0, 0.4, 2.12), (1.7, 0.18, 0.1))
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, roof] + lamps(m, 2.12, -2.12, 0.7, 0.6)))
+    wheels(m, root)
+    return m
+
+
+def sky_cruiser():
+    """The second vehicle: a red minibus, long and tall, with a band of windows and a roof rack."""
+    m = Model()
+    paint = Part(m.material("Paint", (0.85, 0.15, 0.15, 1)))
+    extrude(paint, [(2.2, 0.35), (2.25, 1.0), (1.7, 2.2), (-2.2, 2.2), (-2.25, 0.35)], 2.0)
+    glass = Part(m.material("Glass", (0.12, 0.16, 0.22, 1)))
+    extrude(glass, [(1.85, 1.25), (1.5, 1.95), (-2.0, 1.95), (-2.0, 1.25)], 2.04)
+    stripe = Part(m.material("Stripe", (0.95, 0.95, 0.9, 1)))
+    stripe.box((0, 1.05, -0.1), (2.03, 0.12, 4.2))
+    rack = Part(m.material("Rack", (0.2, 0.2, 0.22, 1)))
+    for x in (-0.8, 0.8):
+        rack.box((x, 2.32, -0.3), (0.08, 0.08, 3.0))
+    for z in (-1.5, -0.3, 0.9):
+        rack.box((0, 2.28, z), (1.7, 0.06, 0.08))
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, stripe, rack] + lamps(m, 2.25, -2.26, 0.75, 0.7)))
+    wheels(m, root, radius=0.42)
+    return m
+
+
+def thunder_wing():
+    """The third vehicle: a low blue wedge of a sports car with a rear spoiler and twin exhausts."""
+    m = Model()
+    paint = Part(m.material("Paint", (0.15, 0.4, 0.9, 1)))
+    extrude(paint, [(2.3, 0.35), (2.3, 0.55), (0.6, 0.85), (-2.0, 0.9), (-2.2, 0.75), (-2.2, 0.35)], 2.0)
+    glass = Part(m.material("Glass", (0.1, 0.12, 0.18, 1)))
+    extrude(glass, [(0.7, 0.84), (0.0, 1.25), (-0.9, 1.25), (-1.6, 0.9)], 1.5)
+    trim = Part(m.material("Carbon", (0.08, 0.08, 0.1, 1)))
+    trim.box((0, 1.2, -2.0), (1.9, 0.06, 0.45))
+    for x in (-0.75, 0.75):
+        trim.box((x, 1.0, -2.0), (0.08, 0.35, 0.3))
+    exhaust = Part(m.material("Exhaust", (1.0, 0.5, 0.15, 1), emission=(1.0, 0.45, 0.1)))
+    for x in (-0.35, 0.35):
+        exhaust.cylinder((x, 0.48, -2.22), 0.09, 0.06, axis=2, sides=8)
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, trim, exhaust] + lamps(m, 2.31, -2.21, 0.5, 0.7)))
+    wheels(m, root, radius=0.38)
+    return m
+
+
+def wings(span, chord, sweep, colour, tip):
+    """A pair of wings for the flight mode (the game scales their node to fold them): a straight,
+    swept or delta plan, with glowing tips."""
+
+    def make():
+        m = Model()
+        skin = Part(m.material("Wing", colour))
+        lights = Part(m.material("WingTips", tip, emission=tip[:3]))
+        half = span / 2
+        for side in (1, -1):
+            x0, x1 = 0.9 * side, half * side
+            plate(skin, [(x0, chord / 2), (x1, chord / 2 - sweep), (x1, chord / 2 - sweep - chord * 0.45),
+                         (x0, -chord / 2)], 0, 0.12)
+            lights.box((x1, 0, chord / 2 - sweep - chord * 0.22), (0.12, 0.16, chord * 0.4))
+        skin.box((0, 0, 0), (1.8, 0.14, chord * 0.8))
+        m.node("WingPair", mesh=m.mesh("WingPair", [skin, lights]))
+        return m
+
+    return make
+
+
 def car():
     """A hatchback: a body with a cabin and lights, four wheels as child nodes that turn and steer."""
     m = Model()
@@ -122,7 +275,11 @@ def marker_ring():
     return m
 
 
-MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": marker_ring}
+MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": marker_ring,
+          "street_flyer": street_flyer, "sky_cruiser": sky_cruiser, "thunder_wing": thunder_wing,
+          "street_flyer_wings": wings(7.0, 1.6, 0.2, (0.92, 0.92, 0.96, 1), (0.2, 0.9, 1.0, 1)),
+          "sky_cruiser_wings": wings(8.0, 1.8, 0.0, (0.95, 0.95, 0.95, 1), (1.0, 0.3, 0.2, 1)),
+          "thunder_wing_wings": wings(6.4, 2.4, 1.4, (0.2, 0.22, 0.3, 1), (0.3, 0.6, 1.0, 1))}
 
 
 def main(names):

@@ -1,0 +1,54 @@
+// The staging cameras show the vehicle: where it stops at a pickup and wherever it crosses the
+// finish, it is in front of the camera and inside the picture.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/camera.hpp"
+#include "engine/physics/collider.hpp"
+#include "tests/level/gameplay_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+void expectInView(const char* cameraName, const engine::Vec3& at) {
+  engine::GameObject* object = engine::GameObject::find(cameraName);
+  ASSERT_TRUE(object) << cameraName;
+  auto* camera = object->getComponent<engine::Camera>();
+  ASSERT_TRUE(camera && camera->isActiveAndEnabled()) << cameraName;
+  const engine::Vec2 screen{1280, 720};
+  const engine::Vec3 p = camera->worldToScreenPoint(at, screen);
+  EXPECT_GT(p.z, camera->nearClipPlane) << cameraName;
+  EXPECT_GE(p.x, 0) << cameraName;
+  EXPECT_LE(p.x, screen.x) << cameraName;
+  EXPECT_GE(p.y, 0) << cameraName;
+  EXPECT_LE(p.y, screen.y) << cameraName;
+}
+
+TEST(StagingCameras, EveryVehicleLevelShowsTheVehicleAtItsPickupsAndWhereverItCrossesTheFinish) {
+  // Across the finish: in the middle on the road, at the edge of the line, high over it in flight.
+  const engine::Vec3 crossings[] = {{0, 0.5f, -2}, {26, 0.5f, -2}, {-26, 0.5f, -2}, {20, 60, -2}};
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    {
+      // One crossing a level (the finish is crossed once), every kind of crossing in turn.
+      const engine::Vec3& offset = crossings[level % 4];
+      GameplayLevel g;
+      g.load(level);
+      ASSERT_TRUE(g.race && g.spawner && g.spawner->finishPos);
+      g.seconds(10.5);
+      if (g.showing(g.spawner->pickupPoint)) {
+        g.car->transform().setPosition(g.spawner->pickupPoint->transform().position());
+        g.race->onTriggerEnter(*g.spawner->pickupPoint->getComponent<engine::Collider>());
+        g.seconds(1);
+        expectInView("PickupCamera", g.car->transform().position());
+      }
+      engine::GameObject& finish = *g.spawner->finishPos;
+      g.car->transform().setPosition(finish.transform().position() + offset);
+      g.race->onTriggerEnter(*finish.getComponent<engine::Collider>());
+      g.world.step();
+      expectInView("FinishLineCamera", g.car->transform().position());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game::testing

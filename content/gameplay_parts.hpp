@@ -22,6 +22,8 @@ namespace content::gameplay {
 
 // Ground, road, buildings, the premises volume and the water around it.
 void buildCity(engine::Scene& s);
+// The city's look over what buildCity made (see city_dressing.cpp).
+void dressCity(engine::Scene& s);
 
 // The robot and hero levels' district: its ground top and its centre.
 inline constexpr float kDistrictGround = 40.0f;

@@ -17,6 +17,7 @@ void buildGameplayScene(engine::Scene& s) {
   // The setup wakes first: the HUD and the vehicle read the selection it settles.
   auto* spawner = scene_objects::node(s, "LevelSpawner")->addComponent<game::levelSpawner>();
   buildCity(s);
+  dressCity(s);
   buildRobotDistrict(s);
   const Course course = buildCourse(s);
   const StagingCameras cameras = buildStagingCameras(s);

@@ -70,7 +70,7 @@ void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* fl
   pad("Brake", {0.92f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
   image(flying, "FlyingTimeTrack", {0.5f, 0.92f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
   auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
-  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {-220, 0}, {120, 28}, 22);
+  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {215, 0}, {120, 28}, 22);
   flying->setActive(false);
 
   GameObject* probe = node(s, "GroundDetector", car, {0, 0.1f, 0});

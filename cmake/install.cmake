@@ -31,13 +31,15 @@ set(CPACK_STRIP_FILES ON)
 # What no library link shows: the browser opener for store pages, the fonts the widgets draw
 # with, and Mesa's drivers behind libGL.
 set(MM_RUNTIME_DEPENDS "xdg-utils, fonts-dejavu-core, libgl1-mesa-dri")
+# The libraries' packages come from dpkg-shlibdeps (dpkg-dev), which reads them off the binary as
+# built. A hand-kept list for machines without it went stale unnoticed (it lacked libopengl0 and
+# libglx0, which the game links), so without the tool packaging refuses instead.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MM_RUNTIME_DEPENDS}")
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MM_RUNTIME_DEPENDS}")
-else()
-  # Debian 12's names of the libraries the game links.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "${MM_RUNTIME_DEPENDS}, libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libgl1, libcurl4, libsqlite3-0, libbullet3.24, librecast1, libstb0, libtomlplusplus3, libspdlog1.10, libfmt9")
+if(NOT DPKG_SHLIBDEPS)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_needs_shlibdeps.cmake)
+  file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+       "message(FATAL_ERROR \"The .deb needs dpkg-shlibdeps for its dependencies: apt-get install dpkg-dev\")\n")
 endif()
 include(CPack)

@@ -61,6 +61,28 @@ function(mm_test target)
   mm_warnings(${target})
   mm_content_beside()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${ARG_LABEL})
+  # The tests are only known once the program lists them, so their folders are set by a file that
+  # CTest reads after the list (a list value cannot pass through gtest_discover_tests' PROPERTIES).
+  set(environment ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${environment}
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${MM_TEST_ENVIRONMENT}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
+endfunction()
+
+# Every test runs with its own configuration, state and cache folders, so no test reads the
+# developer's settings.toml or writes into their log and picture cache.
+set(MM_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
+file(MAKE_DIRECTORY ${MM_TEST_HOME}/config ${MM_TEST_HOME}/state ${MM_TEST_HOME}/cache)
+set(MM_TEST_ENVIRONMENT
+    "XDG_CONFIG_HOME=${MM_TEST_HOME}/config;XDG_STATE_HOME=${MM_TEST_HOME}/state;XDG_CACHE_HOME=${MM_TEST_HOME}/cache")
+
+# mm_isolate_tests(): the same folders for the tests the calling folder adds itself (add_test),
+# keeping what a test sets of its own environment.
+function(mm_isolate_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${MM_TEST_ENVIRONMENT})
+  endif()
 endfunction()
 
 # mm_bench(<target> [DEPS <targets...>])

@@ -41,8 +41,8 @@ Outcome runGame(const std::vector<std::string>& arguments, const std::string& di
     if (std::find(unset.begin(), unset.end(), name) == unset.end()) env.emplace_back(entry);
   }
   env.insert(env.end(), launch.set.begin(), launch.set.end());
-  // The player's own settings file and log never reach a test's run: its folders are the test's.
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+  // The player's own settings file, log and picture cache never reach a test's run: its folders are the test's.
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
     const auto given = [&](const std::string& e) { return e.rfind(std::string(name) + "=", 0) == 0; };
     if (std::find(unset.begin(), unset.end(), name) == unset.end() && std::none_of(env.begin(), env.end(), given))
       env.push_back(std::string(name) + "=" + (dir.path() / "xdg" / name).string());

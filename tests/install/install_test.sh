@@ -48,7 +48,8 @@ head -c 8 "$prefix/share/icons/hicolor/256x256/apps/com.metromorph.game.png" | o
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in xdg-utils fonts-dejavu-core libsdl2-2.0-0 libc6; do
+# spdlog's library is asked for by the fmt it was built with (libspdlog1.10 provides libspdlog1.10-fmt9).
+for dep in xdg-utils fonts-dejavu-core libsdl2-2.0-0 libc6 'libspdlog[0-9.]+(-fmt[0-9]+)?' libtomlplusplus3; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep"
 done
 files=$(dpkg-deb -c "$deb")

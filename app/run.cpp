@@ -43,6 +43,8 @@ void registerDesktopDefaults() {
   Settings::setDefault("vsync", "true");
   Settings::setDefault("showFps", "false");
   Settings::setDefault("volume", "1");
+  Settings::setDefault("musicVolume", "1");
+  Settings::setDefault("effectsVolume", "1");
 }
 
 // The log, the analytics and what the game remembers of its window: --data-dir keeps them there,
@@ -106,7 +108,13 @@ int run(const Options& given) {
   // defaults < what the last run remembered < the settings file < the environment < --set
   if (!state.empty()) engine::Settings::loadFile(state / kRememberedWindow, engine::Settings::Layer::Defaults);
   if (const auto file = settingsFile(); !file.empty()) engine::Settings::loadFile(file);
-  eng.system<engine::AudioSystem>().volume = static_cast<float>(engine::Settings::getNumber("volume", 1, 0, 1));
+  {
+    auto& audio = eng.system<engine::AudioSystem>();
+    auto level = [](const char* key) { return static_cast<float>(engine::Settings::getNumber(key, 1, 0, 1)); };
+    audio.setVolume(level("volume"));
+    audio.setGroupVolume(engine::SoundGroup::Music, level("musicVolume"));
+    audio.setGroupVolume(engine::SoundGroup::Effects, level("effectsVolume"));
+  }
   content::registerBuildList(eng);
   eng.system<engine::SaveNotice>();  // the player hears once when progress cannot be saved
 

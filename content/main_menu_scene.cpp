@@ -119,6 +119,7 @@ void buildMainMenu(Scene& scene) {
   auto* musicSource = music->addComponent<engine::AudioSource>();
   musicSource->clip = sound("menu_music", 95.0f);
   musicSource->loop = true;
+  musicSource->group = engine::SoundGroup::Music;
   musicSource->playOnAwake = true;
   music->addComponent<game::bgMusic>();
 

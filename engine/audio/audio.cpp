@@ -55,16 +55,41 @@ std::vector<std::string> RecorderBackend::playingClips() const {
 AudioSystem::AudioSystem() : backend_(std::make_unique<RecorderBackend>()) {}
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
-  if (backend) backend_ = std::move(backend);
+  if (!backend) return;
+  backend_ = std::move(backend);
+  voices_.clear();
 }
 
-int AudioSystem::playOneShot(const AudioClipPtr& clip, float v, std::optional<Vec3> position) {
+void AudioSystem::setVolume(float master) {
+  master_ = clamp01(master);
+  applyVolumes();
+}
+
+void AudioSystem::setGroupVolume(SoundGroup group, float volume) {
+  group_[static_cast<int>(group)] = clamp01(volume);
+  applyVolumes();
+}
+
+void AudioSystem::applyVolumes() {
+  for (const auto& [id, v] : voices_) backend_->setVolume(id, v.volume * master_ * groupVolume(v.group));
+}
+
+int AudioSystem::play(const AudioClipPtr& clip, float v, SoundGroup group, bool loop, std::optional<Vec3> position) {
   if (!clip) return 0;
-  return backend_->play(clip, clamp01(v) * clamp01(volume), false, position);
+  const int id = backend_->play(clip, clamp01(v) * master_ * groupVolume(group), loop, position);
+  if (id) voices_[id] = {clamp01(v), group};
+  return id;
+}
+
+int AudioSystem::playOneShot(const AudioClipPtr& clip, float v, std::optional<Vec3> position, SoundGroup group) {
+  return play(clip, v, group, false, position);
 }
 
 // Voices run on real time: a paused game does not freeze a sound halfway.
-void AudioSystem::poll() { backend_->advance(Engine::current().unscaledDeltaTime()); }
+void AudioSystem::poll() {
+  backend_->advance(Engine::current().unscaledDeltaTime());
+  std::erase_if(voices_, [this](const auto& v) { return !backend_->isPlaying(v.first); });
+}
 
 bool AudioSystem::warnOnce(const std::string& key) {
   if (!Engine::exists()) return true;
@@ -96,7 +121,7 @@ void AudioSource::play() {
   if (!usable(clip, "play")) return;
   AudioSystem& audio = gameObject().engine().system<AudioSystem>();
   if (voice_) audio.backend().stop(voice_);
-  voice_ = audio.backend().play(clip, mute ? 0.0f : clamp01(volume) * clamp01(audio.volume), loop, where());
+  voice_ = audio.play(clip, mute ? 0.0f : volume, group, loop, where());
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
@@ -104,7 +129,7 @@ void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
   AudioSystem& audio = gameObject().engine().system<AudioSystem>();
   std::erase_if(oneShots_, [&](int v) { return !audio.backend().isPlaying(v); });
   const float v = mute ? 0.0f : clamp01(volume) * std::max(0.0f, volumeScale);
-  if (int id = audio.playOneShot(c, v, where())) oneShots_.push_back(id);
+  if (int id = audio.playOneShot(c, v, where(), group)) oneShots_.push_back(id);
 }
 
 void AudioSource::stop() {

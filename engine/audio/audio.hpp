@@ -1,6 +1,7 @@
 #pragma once
 // Sound playback: a small backend interface (a recorder for headless runs and tests; the
 // desktop client puts a real one behind it), the per-engine audio system, and audio sources.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -60,6 +61,9 @@ class RecorderBackend : public AudioBackend {
   int next_ = 1;
 };
 
+// What a sound is, for its volume: music, or any other sound (effects).
+enum class SoundGroup { Effects, Music };
+
 class AudioSystem : public System {
  public:
   AudioSystem();
@@ -69,19 +73,35 @@ class AudioSystem : public System {
   // The client swaps in a real backend at start-up; voices of the old one are dropped.
   void setBackend(std::unique_ptr<AudioBackend> backend);
 
-  // Master volume for every voice started after the change, 0..1.
-  float volume = 1.0f;
+  // Volumes 0..1 (outside that, clamped): the master scales both groups. A change reaches the
+  // voices already playing, so a settings change is heard at once, the music loop included.
+  void setVolume(float master);
+  void setGroupVolume(SoundGroup group, float volume);
+  float volume() const { return master_; }
+  float groupVolume(SoundGroup group) const { return group_[static_cast<int>(group)]; }
 
+  // Starts a voice at this volume (0..1, before the master's and the group's).
+  int play(const AudioClipPtr& clip, float volume, SoundGroup group, bool loop, std::optional<Vec3> position);
   // Starts a sound with no source: a one-shot at a point or without one.
-  int playOneShot(const AudioClipPtr& clip, float volume, std::optional<Vec3> position);
+  int playOneShot(const AudioClipPtr& clip, float volume, std::optional<Vec3> position,
+                  SoundGroup group = SoundGroup::Effects);
 
   void poll() override;
   // True the first time a key is seen in this engine (keeps warnings to one line per name).
   static bool warnOnce(const std::string& key);
 
  private:
+  void applyVolumes();
   std::unique_ptr<AudioBackend> backend_;
   std::set<std::string> warned_;
+  float master_ = 1.0f;
+  float group_[2] = {1.0f, 1.0f};
+  // The voices started here, with their own volume, until they end.
+  struct Voice {
+    float volume;
+    SoundGroup group;
+  };
+  std::map<int, Voice> voices_;
 };
 
 // A sound emitter on an object.
@@ -94,6 +114,8 @@ class AudioSource : public Component {
   bool mute = false;
   // 0: a flat sound (UI, music); 1: heard from the object's position.
   float spatialBlend = 0.0f;
+  // Whose volume it follows.
+  SoundGroup group = SoundGroup::Effects;
 
   // Starts the clip from the beginning (stopping this source's last play). A missing clip or a
   // disabled source is one warning and no sound.

@@ -97,6 +97,51 @@ TEST_F(AudioTest, OneShotsOverlapAndSoundsAtAPointKeepTheirPlace) {
   EXPECT_EQ(recorder->playingClips(), std::vector<std::string>{"explosion"});
 }
 
+// The master scales both groups; music and effects each have their own volume, and a change is
+// heard on the voices already playing (the menu loop plays for minutes), not only on new ones.
+TEST_F(AudioTest, MusicAndEffectsFollowTheirOwnVolumesUnderTheMaster) {
+  AudioSystem& audio = world.engine().system<AudioSystem>();
+  audio.setVolume(0.5f);
+  audio.setGroupVolume(SoundGroup::Music, 0.4f);
+  audio.setGroupVolume(SoundGroup::Effects, 0.8f);
+  auto* music = GameObject::create("BackgroundMusic")->addComponent<AudioSource>();
+  music->clip = AudioClip::silent("menu_music", 95.0f);
+  music->loop = true;
+  music->group = SoundGroup::Music;
+  music->play();
+  auto* hud = GameObject::create("Hud")->addComponent<AudioSource>();
+  hud->volume = 0.5f;
+  hud->clip = AudioClip::silent("click", 0.2f);
+  hud->play();
+  hud->playOneShot(AudioClip::silent("coin", 1.0f), 2.0f);  // a scale above 1 is held at full
+  AudioSource::playClipAtPoint(AudioClip::silent("explosion", 1.0f), {1, 2, 3}, 1.0f);
+  const auto& played = recorder->played();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_FLOAT_EQ(played[0].volume, 0.5f * 0.4f);
+  EXPECT_FLOAT_EQ(played[1].volume, 0.5f * 0.5f * 0.8f);
+  EXPECT_FLOAT_EQ(played[2].volume, 0.5f * 0.8f);
+  EXPECT_FLOAT_EQ(played[3].volume, 0.5f * 0.8f);
+
+  // Turning the music up changes the loop at once and leaves the effects as they are.
+  audio.setGroupVolume(SoundGroup::Music, 1.0f);
+  EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(played[1].volume, 0.5f * 0.5f * 0.8f);
+  // Out of range is held to 0..1; the master reaches both groups.
+  audio.setGroupVolume(SoundGroup::Effects, 3.0f);
+  audio.setVolume(-1.0f);
+  EXPECT_FLOAT_EQ(audio.groupVolume(SoundGroup::Effects), 1.0f);
+  EXPECT_FLOAT_EQ(played[0].volume, 0.0f);
+  EXPECT_FLOAT_EQ(played[3].volume, 0.0f);
+
+  // A voice that ended is no longer followed; one started later plays at the levels of now.
+  world.step(90);  // 1.5 s: the effects are over, the loop plays on
+  audio.setVolume(1.0f);
+  EXPECT_FLOAT_EQ(played[0].volume, 1.0f);
+  EXPECT_FLOAT_EQ(played[3].volume, 0.0f);
+  hud->play();
+  EXPECT_FLOAT_EQ(recorder->played().back().volume, 0.5f);
+}
+
 TEST_F(AudioTest, MissingClipsAndDisabledSourcesWarnOnceAndPlayNothing) {
   auto* source = GameObject::create("Hud")->addComponent<AudioSource>();
   for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "combat/enemy_tank_ai.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/vehicle/car_controller.hpp"
 #include "level/game_setup.hpp"
 #include "level/hudscript.hpp"
 #include "player/flying_control.hpp"
@@ -66,27 +67,55 @@ GameObject* nearestEnemy(const Vec3& from) {
   return best;
 }
 
-void FightDriver::step(game::hudscript& hud) {
-  if (auto* forms = engine::findObjectOfType<game::RobotTransformation>(); forms && forms->basicRobot &&
-                                                                           standing(*forms->basicRobot)) {
+bool RobotFighter::step(game::ControlHub& hub) {
+  auto* forms = engine::findObjectOfType<game::RobotTransformation>();
+  if (!forms || !forms->basicRobot) return false;
+  if (forms->morphing()) return true;
+  if (!game::RobotTransformation::isTransformed) {
     GameObject& robot = *forms->basicRobot;
-    if (!released(robot) || forms->morphing()) return;
-    engine::Joystick* stick = shownStick(hud.robotControls.get(), "LeftJoyStick");
-    auto* gun = robot.getComponent<game::RobotPlay>();
-    if (gun && gun->isShooting) return;  // it stands while the volley goes
-    GameObject* enemy = nearestEnemy(robot.transform().position());
-    if (!enemy) {
-      if (stick) setStick(*stick, 0, 0);
-      return;
-    }
-    // A hit staggers the robot until it moves again: a step toward the enemy shakes it off.
-    if (gun && gun->isHit) {
-      steerStick(stick, robot.transform().position(), enemy->transform().position());
-      return;
-    }
-    closeIn(stick, robot, enemy->transform().position(), 12, [&] { tap(hud.robotControls.get(), "FireBtn"); });
-    return;
+    if (!standing(robot)) return false;
+    if (!released(robot)) return true;
+    // The car's guns fire ten volleys a second where the robot's fire about one: the fight is
+    // driven.
+    if (auto* s = shownStick(hub.robotControls.get(), "LeftJoyStick")) s->release();
+    tap(hub.robotControls.get(), "CarBtn");
+    return true;
   }
+  GameObject* car = forms->vehicleRobot.get();
+  if (!car || game::RobotTransformation::transformationMode != "car") return true;
+  GameObject* set = hub.carControls.get();
+  GameObject* enemy = nearestEnemy(car->transform().position());
+  auto* wheels = car->getComponent<engine::WheeledVehicle>();
+  if (!enemy || !wheels) {
+    for (const char* n : {"GasBtn", "LeftBtn", "RightBtn"}) hold(holdButton(set, n), false);
+    hold(holdButton(set, "BrakeBtn"), true);
+    return true;
+  }
+  const Vec3 them = enemy->transform().position();
+  const float d = flatDistance(car->transform().position(), them);
+  const float error = headingError(car->transform(), them);
+  // Drive in to firing distance, beyond the robots' own range where it can; turn slowly so the
+  // wheels can bring the guns round; back off from one that comes too close.
+  if (d < kTooClose) backingOff_ = true;
+  if (d > kStandOff - 5) backingOff_ = false;
+  float wanted = d > kStandOff ? 30.0f : 0.0f;
+  if (std::fabs(error) > 12) wanted = 10;
+  if (backingOff_) wanted = -10;
+  const float speed = wheels->forwardSpeed();
+  hold(holdButton(set, "GasBtn"), speed < wanted - 1);
+  hold(holdButton(set, "BrakeBtn"), speed > wanted + 2);
+  const bool reversing = speed < -0.5f;
+  const float steer = reversing ? -error : error;
+  hold(holdButton(set, "LeftBtn"), steer < -2);
+  hold(holdButton(set, "RightBtn"), steer > 2);
+  // Level with it, within half a unit of its middle: the guns fire straight ahead.
+  const float aim = std::atan2(0.5f, std::max(d, 1.0f)) * 57.3f;
+  if (d < kFireWithin && std::fabs(error) < aim + 1.5f) tap(set, "FireBtn");
+  return true;
+}
+
+void FightDriver::step(game::hudscript& hud) {
+  if (robot_.step(hud)) return;
   auto* hero = engine::findObjectOfType<game::HeroCharacter>();
   auto* fly = hero ? hero->getComponent<game::FlyingControl>() : nullptr;
   if (!hero || !fly || !released(hero->gameObject())) return;
@@ -102,7 +131,11 @@ void FightDriver::step(game::hudscript& hud) {
 }
 
 void RobotLevelsPlayer::step(game::GameSetup& setup) {
-  if (isShown(setup.missionStatementDialogue)) tap(setup.missionStatementDialogue.get(), "PlayBtn");
+  if (isShown(setup.missionStatementDialogue)) {
+    tap(setup.missionStatementDialogue.get(), "PlayBtn");
+    return;
+  }
+  if (game::GameSetup::MissionStart) robot_.step(setup);
 }
 
 }  // namespace app::autoplay

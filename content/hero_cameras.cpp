@@ -13,9 +13,8 @@ namespace content::gameplay::heroes {
 using engine::GameObject;
 using namespace scene_objects;
 
-Cameras buildCameras(engine::Scene& s, const Robot& robot, const Hero& hero) {
-  GameObject* root = node(s, "HeroCameras");
-  engine::Camera* main = camera(s, "Main Camera", 1, true, root);
+game::FollowCamera2* chaseCamera(engine::Scene& s, const Robot& robot, GameObject* parent) {
+  engine::Camera* main = camera(s, "Main Camera", 1, true, parent);
   main->gameObject().setTag("MainCamera");
   main->farClipPlane = 1500;
   auto* follow = main->gameObject().addComponent<game::FollowCamera2>();
@@ -24,6 +23,12 @@ Cameras buildCameras(engine::Scene& s, const Robot& robot, const Hero& hero) {
   follow->target = robot.forms->basicRobot;
   follow->distance = 7.8f;
   follow->height = 2.52f;
+  return follow;
+}
+
+Cameras buildCameras(engine::Scene& s, const Robot& robot, const Hero& hero) {
+  GameObject* root = node(s, "HeroCameras");
+  game::FollowCamera2* follow = chaseCamera(s, robot, root);
 
   GameObject* rig = node(s, "FreeLookCameraRig", root);
   auto* look = rig->addComponent<engine::FreeLookCam>();

@@ -55,9 +55,10 @@ void fireButton(GameObject* parent, Vec2 anchor, float size, game::RobotPlay* gu
   bindClick(tap(parent, "FireBtn", "FIRE", anchor, {size, size}), gun, &game::RobotPlay::FireAction);
 }
 
-void robotSets(const Hud& hud, const Robot& robot, game::FollowCamera2* follow) {
-  hudscript* h = hud.hud;
-  GameObject* onFoot = h->robotControls.get();
+}  // namespace
+
+void buildRobotControls(game::ControlHub& hub, const Robot& robot, game::FollowCamera2* follow) {
+  GameObject* onFoot = hub.robotControls.get();
   robot.robotGun->joyStick = &stick(onFoot, "LeftJoyStick", {0.12f, 0.22f}, 220)->gameObject();
   fireButton(onFoot, {0.9f, 0.2f}, 130, robot.robotGun);
   transformButton(onFoot, "BikeBtn", "BIKE", {0.93f, 0.45f}, robot, follow, "bike");
@@ -70,8 +71,8 @@ void robotSets(const Hud& hud, const Robot& robot, game::FollowCamera2* follow) 
     const char* mode;
     game::RobotPlay* gun;
   };
-  for (const Form f : {Form{h->bikeControls.get(), "bike", robot.bikeGun}, Form{h->carControls.get(), "car", robot.carGun},
-                       Form{h->heliControls.get(), "heli", robot.heliGun}}) {
+  for (const Form f : {Form{hub.bikeControls.get(), "bike", robot.bikeGun}, Form{hub.carControls.get(), "car", robot.carGun},
+                       Form{hub.heliControls.get(), "heli", robot.heliGun}}) {
     GameObject* drive = object(f.set, std::string(f.mode) + "Canvas");
     if (std::string(f.mode) == "bike") {
       drive->addComponent<engine::BikeCanvas>();
@@ -85,7 +86,11 @@ void robotSets(const Hud& hud, const Robot& robot, game::FollowCamera2* follow) 
     fireButton(f.set, {0.9f, 0.6f}, 120, f.gun);
     transformButton(f.set, "RobotBtn", "ROBOT", {0.9f, 0.8f}, robot, follow, f.mode);
   }
+  // The sticks feed the robot's animator and keep the helicopter form in its band.
+  hub.gameObject().addComponent<game::JoystickEvent>();
 }
+
+namespace {
 
 void footSets(engine::Scene& s, const Hud& hud, const Hero& hero, const Cameras& cameras) {
   hudscript* h = hud.hud;
@@ -176,11 +181,9 @@ void hudPieces(const Hud& hud, const std::vector<Vehicle>& vehicles) {
 
 void buildControls(engine::Scene& s, const Hud& hud, const Robot& robot, const Hero& hero, const Cameras& cameras,
                    const std::vector<Vehicle>& vehicles) {
-  robotSets(hud, robot, cameras.follow);
+  buildRobotControls(*hud.hud, robot, cameras.follow);
   footSets(s, hud, hero, cameras);
   hudPieces(hud, vehicles);
-  // The sticks feed the hero's animator and keep the helicopter form in its band.
-  hud.hud->gameObject().addComponent<game::JoystickEvent>();
 }
 
 }  // namespace content::gameplay::heroes

@@ -9,6 +9,7 @@ class RobotPlay;
 class FlyingControl;
 class FollowCamera2;
 class CameraZoomIn;
+class ControlHub;
 }  // namespace game
 
 namespace content::gameplay::heroes {
@@ -37,6 +38,13 @@ struct Cameras {
 // The chase camera of every form, the on-foot free-look rig with its "Pivot" camera, the rifle's
 // zoom camera.
 Cameras buildCameras(engine::Scene& s, const Robot& robot, const Hero& hero);
+
+// The chase camera (tagged "MainCamera") that follows whichever form of the robot is active.
+game::FollowCamera2* chaseCamera(engine::Scene& s, const Robot& robot, engine::GameObject* parent);
+
+// The robot's four control sets (robot, bike, car, helicopter) on a level hub's panels: sticks,
+// guns, the transform buttons, and the sticks' feed to the robot's animator.
+void buildRobotControls(game::ControlHub& hub, const Robot& robot, game::FollowCamera2* follow);
 
 // The control sets: robot, bike, car and helicopter; the on-foot and flight sets with the
 // action buttons; the crosshair, parking meter and messages; the vehicle panels' buttons.

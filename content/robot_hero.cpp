@@ -141,6 +141,11 @@ GameObject* car(engine::Scene& s, GameObject* root, const Hud& hud) {
   // "Paint" parts take the colour of the vehicle chosen in the carousel.
   bodies::bone(s, "Paint", g, {0, 0.6f, 0}, Vec3(2.0f, 1.0f, 4.2f), kSteel);
   bodies::bone(s, "Cabin", g, {0, 1.4f, -0.3f}, Vec3(1.8f, 0.7f, 2.2f), kDark);
+  // The cabin is part of the body: a shot at head height meets the car rather than passing
+  // through its roof.
+  auto* cabin = g->addComponent<engine::BoxCollider>();
+  cabin->size = {1.8f, 0.85f, 2.2f};  // up to the roof panel
+  cabin->center = {0, 1.45f, -0.3f};
   node(s, "Paint", g, {0, 1.82f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.9f, 0.1f, 2.3f), kSteel);
   health(g, hud);
   guns(s, g, game::RobotPlay::Player::vehicle, 4000, {{0.8f, 1.0f, 2.3f}, {-0.8f, 1.0f, 2.3f}});

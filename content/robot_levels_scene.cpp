@@ -1,11 +1,13 @@
-// The "levels" scene: the robot-elimination layout with its escorted walker, the robots, the
-// set-up's dialogues and the HUD.
+// The "levels" scene: the robot-elimination layout with the robot and its forms as the player,
+// its escorted walker, the enemy robots, the set-up's dialogues and the HUD with the robot's
+// control sets, which report to the set-up as their hub.
 #include <string>
 
 #include "combat/health_manager.hpp"
 #include "content/combat_templates.hpp"
 #include "content/enemies.hpp"
 #include "content/gameplay_scene.hpp"
+#include "content/hero_parts.hpp"
 #include "content/scene_objects.hpp"
 #include "content/widgets.hpp"
 #include "engine/animation/animation.hpp"
@@ -17,7 +19,8 @@
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "level/move_towards.hpp"
-#include "player/smooth_follow.hpp"
+#include "player/robot_cameras.hpp"
+#include "player/robot_transformation.hpp"
 
 namespace content {
 
@@ -38,26 +41,22 @@ GameObject* setupButton(GameObject* parent, const std::string& name, Vec2 anchor
   return b;
 }
 
-// The world: ground, the player, the escorted walker and its street.
-GameObject* buildWorld(engine::Scene& s) {
-  GameObject* ground =
-      solidBox(s, "Ground", "ground", {0, -0.5f, 0}, {400, 1, 400}, Color{0.4f, 0.5f, 0.35f, 1});
+// The arena stands at the robot district's height, so the helicopter form's band above it is
+// the same sky as in the city's robot levels.
+constexpr float kGround = gameplay::kDistrictGround;
+
+// The world: the ground, and the escorted walker with its street.
+void buildWorld(engine::Scene& s) {
+  GameObject* ground = solidBox(s, "Ground", "ground", {0, kGround - 0.5f, 150}, {400, 1, 700},
+                                Color{0.4f, 0.5f, 0.35f, 1});
   ground->getComponent<engine::BoxCollider>()->walkable = true;
 
-  GameObject* player = node(s, "Player", nullptr, {0, 1, 0});
-  player->setTag("Player");
-  player->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
-                                             Color{0.2f, 0.4f, 0.9f, 1});
-  // The enemy robots' shots find it and wear it down.
-  player->addComponent<engine::BoxCollider>()->size = Vec3(1, 2, 1);
-  player->addComponent<engine::Rigidbody>()->isKinematic = true;
-  auto* health = player->addComponent<game::HealthManager>();
-  health->smokeParticles = combat::smoke();
-
-  // The escorted walker: following it to the end of its street finishes the level.
+  // The escorted walker: following it to the end of its long street finishes the level too, but
+  // slowly (about a hundred seconds), so bringing the robots down is the quicker way.
   GameObject* path = node(s, "WalkerPath");
-  for (int i = 1; i <= 4; ++i) node(s, "Point" + std::to_string(i), path, {(i % 2) * 8.0f, 1, 20.0f * i});
-  GameObject* walkerObj = node(s, "Walker", nullptr, {0, 1, 5});
+  for (int i = 1; i <= 6; ++i)
+    node(s, "Point" + std::to_string(i), path, {(i % 2) * 8.0f - 20, kGround + 1, 25.0f * i});
+  GameObject* walkerObj = node(s, "Walker", nullptr, {-20, kGround + 1, 5});
   walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
                                                 Color{0.9f, 0.8f, 0.2f, 1});
   auto* clips = walkerObj->addComponent<engine::Animation>();
@@ -66,12 +65,22 @@ GameObject* buildWorld(engine::Scene& s) {
   clips->clip = "walk";
   auto* walker = walkerObj->addComponent<game::MoveTowards>();
   walker->MovingPoints = path;
+  walker->moveSpeed = 1.5f;
   walker->isMove = true;
-  return player;
+}
+
+// The player: the robot with its bike, car and helicopter forms, free to move from the start
+// (this layout has no count-down; its controls come with Play).
+gameplay::heroes::Robot buildPlayer(engine::Scene& s) {
+  const gameplay::heroes::Robot robot = gameplay::heroes::buildRobot(s, {nullptr, nullptr, nullptr});
+  robot.root->setActive(true);
+  if (auto* body = robot.forms->basicRobot->getComponent<engine::Rigidbody>())
+    body->constraints = engine::RigidbodyConstraints::None;
+  return robot;
 }
 
 // The set-up's screens: the mission statement, the HUD, the pause and outcome dialogues.
-void buildScreens(GameObject* canvas, game::GameSetup* setup) {
+engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   GameObject* statement = panel(canvas, "MissionStatement", {0, 0, 0, 0.6f});
   setup->missionStatementDialogue = statement;
   setup->missionStatement = label(statement, "Statement", "", {0.5f, 0.6f}, {0, 0}, {900, 100}, 36);
@@ -79,8 +88,7 @@ void buildScreens(GameObject* canvas, game::GameSetup* setup) {
   GameObject* hudPanel = hidden(panel(canvas, "GamePlayUI"));
   setup->GamePlayObjects.emplace_back(hudPanel);
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
-  setup->player->getComponent<game::HealthManager>()->healthProgress =
-      bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
+  engine::Image* healthBar = bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.8f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.92f, 0.94f}, {0, 0}, {120, 40}, 28);
@@ -115,9 +123,10 @@ void buildScreens(GameObject* canvas, game::GameSetup* setup) {
   setup->gameOverDialogue = outcome("GameOverDialogue", "GAME OVER", false);
   setup->howToPlay = hidden(panel(canvas, "HowToPlay", {0, 0, 0, 0.6f}));
   label(setup->howToPlay.get(), "Text",
-        "Keep the walker safe to the end of its street and bring down the enemy robots before the clock runs out.",
+        "Bring down the enemy robots with the robot's guns before the clock runs out, or see the walker to the end of its street. BIKE, CAR and HELI change the robot's form.",
         {0.5f, 0.6f}, {0, 0}, {900, 160}, 30);
   setupButton(setup->howToPlay.get(), "OkBtn", {0.5f, 0.3f}, "OK", setup, &game::GameSetup::Resume);
+  return healthBar;
 }
 
 }  // namespace
@@ -126,35 +135,39 @@ void buildRobotLevelsScene(engine::Scene& s) {
   for (auto [name, length] : {std::pair{"levelComplete", 2.0f}, std::pair{"levelFailed", 2.0f},
                               std::pair{"gamePlay", 60.0f}, std::pair{"button", 0.2f}})
     engine::AudioClip::add(engine::AudioClip::silent(name, length));
-  GameObject* player = buildWorld(s);
+  buildWorld(s);
+  const gameplay::heroes::Robot robot = buildPlayer(s);
 
-  GameObject* camObj = node(s, "MainCamera", nullptr, {0, 12, -14});
-  camObj->setTag("MainCamera");
-  camObj->addComponent<engine::Camera>();
-  auto* follow = camObj->addComponent<game::SmoothFollow>();
-  follow->target = player;
-  follow->distance = 14;
-  follow->height = 10;
-  follow->rotationDamping = 3;
-  follow->heightDamping = 3;
-
-  GameObject* canvas = node(s, "Canvas");
-  canvas->addComponent<engine::Canvas>();
+  // The set-up sits on the object named "MainCamera": here the chase camera of the robot's forms.
+  game::FollowCamera2* chase = gameplay::heroes::chaseCamera(s, robot, nullptr);
+  GameObject* camObj = &chase->gameObject();
+  camObj->setName("MainCamera");
+  camObj->transform().setPosition({0, kGround + 6, -10});
   camObj->addComponent<engine::AudioSource>();
   auto* setup = camObj->addComponent<game::GameSetup>();
   camObj->addComponent<game::GamePlay>();
-  setup->player = player;
-  // The robots hold the far end of the street, facing the player, until they notice them.
-  const engine::Template robot = enemies::robot(true);
+  setup->player = robot.forms->basicRobot;
+
+  GameObject* canvas = node(s, "Canvas");
+  canvas->addComponent<engine::Canvas>();
+  engine::Image* healthBar = buildScreens(canvas, setup);
+  // Every form shows its health on the one bar.
+  for (auto* form : {&robot.forms->basicRobot, &robot.forms->bikeRobot, &robot.forms->carRobot, &robot.forms->heliRobot})
+    (*form)->getComponent<game::HealthManager>()->healthProgress = healthBar;
+  gameplay::heroes::buildRobotControls(*setup, robot, chase);
+
+  // The robots hold posts up the street, facing the player, each out of the others' hearing
+  // (they notice the player within 45), so a level's robots come on one after another.
+  const engine::Template enemy = enemies::robot(true);
   for (int i = 0; i < 5; ++i) {
     setup->PlayerSpawnPoints.emplace_back(
-        node(s, "SpawnPoint" + std::to_string(i + 1), nullptr, {0, 1, -2.0f * i}));
-    GameObject* r = engine::instantiate(robot, Vec3(-12.0f + 6 * i, 0, 130), engine::euler(0, 180, 0));
+        node(s, "SpawnPoint" + std::to_string(i + 1), nullptr, {0, kGround + 0.1f, -2.0f * i}));
+    const Vec3 post((i % 2 ? -10.0f : 10.0f), kGround, 90.0f + 55 * i);
+    GameObject* r = engine::instantiate(enemy, post, engine::euler(0, 180, 0));
     r->setName("EnemyRobot" + std::to_string(i + 1));
     r->setActive(false);
     setup->enemyRobots.emplace_back(r);
   }
-  buildScreens(canvas, setup);
   setup->isTimeCount = true;
   setup->maxTime = 150;
 }

@@ -150,12 +150,6 @@ void GameSetup::HowToPlay() {
   Time::setTimeScale(0);
 }
 
-void GameSetup::HideUI() { controls().hide(); }
-
-void GameSetup::ShowUI() { controls().show(); }
-
-ControlSets GameSetup::controls() { return {&GamePlayObjects, &robotControls, &bikeControls, &carControls, &heliControls}; }
-
 void GameSetup::LevelFinish(float timeDelay) {
   HideUI();
   startRoutine(levelFinishRoutine(timeDelay));
@@ -207,7 +201,10 @@ void GameSetup::CoinsDeduction(int coinsDeduction) {
 
 void GameSetup::HealthIncrement(int health) {
   currentHealth += static_cast<float>(health);
+  // The object named "Player"; where the player is the robot, its form shown now (every form
+  // carries the "Player" tag and hands its health to the next).
   engine::GameObject* p = engine::GameObject::find("Player");
+  if (!p) p = engine::GameObject::findWithTag("Player");
   if (auto* h = p ? p->getComponent<HealthManager>() : nullptr) h->currentHealth += static_cast<float>(health);
 }
 
@@ -222,13 +219,11 @@ void GameSetup::play(const char* clip) {
 }
 
 const engine::Operations& GameSetup::operations() const {
-  static const engine::Operations t = engine::Operations(engine::Component::operations())
+  static const engine::Operations t = engine::Operations(ControlHub::operations())
                                           .add(Op::btn_Play, &GameSetup::btn_Play)
                                           .add(Op::Pause, &GameSetup::Pause)
                                           .add(Op::Resume, &GameSetup::Resume)
                                           .add("HowToPlay", &GameSetup::HowToPlay)
-                                          .add("HideUI", &GameSetup::HideUI)
-                                          .add("ShowUI", &GameSetup::ShowUI)
                                           .add("LevelFinish", &GameSetup::LevelFinish)
                                           .add("GameOver", &GameSetup::GameOver)
                                           .add(Op::btn_main, &GameSetup::btn_main)

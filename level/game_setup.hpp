@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "level/control_sets.hpp"
+#include "level/control_hub.hpp"
 #include "engine/core/process_statics.hpp"
 
 namespace engine {
@@ -19,7 +19,7 @@ struct AudioClip;
 
 namespace game {
 
-class GameSetup : public engine::Component {
+class GameSetup : public ControlHub {
  public:
   // Process-wide; the start step sets every one again except levelNo.
   static inline float timePassed = 0;  // seconds left on the level clock
@@ -36,8 +36,6 @@ class GameSetup : public engine::Component {
 
   engine::Ref<engine::GameObject> timeBar, howToPlay, successDialogue, timeUpDialogue, missionStatementDialogue,
       pauseButton, pauseDialogue, crashDialogue, gameOverDialogue;
-  std::vector<engine::Ref<engine::GameObject>> GamePlayObjects;
-  engine::Ref<engine::GameObject> robotControls, bikeControls, carControls, heliControls;
   engine::Ref<engine::Text> cashText, timeText, targetText, levelNoText, missionStatement;
   engine::Ref<engine::GameObject> swipeSprite;
   float maxTime = 150;
@@ -62,8 +60,6 @@ class GameSetup : public engine::Component {
   void Pause();
   void Resume();
   void HowToPlay();
-  void HideUI();
-  void ShowUI();
   void LevelFinish(float timeDelay);
   void GameOver(float timeDelay);
   void btn_main();
@@ -88,7 +84,6 @@ class GameSetup : public engine::Component {
   const engine::Operations& operations() const override;
 
  private:
-  ControlSets controls();
   void click();
   void hideDialogues();
   void play(const char* clip);

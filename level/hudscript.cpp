@@ -162,11 +162,6 @@ void hudscript::update() {
   for (auto& label : CashWallet) setText(label, total);
 }
 
-void hudscript::HideUI() { controls().hide(); }
-
-void hudscript::ShowUI() { controls().show(); }
-
-ControlSets hudscript::controls() { return {&GamePlayObjects, &robotControls, &bikeControls, &carControls, &heliControls}; }
 
 void hudscript::OnFlyBtnPressed() {
   tweenWings(1);
@@ -484,9 +479,7 @@ void hudscript::playSound(const engine::Ref<engine::AudioSource>& source) {
 }
 
 const engine::Operations& hudscript::operations() const {
-  static const engine::Operations t = engine::Operations(engine::Component::operations())
-                                          .add("HideUI", &hudscript::HideUI)
-                                          .add("ShowUI", &hudscript::ShowUI)
+  static const engine::Operations t = engine::Operations(ControlHub::operations())
                                           .add(Op::OnFlyBtnPressed, &hudscript::OnFlyBtnPressed)
                                           .add("OnDrivingModePressed", &hudscript::OnDrivingModePressed)
                                           .add(Op::PauseGame, &hudscript::PauseGame)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "level/control_sets.hpp"
+#include "level/control_hub.hpp"
 
 namespace engine {
 class Text;
@@ -23,14 +23,11 @@ class RaceHandler;
 class FlyingControl;
 class CameraZoomIn;
 
-class hudscript : public engine::Component {
+class hudscript : public ControlHub {
  public:
   // Panels.
   engine::Ref<engine::GameObject> gameScreen, pauseScreen, missionDetails, levelFailed, timesUp, levelComplete;
   engine::Ref<engine::GameObject> panelcar1, panelcar2, panelcar3;
-  // Control sets.
-  engine::Ref<engine::GameObject> robotControls, bikeControls, carControls, heliControls;
-  std::vector<engine::Ref<engine::GameObject>> GamePlayObjects;
   std::vector<engine::Ref<engine::GameObject>> canvasList;  // hidden at failure; 0 and 1 come back on revive
   // Buttons, hints and markers.
   engine::Ref<engine::GameObject> CarFlyBtn, ObjPickBtn, ObjThrowBtn, lookText, moveText, crosshair, zoomCam, miniMap;
@@ -97,8 +94,6 @@ class hudscript : public engine::Component {
   void update() override;
 
   // --- opening and controls ---
-  void HideUI();
-  void ShowUI();
   void OnFlyBtnPressed();
   void OnDrivingModePressed();
   void PauseGame();
@@ -139,7 +134,6 @@ class hudscript : public engine::Component {
   const engine::Operations& operations() const override;
 
  private:
-  ControlSets controls();
   int rewardedSubscription_ = 0;
   engine::Routine intro();
   engine::Routine countDown();

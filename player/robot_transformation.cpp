@@ -5,6 +5,7 @@
 #include "engine/fx/free_look_cam.hpp"
 #include "engine/graphics/camera.hpp"
 #include "level/checkpoint_reached_check.hpp"
+#include "level/control_hub.hpp"
 #include "level/hudscript.hpp"
 #include "player/robot_cameras.hpp"
 #include "player/smooth_follow.hpp"
@@ -108,7 +109,8 @@ void RobotTransformation::Transformation(std::string mode) {
     return;
   }
   morphing_ = true;
-  if (hud) hud->HideUI();
+  // Whichever layout the scene is, its hub shows and hides the form's controls.
+  if (ControlHub* hub = engine::findObjectOfType<ControlHub>()) hub->HideUI();
   setCamera(MainCamera.get(), false);
   setShown(child(transRobot, "childCamera"), true);
   setCamera(child(transRobot, "childCamera"), true);
@@ -162,7 +164,7 @@ void RobotTransformation::completeTransformation() {
   }
   isTransformed = !isTransformed;
   setCamera(MainCamera.get(), true);
-  if (hudscript* hud = engine::findObjectOfType<hudscript>()) hud->ShowUI();
+  if (ControlHub* hub = engine::findObjectOfType<ControlHub>()) hub->ShowUI();
   setShown(child(transRobot, "BodyMesh"), false);
   setCamera(child(transRobot, "childCamera"), false);
   setShown(child(transRobot, "childCamera"), false);

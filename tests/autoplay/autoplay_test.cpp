@@ -7,15 +7,20 @@
 #include "frontend/mission_selection.hpp"
 #include "state/constants.hpp"
 #include "tests/support/test_world.hpp"
+#include "combat/health_manager.hpp"
+#include "level/game_play.hpp"
+#include "level/game_setup.hpp"
+#include "level/move_towards.hpp"
+#include "player/robot_transformation.hpp"
 
 namespace {
 
 // Plays a level with the built-in player in the real build list, as --level N --autoplay does.
-app::AutoplayResult play(test::TestWorld& world, int level, double maxSeconds = 120) {
+app::AutoplayResult play(test::TestWorld& world, int level, double maxSeconds = 120, const char* scene = "Gameplay") {
   content::registerBuildList(world.engine());
   app::selectLevel(level);
   app::startAutoplay(world.engine());
-  world.engine().loadScene("Gameplay");
+  world.engine().loadScene(scene);
   world.stepUntil([&] { return app::autoplayResult(world.engine()) != app::AutoplayResult::Playing; }, maxSeconds);
   return app::autoplayResult(world.engine());
 }
@@ -58,6 +63,37 @@ TEST(AutoplayTest, RobotAndHeroLevelsArePlayedThroughTheirControls) {
     ASSERT_EQ(play(world, c.level, 200), app::AutoplayResult::Won);
     for (const char* line : c.lines) EXPECT_TRUE(world.log().contains(line)) << line;
     EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), c.level + 1);
+  }
+}
+
+// The health of the player's form shown now.
+float playerHealth() {
+  engine::GameObject* p = engine::GameObject::findWithTag("Player");
+  auto* h = p ? p->getComponent<game::HealthManager>() : nullptr;
+  return h ? h->currentHealth : -1000;
+}
+
+TEST(AutoplayTest, RobotFightsAreWonWithTheRobotsFormsAndWithHealthToSpare) {
+  // The "levels" layout at its fullest (five robots) and the city's robot fight: the robot turns
+  // into its car with the transform button and fights with the car's guns and pedals.
+  struct Case {
+    int level;
+    const char* scene;
+  };
+  for (const Case c : {Case{5, "levels"}, Case{14, "Gameplay"}}) {
+    SCOPED_TRACE(c.level);
+    test::TestWorld world;
+    ASSERT_EQ(play(world, c.level, 150, c.scene), app::AutoplayResult::Won);
+    EXPECT_TRUE(game::RobotTransformation::isTransformed);
+    EXPECT_EQ(game::RobotTransformation::transformationMode, "car");
+    EXPECT_GT(playerHealth(), 50) << "a fair fight leaves the robot more than half its health";
+    EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), c.level + 1);
+    if (std::string(c.scene) == "levels") {
+      // Every robot fell, halves included; the slow walker was still on its way.
+      EXPECT_EQ(game::GamePlay::targetCount, game::GamePlay::maxTarget);
+      EXPECT_EQ(game::GamePlay::maxTarget, 10);
+      EXPECT_FALSE(world.log().contains("Reached"));
+    }
   }
 }
 

@@ -10,6 +10,9 @@
 #include "level/game_play.hpp"
 #include "level/game_setup.hpp"
 #include "level/move_towards.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "player/robot_transformation.hpp"
 #include "state/constants.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -63,7 +66,9 @@ TEST(RobotLevelsTest, WalkerWaitsForPlayAndTheStatementStandsAlone) {
   r.setup->Pause();
   r.expectOnly(r.setup->pauseDialogue);
   r.setup->Resume();
+  walker->moveSpeed = 20;  // the escort alone, quickly, to the end of its street
   ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->successDialogue); }, 40));
+  EXPECT_TRUE(r.world.log().contains("Reached"));
   r.expectOnly(r.setup->successDialogue);
 }
 
@@ -91,12 +96,45 @@ TEST(RobotLevelsTest, EveryFallenRobotIsATarget) {
 TEST(RobotLevelsTest, PlayerWornDownShowsGameOverAlone) {
   RobotLevels r(1);
   r.setup->btn_Play();
-  GameObject::find("Player")->getComponent<HealthManager>()->ApplyDamage(150);
-  r.setup->HealthIncrement(20);  // the health reaches the player's own
-  EXPECT_FLOAT_EQ(GameObject::find("Player")->getComponent<HealthManager>()->currentHealth, -30);
+  auto* health = GameObject::findWithTag("Player")->getComponent<HealthManager>();
+  health->ApplyDamage(150);
+  r.setup->HealthIncrement(20);  // the health reaches the robot's own
+  EXPECT_FLOAT_EQ(health->currentHealth, -30);
   ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->gameOverDialogue); }, 5));
   r.expectOnly(r.setup->gameOverDialogue);
   EXPECT_TRUE(HealthManager::playerDead);
+}
+
+TEST(RobotLevelsTest, ThePlayerIsTheRobotWhoseFormsAndControlsReportToTheSetUp) {
+  RobotLevels r(1);
+  auto* forms = engine::findObjectOfType<RobotTransformation>();
+  ASSERT_TRUE(forms);
+  EXPECT_EQ(GameObject::findWithTag("Player"), forms->basicRobot.get());
+  EXPECT_EQ(r.setup->player.get(), forms->basicRobot.get());
+  EXPECT_EQ(r.setup->gameObject().name(), "MainCamera");
+  EXPECT_FALSE(isShown(r.setup->robotControls)) << "no controls over the mission statement";
+  r.setup->btn_Play();
+  r.world.step();
+  ASSERT_TRUE(isShown(r.setup->robotControls));
+  auto* carBtn = r.setup->robotControls->transform().find("CarBtn");
+  ASSERT_TRUE(carBtn);
+  carBtn->gameObject().getComponent<engine::Button>()->onClick.invoke();
+  EXPECT_FALSE(isShown(r.setup->robotControls)) << "the morph hides the controls";
+  ASSERT_TRUE(r.world.stepUntil([&] { return isShown(r.setup->carControls); }, 7));
+  EXPECT_TRUE(RobotTransformation::isTransformed);
+  EXPECT_FALSE(isShown(r.setup->robotControls));
+  EXPECT_TRUE(GameObject::findWithTag("Player") == forms->carRobot.get());
+  // Pause takes every set away and Resume brings back the car's, not the robot's.
+  r.setup->Pause();
+  EXPECT_FALSE(isShown(r.setup->carControls));
+  r.setup->Resume();
+  EXPECT_TRUE(isShown(r.setup->carControls));
+  EXPECT_FALSE(isShown(r.setup->robotControls));
+  // The car form shows the health it took on the one bar.
+  auto* carHealth = forms->carRobot->getComponent<HealthManager>();
+  carHealth->currentHealth = 40;
+  r.world.step();
+  EXPECT_FLOAT_EQ(carHealth->healthProgress->fillAmount(), 0.4f);
 }
 
 }  // namespace

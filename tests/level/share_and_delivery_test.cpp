@@ -84,7 +84,8 @@ TEST(RobotLevelsSceneTest, WalkerLevelIsFinishedByFollowingIt) {
   EXPECT_EQ(GamePlay::maxTarget, 3);
   auto* play = engine::GameObject::find("PlayBtn")->getComponent<engine::Button>();
   ASSERT_TRUE(play->press());
-  ASSERT_TRUE(world.stepUntil([&] { return setup->successDialogue->activeSelf(); }, 60));
+  // The escort walks its long street in about a hundred seconds.
+  ASSERT_TRUE(world.stepUntil([&] { return setup->successDialogue->activeSelf(); }, 130));
   EXPECT_EQ(engine::Prefs::getInt("CashPref"), 20);
   EXPECT_EQ(engine::GameObject::find("Walker")->getComponent<engine::Animation>()->playingClip(), "idle");
   EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), 4);

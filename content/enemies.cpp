@@ -7,6 +7,7 @@
 #include "combat/health_manager.hpp"
 #include "content/combat_templates.hpp"
 #include "content/menu_pieces.hpp"
+#include "content/model_looks.hpp"
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
@@ -187,6 +188,8 @@ engine::Template robot(bool full) {
     cam->addComponent<engine::Camera>()->setEnabled(false);
     cam->getComponent<engine::Camera>()->depth = 5;  // over the level's cameras once switched on
     cam->transform().lookAt(r->transform().position() + Vec3(0, 1.2f, 0) * s);
+    // Last, so the model's pieces come after every bone's own children.
+    looks::dress(*r, full ? "enemy_robot" : "enemy_robot_half", s);
     return r;
   };
 }
@@ -205,9 +208,13 @@ engine::Template helicopter() {
     agent->baseOffset = 14;  // flies this high over the streets it follows
     part(h, "Cabin", {0, 0, 0.8f}, Primitive::Sphere, {2.6f, 2.2f, 3.4f}, kOlive);
     part(h, "Tail", {0, 0.3f, -2.8f}, Primitive::Box, {0.5f, 0.5f, 3.6f}, kOlive);
-    part(h, "Rotor", {0, 1.3f, 0.5f}, Primitive::Box, {8, 0.08f, 0.4f}, kDark);
-    part(h, "TailRotor", {0.3f, 0.6f, -4.5f}, Primitive::Box, {0.08f, 1.6f, 0.25f}, kDark);
+    GameObject* mainRotor = part(h, "Rotor", {0, 1.3f, 0.5f}, Primitive::Box, {8, 0.08f, 0.4f}, kDark);
+    GameObject* tailRotor = part(h, "TailRotor", {0.3f, 0.6f, -4.5f}, Primitive::Box, {0.08f, 1.6f, 0.25f}, kDark);
     GameObject* muzzle = part(h, "Muzzle", {0, -1.2f, 3.2f});
+    if (looks::dress(*h, "enemy_copter")) {
+      looks::spin(*mainRotor, "RotorLook", {0, 1, 0}, 4);
+      looks::spin(*tailRotor, "TailRotorLook", {1, 0, 0}, 7);
+    }
     auto* ai = h->addComponent<game::enemyCopterAI>();
     ai->followThreshold = 90;
     ai->AttackThreshold = 35;
@@ -240,6 +247,8 @@ engine::Template tank() {
     recoil->clip = "fire";
     recoil->playAutomatically = false;
     GameObject* muzzle = part(barrel, "Muzzle", {0, 0, 1.5f});
+    // After the barrel, which the tank's AI reaches as the turret's first child.
+    looks::dress(*t, "tank");
     auto* ai = t->addComponent<game::EnemyTankAI>();
     ai->followThreshold = 110;
     ai->AttackThreshold = 70;
@@ -256,19 +265,20 @@ engine::Template tank() {
 }
 
 namespace {
-engine::Template wreck(const char* name, Vec3 size) {
-  return [name, size] {
+engine::Template wreck(const char* name, const char* model, Vec3 size) {
+  return [name, model, size] {
     GameObject* w = GameObject::create(name);
     w->addComponent<engine::BoxCollider>()->size = size;
     w->addComponent<engine::Rigidbody>()->mass = 500;
     w->addComponent<engine::MeshRenderer>(Primitive::Box, size, kDark);
+    if (looks::dress(*w, model)) looks::hidePrimitives(*w);
     return w;
   };
 }
 }  // namespace
 
-engine::Template copterWreck() { return wreck("CopterWreck", {2.6f, 1.6f, 6.5f}); }
-engine::Template tankWreck() { return wreck("TankWreck", {3.4f, 1.2f, 5.2f}); }
+engine::Template copterWreck() { return wreck("CopterWreck", "copter_wreck", {2.6f, 1.6f, 6.5f}); }
+engine::Template tankWreck() { return wreck("TankWreck", "tank_wreck", {3.4f, 1.2f, 5.2f}); }
 
 void registerTemplates() {
   static const engine::Template fullRobot = robot(true), halfRobot = robot(false), copter = helicopter(), armour = tank();

@@ -10,6 +10,7 @@
 #include "content/combat_templates.hpp"
 #include "content/hero_bodies.hpp"
 #include "content/hero_parts.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/ui/image.hpp"
@@ -91,10 +92,11 @@ engine::Template dust() {
   };
 }
 
-engine::Template burntWreck(Vec3 size) {
-  return [size] {
+engine::Template burntWreck(Vec3 size, const char* model) {
+  return [size, model] {
     GameObject* g = GameObject::create("Wreck");
     g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, size, Color{0.1f, 0.1f, 0.1f, 1});
+    if (looks::dress(*g, model)) looks::hidePrimitives(*g);
     return g;
   };
 }
@@ -148,6 +150,7 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
   anim->applyRootMotion = true;
   hero->addComponent<engine::ThirdPersonUserControl>();
   const bodies::Skeleton sk = bodies::humanoid(s, hero, 1.15f, kSkin, kCloth);
+  looks::dress(*hero, "hero", 1.15f);
 
   // The hit volumes ride on the bones, so each is where its fist or foot is.
   GameObject* fistR = hitVolume(s, "PunchVolumeR", "PlayerArm2", sk.fistR, {0.45f, 0.45f, 0.45f}, 10);
@@ -188,8 +191,8 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
   body2->PizzaBox = pizzaBox();
   body2->PizzaSpawnPoint = node(s, "PizzaSpawnPoint", sk.torso, {0, 0.5f, 0.6f});
   body2->heli_explode = combat::explosion();
-  body2->wreckedPrefab_heli = burntWreck({3, 1.5f, 6});
-  body2->wreckedPrefab_tank = burntWreck({3.5f, 1.5f, 6});
+  body2->wreckedPrefab_heli = burntWreck({3, 1.5f, 6}, "copter_wreck");
+  body2->wreckedPrefab_tank = burntWreck({3.5f, 1.5f, 6}, "tank_wreck");
 
   auto* h = hero->addComponent<game::HealthManager>();
   h->behaviour = game::BehaviourAction::player;

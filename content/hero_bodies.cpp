@@ -193,6 +193,14 @@ engine::AnimatorControllerPtr morphController(float toVehicle, float toRobot) {
     clip->track("BodyMesh/VehicleShape").scaleKey(0, intoVehicle ? none : full).scaleKey(intoVehicle ? m : a, intoVehicle ? none : full)
         .scaleKey(intoVehicle ? b : m, intoVehicle ? full : none).scaleKey(length, intoVehicle ? full : none);
     clip->track("BodyMesh").rotationKey(0, Vec3(0, 0, 0)).rotationKey(m, Vec3(0, 180, 0)).rotationKey(length, Vec3(0, 359, 0));
+    // The robot tucks its arms up and its legs in as it shrinks, and stretches them out as it grows.
+    const float open = intoVehicle ? a : b, shut = m;
+    for (auto [limb, folded] : {std::pair{kArmL, -160.0f}, {kArmR, -160.0f}, {kLegL, -95.0f}, {kLegR, -95.0f}}) {
+      const std::string path = std::string("BodyMesh/RobotShape/") + limb;
+      auto& t = clip->track(path);
+      t.rotationKey(0, Vec3(intoVehicle ? 0 : folded, 0, 0)).rotationKey(std::min(open, shut), Vec3(intoVehicle ? 0 : folded, 0, 0));
+      t.rotationKey(std::max(open, shut), Vec3(intoVehicle ? folded : 0, 0, 0)).rotationKey(length, Vec3(intoVehicle ? folded : 0, 0, 0));
+    }
     return clip;
   };
   auto& in = c->state("ToVehicle");

@@ -1,10 +1,13 @@
 // The robot hero of the "Gameplay" scene: the walking robot and its bike, car and helicopter
 // forms, each a complete object, and a morph rig per vehicle that plays the change with its own
 // camera. Every named child the transformation reads is here.
+#include <array>
+
 #include "combat/health_manager.hpp"
 #include "content/combat_templates.hpp"
 #include "content/hero_bodies.hpp"
 #include "content/hero_parts.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/ui/image.hpp"
@@ -58,6 +61,48 @@ void vehicleRefs(engine::Scene& s, GameObject* form) {
   node(s, "BasicRobotRef", form, {2.5f, 0, 0});
 }
 
+// Each vehicle form's moving parts, dressed in its model: built once for the form its physics
+// moves and once, standing still, for the morph rig that unfolds it.
+struct BikeParts {
+  GameObject *frame, *frontWheel, *rearWheel;
+};
+BikeParts bikeParts(engine::Scene& s, GameObject* g) {
+  GameObject* frame = node(s, "Frame", g);
+  frame->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.5f, 1.6f), kSteel)->center = {0, 0.9f, 0};
+  node(s, "Seat", frame, {0, 1.2f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.35f, 0.15f, 0.6f), kDark);
+  BikeParts p{frame, bodies::bone(s, "FrontWheel", g, {0, 0.35f, 0.72f}, Vec3(0.15f, 0.7f, 0.7f), kDark),
+              bodies::bone(s, "RearWheel", g, {0, 0.35f, -0.72f}, Vec3(0.15f, 0.7f, 0.7f), kDark)};
+  looks::dress(*g, "robot_bike");
+  return p;
+}
+
+// "Paint" parts take the colour of the vehicle chosen in the carousel. Returns the wheels in the
+// car physics' order.
+std::array<GameObject*, 4> carParts(engine::Scene& s, GameObject* g) {
+  bodies::bone(s, "Paint", g, {0, 0.6f, 0}, Vec3(2.0f, 1.0f, 4.2f), kSteel);
+  bodies::bone(s, "Cabin", g, {0, 1.4f, -0.3f}, Vec3(1.8f, 0.7f, 2.2f), kDark);
+  node(s, "Paint", g, {0, 1.82f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.9f, 0.1f, 2.3f), kSteel);
+  std::array<GameObject*, 4> wheels{};
+  if (!looks::dress(*g, "robot_car")) return wheels;
+  for (engine::Transform* part : g->transform().children()) looks::hidePrimitives(part->gameObject());
+  const char* names[] = {"CarTrim/Wheel.FL", "CarTrim/Wheel.FR", "CarTrim/Wheel.RL", "CarTrim/Wheel.RR"};
+  for (size_t i = 0; i < wheels.size(); ++i)
+    if (engine::Transform* w = g->transform().find(names[i])) wheels[i] = &w->gameObject();
+  return wheels;
+}
+
+struct HeliParts {
+  GameObject *hull, *mainRotor, *tailRotor;
+};
+HeliParts heliParts(engine::Scene& s, GameObject* g) {
+  GameObject* tilt = bodies::bone(s, "Hull", g, {0, 0, 0}, Vec3(2.2f, 1.6f, 4.0f), kSteel, {0, 0.9f, 0});
+  bodies::bone(s, "Tail", tilt, {0, 1.2f, -3.2f}, Vec3(0.4f, 0.4f, 3.0f), kSteel);
+  HeliParts p{tilt, bodies::bone(s, "MainRotor", tilt, {0, 2.0f, 0}, Vec3(9, 0.08f, 0.4f), kDark),
+              bodies::bone(s, "TailRotor", tilt, {0.3f, 1.3f, -4.6f}, Vec3(0.05f, 1.6f, 0.2f), kDark)};
+  looks::dress(*g, "robot_heli");
+  return p;
+}
+
 GameObject* walkingRobot(engine::Scene& s, GameObject* root, const Hud& hud) {
   GameObject* robot = node(s, "PlayerRobot", root);
   robot->setTag("Player");
@@ -81,6 +126,7 @@ GameObject* walkingRobot(engine::Scene& s, GameObject* root, const Hud& hud) {
   robot->addComponent<engine::MinimapMarker>()->color = kGlow;
   const bodies::Skeleton sk = bodies::humanoid(s, robot, kRobotScale, kSteel, kDark);
   sk.head->getComponent<engine::MeshRenderer>()->color = kGlow;
+  looks::dress(*robot, "robot_hero", kRobotScale);
   // Where each vehicle unfolds (ahead of the robot) and which way its rig faces.
   for (const char* mode : {"bike", "car", "heli"}) {
     node(s, std::string(mode) + "Ref", robot, {0, 0, 2.5f});
@@ -113,12 +159,10 @@ GameObject* bike(engine::Scene& s, GameObject* root, const Hud& hud) {
   box->center = {0, 0.8f, 0};
   g->addComponent<engine::Rigidbody>()->mass = 250;
   auto* b = g->addComponent<engine::BikeController>();
-  GameObject* frame = node(s, "Frame", g);
-  frame->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.5f, 1.6f), kSteel)->center = {0, 0.9f, 0};
-  node(s, "Seat", frame, {0, 1.2f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.35f, 0.15f, 0.6f), kDark);
-  b->leanObject = frame;
-  b->frontWheelObject = bodies::bone(s, "FrontWheel", g, {0, 0.35f, 0.72f}, Vec3(0.15f, 0.7f, 0.7f), kDark);
-  b->rearWheelObject = bodies::bone(s, "RearWheel", g, {0, 0.35f, -0.72f}, Vec3(0.15f, 0.7f, 0.7f), kDark);
+  const BikeParts parts = bikeParts(s, g);
+  b->leanObject = parts.frame;
+  b->frontWheelObject = parts.frontWheel;
+  b->rearWheelObject = parts.rearWheel;
   health(g, hud);
   guns(s, g, game::RobotPlay::Player::vehicle, 4000, {{0.3f, 1.0f, 1.1f}, {-0.3f, 1.0f, 1.1f}});
   vehicleRefs(s, g);
@@ -138,15 +182,14 @@ GameObject* car(engine::Scene& s, GameObject* root, const Hud& hud) {
   shape->size = {2.0f, 0.8f, 4.2f};
   shape->center = {0, 0.6f, 0};
   g->addComponent<engine::CarController>();
-  // "Paint" parts take the colour of the vehicle chosen in the carousel.
-  bodies::bone(s, "Paint", g, {0, 0.6f, 0}, Vec3(2.0f, 1.0f, 4.2f), kSteel);
-  bodies::bone(s, "Cabin", g, {0, 1.4f, -0.3f}, Vec3(1.8f, 0.7f, 2.2f), kDark);
+  const std::array<GameObject*, 4> wheels = carParts(s, g);
+  auto* physics = g->getComponent<engine::CarController>();
+  for (size_t i = 0; i < wheels.size(); ++i) physics->wheelObjects[i] = wheels[i];
   // The cabin is part of the body: a shot at head height meets the car rather than passing
   // through its roof.
   auto* cabin = g->addComponent<engine::BoxCollider>();
   cabin->size = {1.8f, 0.85f, 2.2f};  // up to the roof panel
   cabin->center = {0, 1.45f, -0.3f};
-  node(s, "Paint", g, {0, 1.82f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.9f, 0.1f, 2.3f), kSteel);
   health(g, hud);
   guns(s, g, game::RobotPlay::Player::vehicle, 4000, {{0.8f, 1.0f, 2.3f}, {-0.8f, 1.0f, 2.3f}});
   vehicleRefs(s, g);
@@ -164,11 +207,10 @@ GameObject* helicopter(engine::Scene& s, GameObject* root, const Hud& hud) {
   g->addComponent<engine::Rigidbody>()->mass = 1500;
   auto* h = g->addComponent<engine::HelicopterController>();
   h->ceilingHeight = 84;  // the top of the district's flight band
-  GameObject* tilt = bodies::bone(s, "Hull", g, {0, 0, 0}, Vec3(2.2f, 1.6f, 4.0f), kSteel, {0, 0.9f, 0});
-  bodies::bone(s, "Tail", tilt, {0, 1.2f, -3.2f}, Vec3(0.4f, 0.4f, 3.0f), kSteel);
-  h->tiltObject = tilt;
-  h->mainRotor = bodies::bone(s, "MainRotor", tilt, {0, 2.0f, 0}, Vec3(9, 0.08f, 0.4f), kDark);
-  h->tailRotor = bodies::bone(s, "TailRotor", tilt, {0.3f, 1.3f, -4.6f}, Vec3(0.05f, 1.6f, 0.2f), kDark);
+  const HeliParts parts = heliParts(s, g);
+  h->tiltObject = parts.hull;
+  h->mainRotor = parts.mainRotor;
+  h->tailRotor = parts.tailRotor;
   health(g, hud);
   guns(s, g, game::RobotPlay::Player::vehicle, 5000, {{1.2f, 0.6f, 2.5f}, {-1.2f, 0.6f, 2.5f}});
   vehicleRefs(s, g);
@@ -177,14 +219,19 @@ GameObject* helicopter(engine::Scene& s, GameObject* root, const Hud& hud) {
   return g;
 }
 
+enum class Form { bike, car, heli };
+
 // The morph of one vehicle: the robot's shape folds into the vehicle's on the spot.
-GameObject* rig(engine::Scene& s, GameObject* root, const char* name, Vec3 vehicleSize, float toVehicle) {
+GameObject* rig(engine::Scene& s, GameObject* root, const char* name, Form form, float toVehicle) {
   GameObject* g = node(s, name, root);
   GameObject* mesh = node(s, "BodyMesh", g);
   GameObject* robotShape = node(s, "RobotShape", mesh);
   bodies::humanoid(s, robotShape, kRobotScale, kSteel, kDark);
+  looks::dress(*robotShape, "robot_hero", kRobotScale);
   GameObject* vehicleShape = node(s, "VehicleShape", mesh);
-  bodies::bone(s, "Shell", vehicleShape, {0, vehicleSize.y / 2, 0}, vehicleSize, kSteel);
+  if (form == Form::bike) bikeParts(s, vehicleShape);
+  if (form == Form::car) carParts(s, vehicleShape);
+  if (form == Form::heli) heliParts(s, vehicleShape);
   vehicleShape->transform().setLocalScale(Vec3(0.02f));
   mesh->setActive(false);
   engine::Camera* cam = camera(s, "childCamera", 6, false, g);
@@ -207,9 +254,9 @@ Robot buildRobot(engine::Scene& s, const Hud& hud) {
   forms->bikeRobot = bike(s, root, hud);
   forms->carRobot = car(s, root, hud);
   forms->heliRobot = helicopter(s, root, hud);
-  forms->bikeTransRobot = rig(s, root, "BikeTransRig", {0.6f, 1.3f, 2.0f}, 5);
-  forms->carTransRobot = rig(s, root, "CarTransRig", {2.0f, 1.6f, 4.2f}, 5);
-  forms->heliTarnsRobot = rig(s, root, "HeliTransRig", {2.2f, 2.0f, 5.5f}, 4);
+  forms->bikeTransRobot = rig(s, root, "BikeTransRig", Form::bike, 5);
+  forms->carTransRobot = rig(s, root, "CarTransRig", Form::car, 5);
+  forms->heliTarnsRobot = rig(s, root, "HeliTransRig", Form::heli, 4);
   root->setActive(false);  // the spawner shows it in the robot levels
   auto gun = [](const engine::Ref<GameObject>& form) { return form->getComponent<game::RobotPlay>(); };
   return {root, forms, forms->basicRobot->getComponent<game::RobotPlay>(), gun(forms->bikeRobot), gun(forms->carRobot),

@@ -28,8 +28,11 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
     const char* kind;
     const char* tag;
     const char* camera;
-  } cases[] = {{"robot", "EnemyRobot", "roboCam"}, {"halfRobot", "EnemyRobot", "roboCam"},
-               {"copter", "enemyCopter", "Camera"}, {"tank", "EnemyTank", "Camera"}};
+    std::vector<const char*> dressed;
+  } cases[] = {{"robot", "EnemyRobot", "roboCam", {"RightFist", "RightForearm", "RightShin", "Head"}},
+               {"halfRobot", "EnemyRobot", "roboCam", {"RightFist", "LeftShin"}},
+               {"copter", "enemyCopter", "Camera", {"Rotor", "TailRotor", "Cabin"}},
+               {"tank", "EnemyTank", "Camera", {"Turret", "Barrel", "Hull"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     GameObject* e = engine::instantiate(engine::Resources::loadTemplate(levelDetails::enemyTemplate(c.kind)));
@@ -42,6 +45,17 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
     EXPECT_FALSE(cam->gameObject().getComponent<engine::Camera>()->enabled());
     if (std::string(c.camera) == "Camera") {
       EXPECT_TRUE(cam->gameObject().getComponent<SmoothFollow>());
+    }
+    // Drawn by its model alone: no stand-in box is still drawn, and the parts the fight moves
+    // carry their pieces.
+    for (auto* r : e->getComponentsInChildren<engine::MeshRenderer>())
+      EXPECT_TRUE(!r->enabled() || r->mesh) << r->gameObject().name() << " still draws a primitive";
+    for (const char* part : c.dressed) {
+      engine::Transform* t = e->transform().findInDescendants(part);
+      ASSERT_TRUE(t) << part;
+      engine::Transform* look = t->find(std::string(part) + "Look");
+      ASSERT_TRUE(look) << part << " carries no piece";
+      EXPECT_TRUE(look->gameObject().getComponent<engine::MeshRenderer>()->mesh);
     }
   }
   world.step();
@@ -62,6 +76,16 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
   auto* tank = engine::findObjectOfType<EnemyTankAI>();
   EXPECT_TRUE(tank->turret && tank->bulletSpawnPoint && tank->raycastOrigin);
   EXPECT_TRUE(tank->bulletSpawnPoint->transform().isChildOf(tank->turret->transform())) << "the barrel turns with the turret";
+  EXPECT_EQ(tank->turret->transform().getChild(0)->gameObject().name(), "Barrel") << "the recoil is the turret's first child";
+  // The rotors turn on their own, the main one about its mast and the tail one across it.
+  engine::Transform* rotor = heli->transform().find("Rotor/RotorLook");
+  engine::Transform* tail = heli->transform().find("TailRotor/TailRotorLook");
+  const engine::Quat rotorBefore = rotor->localRotation(), tailBefore = tail->localRotation();
+  for (int i = 0; i < 5; ++i) world.step();
+  EXPECT_GT(glm::angle(rotor->localRotation() * glm::inverse(rotorBefore)), glm::radians(10.0f));
+  EXPECT_GT(glm::angle(tail->localRotation() * glm::inverse(tailBefore)), glm::radians(10.0f));
+  EXPECT_GT(glm::dot(rotor->localRotation() * engine::vec3::up, engine::vec3::up), 0.999f);
+  EXPECT_GT(glm::dot(tail->localRotation() * engine::vec3::right, engine::vec3::right), 0.999f);
 }
 
 }  // namespace

@@ -16,87 +16,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gltf_writer import Model, Part, png, quat_x, translation_inverse  # noqa: E402
+from shapes import extrude, lamps, plate, wheels  # noqa: E402
+import bodies  # noqa: E402
+import machines  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "models")
-
-
-def _sub(a, b):
-    return tuple(a[k] - b[k] for k in range(3))
-
-
-def _cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def _unit(v):
-    n = sum(c * c for c in v) ** 0.5 or 1.0
-    return tuple(c / n for c in v)
-
-
-def face(part, corners, inside):
-    """A flat convex face, wound so that it faces away from the point inside."""
-    n = _unit(_cross(_sub(corners[1], corners[0]), _sub(corners[2], corners[0])))
-    mid = tuple(sum(c[k] for c in corners) / len(corners) for k in range(3))
-    if sum(n[k] * (mid[k] - inside[k]) for k in range(3)) < 0:
-        corners = list(reversed(corners))
-        n = tuple(-c for c in n)
-    first = [part.vertex(c, n) for c in corners]
-    for i in range(1, len(first) - 1):
-        part.indices += [first[0], first[i], first[i + 1]]
-
-
-def prism(part, a, b, inside):
-    """Two matching convex caps joined by their sides."""
-    face(part, a, inside)
-    face(part, b, inside)
-    for i in range(len(a)):
-        j = (i + 1) % len(a)
-        face(part, [a[i], a[j], b[j], b[i]], inside)
-
-
-def extrude(part, outline, width, centre_x=0.0):
-    """A convex side profile, outline as (z, y) points in order, extruded across x: car bodies,
-    cabins, wings seen end on. Width is along x, centred on centre_x."""
-    left = [(centre_x + width / 2, y, z) for z, y in outline]
-    right = [(centre_x - width / 2, y, z) for z, y in outline]
-    inside = (centre_x, sum(y for _, y in outline) / len(outline), sum(z for z, _ in outline) / len(outline))
-    prism(part, left, right, inside)
-
-
-def plate(part, outline, y, thickness):
-    """A flat convex plate seen from above, outline as (x, z) points: wings, fins."""
-    top = [(x, y + thickness / 2, z) for x, z in outline]
-    bottom = [(x, y - thickness / 2, z) for x, z in outline]
-    inside = (sum(x for x, _ in outline) / len(outline), y, sum(z for _, z in outline) / len(outline))
-    prism(part, top, bottom, inside)
-
-
-# The wheels stand where the car physics puts them (their controller poses them every frame);
-# glTF's left is +X for a model facing +Z.
-WHEELS = (("Wheel.FL", 0.85, 1.35), ("Wheel.FR", -0.85, 1.35), ("Wheel.RL", 0.85, -1.3), ("Wheel.RR", -0.85, -1.3))
-
-
-def wheels(m, root, radius=0.4, width=0.3):
-    tyre = Part(m.material("Tyre", (0.06, 0.06, 0.06, 1)))
-    tyre.cylinder((0, 0, 0), radius, width, axis=0, sides=14)
-    rim = Part(m.material("Rim", (0.75, 0.75, 0.78, 1)))
-    rim.cylinder((0, 0, 0), radius * 0.55, width + 0.02, axis=0, sides=8)
-    # Spokes show the wheel turning.
-    spokes = Part(m.material("Hub", (0.25, 0.25, 0.28, 1)))
-    spokes.box((0, 0, 0), (width + 0.04, radius * 1.0, 0.08))
-    spokes.box((0, 0, 0), (width + 0.04, 0.08, radius * 1.0))
-    mesh = m.mesh("Wheel", [tyre, rim, spokes])
-    for name, x, z in WHEELS:
-        m.node(name, parent=root, translation=(x, 0.35, z), mesh=mesh)
-
-
-def lamps(m, front_z, back_z, y, spread):
-    head = Part(m.material("Headlights", (1, 0.95, 0.8, 1), emission=(1.0, 0.9, 0.7)))
-    tail = Part(m.material("Taillights", (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)))
-    for x in (-spread, spread):
-        head.box((x, y, front_z), (0.36, 0.14, 0.05))
-        tail.box((x, y, back_z), (0.36, 0.12, 0.05))
-    return [head, tail]
 
 
 def street_flyer():
@@ -279,16 +203,27 @@ MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": mar
           "street_flyer": street_flyer, "sky_cruiser": sky_cruiser, "thunder_wing": thunder_wing,
           "street_flyer_wings": wings(7.0, 1.6, 0.2, (0.92, 0.92, 0.96, 1), (0.2, 0.9, 1.0, 1)),
           "sky_cruiser_wings": wings(8.0, 1.8, 0.0, (0.95, 0.95, 0.95, 1), (1.0, 0.3, 0.2, 1)),
-          "thunder_wing_wings": wings(6.4, 2.4, 1.4, (0.2, 0.22, 0.3, 1), (0.3, 0.6, 1.0, 1))}
+          "thunder_wing_wings": wings(6.4, 2.4, 1.4, (0.2, 0.22, 0.3, 1), (0.3, 0.6, 1.0, 1)),
+          "robot_hero": bodies.robot_hero,
+          "hero": bodies.brute((0.35, 0.7, 0.3, 1), (0.35, 0.2, 0.5, 1), (0.1, 0.08, 0.06, 1)),
+          "enemy_robot": bodies.enemy_robot((0.7, 0.12, 0.1, 1)),
+          "enemy_robot_half": bodies.enemy_robot((0.85, 0.35, 0.1, 1)),
+          "robot_bike": machines.robot_bike, "robot_car": machines.robot_car, "robot_heli": machines.robot_heli,
+          "enemy_copter": machines.gunship((0.33, 0.38, 0.2, 1), (0.7, 0.12, 0.1, 1)),
+          "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck}
 
 
 def main(names):
     os.makedirs(OUT, exist_ok=True)
     for name in names or MODELS:
-        data = MODELS[name]().glb()
+        model = MODELS[name]()
+        data = model.glb()
         with open(os.path.join(OUT, name + ".glb"), "wb") as f:
             f.write(data)
-        print("%s.glb: %d bytes" % (name, len(data)))
+        # What it costs to draw: triangles, and parts (one draw each) over every node with a mesh.
+        used = [model.meshes[n["mesh"]]["primitives"] for n in model.nodes if "mesh" in n]
+        triangles = sum(model.accessors[p["indices"]]["count"] // 3 for prims in used for p in prims)
+        print("%s.glb: %d bytes, %d triangles, %d parts" % (name, len(data), triangles, sum(len(p) for p in used)))
 
 
 if __name__ == "__main__":

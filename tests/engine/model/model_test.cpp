@@ -82,6 +82,64 @@ TEST_F(ModelTest, TexturedAndMarkerMaterialsComeThrough) {
   EXPECT_LT(glow->color.a, 1.0f);
 }
 
+// The game's models: each loads with the parts the game dresses or moves by name, stays
+// low-poly, glows where it has lights, and every triangle faces out (a face wound inside out is
+// culled away and leaves a hole).
+TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
+  const std::vector<const char*> humanoid = {"HipsLook", "TorsoLook", "HeadLook", "ArmLLook", "ArmRLook", "FistLLook",
+                                             "FistRLook", "LegLLook", "LegRLook", "FootLLook", "FootRLook"};
+  const std::vector<const char*> enemyRobot = {"HipsLook",          "LeftShinLook",     "RightShinLook",
+                                               "ChestLook",         "HeadLook",         "LeftShoulderLook",
+                                               "RightShoulderLook", "RightUpperArmLook", "RightForearmLook",
+                                               "RightFistLook"};
+  struct Case {
+    const char* model;
+    std::vector<const char*> parts;
+    bool glows;
+  };
+  const Case cases[] = {
+      {"robot_hero", humanoid, true},
+      {"hero", humanoid, false},
+      {"enemy_robot", enemyRobot, true},
+      {"enemy_robot_half", enemyRobot, true},
+      {"robot_bike", {"FrameLook", "SeatLook", "FrontWheelLook", "RearWheelLook"}, true},
+      {"robot_car", {"Paint", "CarTrim/Wheel.FL", "CarTrim/Wheel.FR", "CarTrim/Wheel.RL", "CarTrim/Wheel.RR"}, true},
+      {"robot_heli", {"HullLook", "TailLook", "MainRotorLook", "TailRotorLook"}, true},
+      {"enemy_copter", {"CabinLook", "TailLook", "RotorLook", "TailRotorLook"}, false},
+      {"tank", {"HullLook", "TurretLook", "BarrelLook"}, false},
+      {"copter_wreck", {"WreckShell"}, true},
+      {"tank_wreck", {"WreckShell"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    GameObject* look = world.engine().createObject(c.model);
+    ASSERT_NE(attachModel(*look, c.model), nullptr);
+    for (const char* part : c.parts) {
+      Transform* t = look->transform().find(part);
+      ASSERT_NE(t, nullptr) << part;
+      auto* r = t->gameObject().getComponent<MeshRenderer>();
+      ASSERT_TRUE(r && r->mesh) << part << " has no mesh";
+    }
+    size_t triangles = 0;
+    bool glows = false;
+    for (auto* r : look->getComponentsInChildren<MeshRenderer>()) {
+      ASSERT_TRUE(r->mesh);
+      const Mesh& m = *r->mesh;
+      triangles += m.indices.size() / 3;
+      glows = glows || r->emission.r + r->emission.g + r->emission.b > 0.5f;
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.positions[m.indices[i]];
+        const Vec3 face = glm::cross(m.positions[m.indices[i + 1]] - a, m.positions[m.indices[i + 2]] - a);
+        if (glm::length(face) < 1e-9f) continue;
+        ASSERT_GT(glm::dot(face, m.normals[m.indices[i]]), 0) << r->gameObject().name() << " triangle " << i / 3;
+      }
+    }
+    EXPECT_GE(triangles, 50u);
+    EXPECT_LE(triangles, 3000u) << "a low-poly model";
+    EXPECT_EQ(glows, c.glows);
+  }
+}
+
 // A vertex of the figure's mesh weighted wholly to one bone.
 size_t vertexOf(const SkinnedMeshRenderer& skin, size_t bone) {
   for (size_t v = 0; v < skin.mesh->joints.size(); ++v)

@@ -1,0 +1,24 @@
+#pragma once
+// Models put on the game's own objects. A template builds its bones, wheels, rotors and turrets
+// (the objects the game moves and searches for) and the model only dresses them: the model's
+// root nodes named "<Part>Look" go under the object's part of that name, the others under the
+// object itself, and the parts' stand-in primitives are no longer drawn. Nothing the game reads
+// (colliders, bodies, tags, names, child order before the look) changes.
+#include <string>
+
+#include "engine/core/engine.hpp"
+
+namespace content::looks {
+
+// Dresses the object in the model, each piece at `scale` (a skeleton built at that scale). False,
+// with an error line and the primitives left drawn, when the model does not load.
+bool dress(engine::GameObject& object, const std::string& model, float scale = 1);
+
+// Stops drawing the object's own primitives; its model parts and colliders stay.
+void hidePrimitives(engine::GameObject& object);
+
+// Turns the part's child round and round about its own axis on an Animator of the part's own
+// (so the machine's own Animator, if any, never hears of it): rotors that no physics turns.
+void spin(engine::GameObject& part, const std::string& child, engine::Vec3 axis, float turnsPerSecond);
+
+}  // namespace content::looks

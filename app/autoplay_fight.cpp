@@ -48,7 +48,7 @@ void closeIn(engine::Joystick* stick, const GameObject& who, const Vec3& target,
 
 }  // namespace
 
-GameObject* nearestEnemy(const Vec3& from) {
+GameObject* nearestEnemy(const Vec3& from, bool withCopters) {
   GameObject* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
   auto consider = [&](GameObject& o) {
@@ -62,8 +62,9 @@ GameObject* nearestEnemy(const Vec3& from) {
   for (auto* ai : engine::findObjectsOfType<game::EnemyAI>())
     if (ai->isAlive) consider(ai->gameObject());
   for (auto* ai : engine::findObjectsOfType<game::EnemyTankAI>()) consider(ai->gameObject());
-  for (auto* ai : engine::findObjectsOfType<game::enemyCopterAI>())
-    if (ai->isAlive && ai->enabled()) consider(ai->gameObject());
+  if (withCopters)
+    for (auto* ai : engine::findObjectsOfType<game::enemyCopterAI>())
+      if (ai->isAlive && ai->enabled()) consider(ai->gameObject());
   return best;
 }
 
@@ -119,15 +120,54 @@ void FightDriver::step(game::hudscript& hud) {
   auto* hero = engine::findObjectOfType<game::HeroCharacter>();
   auto* fly = hero ? hero->getComponent<game::FlyingControl>() : nullptr;
   if (!hero || !fly || !released(hero->gameObject())) return;
-  engine::Joystick* stick = shownStick(fly->thirdPersonControls.get(), "LeftJoyStick");
-  GameObject* enemy = nearestEnemy(hero->transform().position());
-  if (!enemy) {
-    if (stick) setStick(*stick, 0, 0);
+  // The ground first: once the hero has flown, the flight controls stay for the rest of the level.
+  if (GameObject* enemy = nearestEnemy(hero->transform().position(), false)) {
+    engine::Joystick* stick = shownStick(fly->thirdPersonControls.get(), "LeftJoyStick");
+    // Fists for robots; a tank's hull keeps the hero further off, and his reach still finds it.
+    const float reach = enemy->compareTag("EnemyRobot") ? 1.6f : 3.5f;
+    closeIn(stick, hero->gameObject(), enemy->transform().position(), reach,
+            [&] { tap(hud.gameScreen.get(), "PunchBtn"); });
     return;
   }
-  // Fists for robots; a tank's hull keeps the hero further off, and his reach still finds it.
-  const float reach = enemy->compareTag("EnemyRobot") ? 1.6f : 3.5f;
-  closeIn(stick, hero->gameObject(), enemy->transform().position(), reach, [&] { tap(hud.gameScreen.get(), "PunchBtn"); });
+  if (GameObject* copter = nearestEnemy(hero->transform().position(), true)) {
+    flyInto(hud, *hero, *fly, *copter);
+    return;
+  }
+  if (auto* stick = shownStick(fly->thirdPersonControls.get(), "LeftJoyStick")) setStick(*stick, 0, 0);
+  if (auto* stick = shownStick(fly->flyinControls.get(), "FlyJoyStick")) setStick(*stick, 0, 0);
+}
+
+void FightDriver::flyInto(game::hudscript& hud, game::HeroCharacter& hero, game::FlyingControl& fly,
+                          GameObject& copter) {
+  // A helicopter flies out of a fist's reach: the heavy hero flies up under it and climbs into
+  // its belly. Touching it ends the flight, and as he drops he runs into it, which wrecks it.
+  if (!fly.canFly) {
+    // Touching the helicopter: he drops and meets it on the way down. Knocked out of the air by
+    // anything else (a shot brushing past): up again at once.
+    if (!hero.grounded && engine::distance(hero.transform().position(), copter.transform().position()) < 5) return;
+    if (!tap(hud.gameScreen.get(), "HeroFlyBtn")) tap(fly.flyinControls.get(), "TakeOffBtn");
+    return;
+  }
+  engine::Joystick* stick = shownStick(fly.flyinControls.get(), "FlyJoyStick");
+  if (!stick) return;
+  const Vec3 at = hero.transform().position(), them = copter.transform().position();
+  auto* box = copter.getComponent<engine::BoxCollider>();
+  const float belly = them.y + (box ? box->center.y - box->size.y / 2 : 0);
+  // Where the flight's touch test (0.9 about the middle of his 2-unit capsule) first meets it.
+  const float gap = belly - 0.9f - (at.y + 1.0f);
+  if (gap < -0.5f) {
+    // Climbed past it: drop and try again.
+    setStick(*stick, 0, 0);
+    tap(fly.flyinControls.get(), "LandBtn");
+    return;
+  }
+  // The climb is steady (0.02 a frame): arrive under it as the climb reaches it.
+  const float d = flatDistance(at, them);
+  const float climbLeft = std::max(gap, 0.0f) / (0.02f * 60);
+  const float wanted = std::clamp(d / std::max(climbLeft, 0.2f), 0.0f, fly.fwdSpeed);
+  const float error = headingError(hero.transform(), them);
+  const float turn = d < 1 ? 0.0f : std::clamp(error / 30, -1.0f, 1.0f);
+  setStick(*stick, turn, std::fabs(error) > 40 && d > 1 ? 0.1f : wanted / fly.fwdSpeed);
 }
 
 void RobotLevelsPlayer::step(game::GameSetup& setup) {

@@ -8,12 +8,14 @@
 namespace game {
 class GameSetup;
 class ControlHub;
+class HeroCharacter;
+class FlyingControl;
 }
 
 namespace app::autoplay {
 
-// The nearest enemy still fighting (a robot, a helicopter or a tank), or null.
-engine::GameObject* nearestEnemy(const engine::Vec3& from);
+// The nearest enemy still fighting (a robot, a tank or, with copters, a helicopter), or null.
+engine::GameObject* nearestEnemy(const engine::Vec3& from, bool withCopters = true);
 
 // The robot's fight through the robot's controls on a hub's panels, in either layout.
 class RobotFighter {
@@ -32,6 +34,7 @@ class FightDriver : public Driver {
   void step(game::hudscript& hud) override;
 
  private:
+  void flyInto(game::hudscript& hud, game::HeroCharacter& hero, game::FlyingControl& fly, engine::GameObject& copter);
   RobotFighter robot_;
 };
 

@@ -196,6 +196,9 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
 
   auto* h = hero->addComponent<game::HealthManager>();
   h->behaviour = game::BehaviourAction::player;
+  // The hero takes on tanks and helicopters by hand: tougher than a robot's 100. (The bar shows
+  // 100 points, so it reads full over his first hundred.)
+  h->maxHealth = 200;
   h->healthProgress = hud.health;
   h->smokeParticles = combat::smoke();
   hero->addComponent<engine::MinimapMarker>()->color = kSkin;

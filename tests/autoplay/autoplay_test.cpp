@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.hpp"
+#include "combat/health_manager.hpp"
 #include "content/build_list.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
+#include "level/game_play.hpp"
+#include "player/hero_character.hpp"
+#include "player/robot_transformation.hpp"
 #include "state/constants.hpp"
 #include "tests/support/test_world.hpp"
-#include "combat/health_manager.hpp"
-#include "level/game_play.hpp"
-#include "level/game_setup.hpp"
-#include "level/move_towards.hpp"
-#include "player/robot_transformation.hpp"
 
 namespace {
 
@@ -94,6 +93,24 @@ TEST(AutoplayTest, RobotFightsAreWonWithTheRobotsFormsAndWithHealthToSpare) {
       EXPECT_EQ(game::GamePlay::maxTarget, 10);
       EXPECT_FALSE(world.log().contains("Reached"));
     }
+  }
+}
+
+
+TEST(AutoplayTest, TheHeroBringsHelicoptersDownByFlyingUpIntoThem) {
+  // Out of a fist's reach, 14 up: after the ground is cleared he takes off with the fly button,
+  // steers under each helicopter with the flight stick and climbs into it.
+  for (int level : {18, 20}) {
+    SCOPED_TRACE(level);
+    test::TestWorld world;
+    ASSERT_EQ(play(world, level, 150), app::AutoplayResult::Won);
+    EXPECT_GE(game::Constants::totalEnemyCopters, 1);
+    EXPECT_EQ(game::Constants::enemyCoptersKilled, game::Constants::totalEnemyCopters);
+    EXPECT_EQ(game::Constants::enemyTanksKilled, game::Constants::totalEnemyTanks);
+    EXPECT_TRUE(game::HeroCharacter::m_isFlying);
+    EXPECT_TRUE(world.log().contains("Flying bUTTON"));
+    EXPECT_GT(playerHealth(), 0);
+    EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), level + 1);
   }
 }
 

@@ -90,3 +90,40 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
 
 }  // namespace
 }  // namespace game
+
+#include "content/build_list.hpp"
+#include "state/constants.hpp"
+
+namespace game {
+namespace {
+
+TEST(EnemyContentTest, EveryFightLevelPutsEachOfItsEnemiesOnItsWay) {
+  // A helicopter spawned on the ground, 14 under its flying height, found no mesh and never
+  // moved; every enemy a record brings must be in the level, counted and on the move.
+  for (int level : {14, 15, 18, 19, 20}) {
+    SCOPED_TRACE(level);
+    test::TestWorld world;
+    content::registerBuildList(world.engine());
+    state::select({.mission = (level - 1) / 5 + 1, .level = level});
+    world.engine().loadScene("Gameplay");
+    world.step(30);
+    const auto record = levelDetails::load(levelDetails::resourceName(level));
+    ASSERT_TRUE(record);
+    size_t agents = 0, placed = 0;
+    for (const char* tag : {"EnemyRobot", "enemyCopter"})
+      for (GameObject* e : GameObject::findGameObjectsWithTag(tag))
+        if (auto* agent = e->getComponent<engine::NavMeshAgent>()) {
+          ++agents;
+          placed += agent->isOnNavMesh();
+        }
+    EXPECT_EQ(placed, agents) << "enemies off the navigation mesh";
+    const size_t tanks = GameObject::findGameObjectsWithTag("EnemyTank").size();
+    EXPECT_EQ(agents + tanks, record->enemies.size());
+    EXPECT_EQ(Constants::totalEnemies + Constants::totalEnemyCopters + Constants::totalEnemyTanks,
+              static_cast<int>(record->enemies.size()));
+    EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0);
+  }
+}
+
+}  // namespace
+}  // namespace game

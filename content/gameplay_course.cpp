@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/gameplay_parts.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
@@ -19,12 +20,21 @@ using engine::Vec3;
 using namespace scene_objects;
 
 namespace {
-// A passenger's walk: idle until "walking", then forward on root motion.
+const Color kPassengerShirts[] = {{0.9f, 0.3f, 0.3f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.3f, 0.7f, 0.4f, 1}};
+
+// A passenger's walk: idle until "walking", then forward on root motion, the figure's legs and
+// arms swinging with the model's own "Walk".
 engine::AnimatorControllerPtr passengerController() {
   auto c = std::make_shared<engine::AnimatorController>();
   c->parameter("walking", engine::AnimatorParameterType::Trigger);
   c->state("Idle", 1.0f, true);
-  c->state("Walk", 1.0f, true).rootVelocity = Vec3(0, 0, 2.5f);
+  auto& walk = c->state("Walk", 1.0f, true);
+  walk.rootVelocity = Vec3(0, 0, 2.5f);
+  if (auto figure = engine::Model::load("figure"); figure && figure->clip("Walk")) {
+    auto clip = std::make_shared<engine::AnimationClip>(*figure->clip("Walk"));
+    clip->rootVelocity = walk.rootVelocity;
+    walk.motion(clip);
+  }
   c->fromAnyState("Walk").when("walking");
   return c;
 }
@@ -69,6 +79,12 @@ Course buildCourse(engine::Scene& s) {
     p->setTag("Civillian");
     p->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(0.8f, 1.8f, 0.8f),
                                           Color{0.9f, 0.3f, 0.3f, 1});
+    // A person in place of the capsule, standing on the ground the capsule's middle is above.
+    if (GameObject* figure = engine::attachModel(*p, "figure")) {
+      figure->transform().setLocalPosition({0, -0.9f, 0});
+      looks::hidePrimitives(*p);
+      looks::recolour(*p, "figure", "Shirt", kPassengerShirts[i]);
+    }
     auto* capsule = p->addComponent<engine::CapsuleCollider>();
     capsule->radius = 0.4f;
     capsule->height = 1.8f;

@@ -1,5 +1,7 @@
 #include "content/model_looks.hpp"
 
+#include <algorithm>
+
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/model/model.hpp"
@@ -11,6 +13,18 @@ using engine::GameObject;
 void hidePrimitives(GameObject& object) {
   for (auto* r : object.getComponents<engine::MeshRenderer>())
     if (!r->mesh) r->setEnabled(false);
+}
+
+void recolour(GameObject& object, const std::string& modelName, const std::string& material, engine::Color color) {
+  const auto model = engine::Model::load(modelName);
+  if (!model) return;
+  std::vector<const engine::Mesh*> meshes;
+  for (const auto& parts : model->meshes)
+    for (const engine::ModelPart& part : parts)
+      if (part.material >= 0 && model->materials[static_cast<size_t>(part.material)].name == material)
+        meshes.push_back(part.mesh.get());
+  for (auto* r : object.getComponentsInChildren<engine::MeshRenderer>(true))
+    if (std::find(meshes.begin(), meshes.end(), r->mesh.get()) != meshes.end()) r->color = {color.r, color.g, color.b, r->color.a};
 }
 
 bool dress(GameObject& object, const std::string& modelName, float scale) {

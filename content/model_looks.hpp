@@ -14,6 +14,10 @@ namespace content::looks {
 // with an error line and the primitives left drawn, when the model does not load.
 bool dress(engine::GameObject& object, const std::string& model, float scale = 1);
 
+// Gives every part of the model under the object that is made of the named material this colour
+// (a person's shirt, a car's paint), keeping its alpha.
+void recolour(engine::GameObject& object, const std::string& model, const std::string& material, engine::Color color);
+
 // Stops drawing the object's own primitives; its model parts and colliders stay.
 void hidePrimitives(engine::GameObject& object);
 

@@ -72,11 +72,14 @@ def robot_car():
     m = Model()
     paint = Part(m.material("Paint", (0.55, 0.6, 0.7, 1)))
     extrude(paint, [(2.15, 0.3), (2.15, 0.72), (1.1, 0.92), (-1.9, 0.95), (-2.15, 0.82), (-2.15, 0.3)], 2.0)
+    paint.box((0, 1.37, -0.5), (1.56, 0.06, 1.2))
+    paint.box((0, 1.08, -2.0), (1.9, 0.05, 0.3))
+    for x in (-0.8, 0.8):
+        paint.box((x, 1.0, -2.0), (0.06, 0.12, 0.2))
     m.node("Paint", mesh=m.mesh("Paint", [paint]))
     glass = Part(m.material("Glass", GLASS))
-    extrude(glass, [(0.95, 0.92), (0.3, 1.42), (-1.2, 1.42), (-1.7, 0.95)], 1.74)
+    extrude(glass, [(0.95, 0.92), (0.35, 1.36), (-1.1, 1.36), (-1.55, 0.95)], 1.66)
     dark = Part(m.material("Trim", DARK))
-    dark.box((0, 1.44, -0.45), (1.5, 0.05, 1.45))
     dark.box((0, 0.38, 2.17), (2.0, 0.2, 0.08))
     dark.box((0, 0.38, -2.17), (2.0, 0.2, 0.08))
     dark.box((0, 0.96, 0.55), (0.5, 0.08, 0.9))
@@ -231,3 +234,4 @@ def tank_wreck():
     embers.box((-0.5, 0.91, -0.6), (0.6, 0.02, 0.5))
     m.node("WreckShell", mesh=m.mesh("WreckShell", [black, rust, embers]))
     return m
+

@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gltf_writer import Model, Part, png, quat_x, translation_inverse  # noqa: E402
-from shapes import extrude, lamps, plate, wheels  # noqa: E402
+from shapes import block, extrude, lamps, plate, wheels  # noqa: E402
 import bodies  # noqa: E402
 import machines  # noqa: E402
 
@@ -147,14 +147,21 @@ def figure():
         index[name] = m.node(name, parent=index[parent] if parent else root, translation=at)
     joint = {name: i for i, (name, _, _) in enumerate(bones)}
 
+    # Hair and shoes are dark like the trousers, so a person stays three parts to draw.
     top, flesh, legs = Part(shirt), Part(skin_colour), Part(trousers)
-    top.box((0, 1.32, 0), (0.46, 0.5, 0.26), bone=joint["Spine"])
+    block(top, (0, 1.08, 0), (0.4, 0.24), (0.48, 0.27), 0.5, bone=joint["Spine"])
     legs.box((0, 1.0, 0), (0.42, 0.2, 0.25), bone=joint["Hips"])
-    flesh.box((0, 1.78, 0), (0.24, 0.26, 0.24), bone=joint["Head"])
+    flesh.box((0, 1.6, 0), (0.1, 0.06, 0.1), bone=joint["Spine"])
+    block(flesh, (0, 1.63, 0), (0.2, 0.22), (0.24, 0.25), 0.27, bone=joint["Head"])
+    flesh.box((0, 1.74, 0.13), (0.04, 0.05, 0.03), bone=joint["Head"])
+    block(legs, (0, 1.88, -0.01), (0.26, 0.27), (0.2, 0.2), 0.06, bone=joint["Head"])
+    legs.box((0, 1.76, -0.11), (0.25, 0.22, 0.06), bone=joint["Head"])
     for side, x in (("L", 1), ("R", -1)):
         top.box((0.31 * x, 1.42, 0), (0.13, 0.26, 0.13), bone=joint["Arm." + side])
         flesh.box((0.31 * x, 1.12, 0), (0.11, 0.34, 0.11), bone=joint["Arm." + side])
-        legs.box((0.12 * x, 0.48, 0), (0.17, 0.92, 0.17), bone=joint["Leg." + side])
+        flesh.box((0.31 * x, 0.9, 0.01), (0.1, 0.1, 0.11), bone=joint["Arm." + side])
+        legs.box((0.12 * x, 0.5, 0), (0.17, 0.9, 0.17), bone=joint["Leg." + side])
+        legs.box((0.12 * x, 0.04, 0.04), (0.18, 0.08, 0.28), bone=joint["Leg." + side])
     skin = m.skin("Figure", [index[n] for n, _, _ in bones], [translation_inverse(*world[n]) for n, _, _ in bones])
     m.node("Body", parent=root, mesh=m.mesh("Body", [top, flesh, legs]), skin=skin)
 

@@ -1,0 +1,114 @@
+// The models as the real "Gameplay" scene wears them: the robot's forms drawn by their models
+// with the pieces the physics moves, the morph a player can watch, and passengers who walk.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.hpp"
+#include "engine/graphics/mesh.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/vehicle/bike_controller.hpp"
+#include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/helicopter_controller.hpp"
+#include "tests/level/gameplay_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+using engine::GameObject;
+
+// The object's model piece of that name, under it: drawn with a mesh.
+bool carriesPiece(GameObject* part, const std::string& piece) {
+  engine::Transform* t = part ? part->transform().find(piece) : nullptr;
+  auto* r = t ? t->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
+  return r && r->mesh && r->enabled();
+}
+
+// No stand-in primitive is drawn anywhere under the object.
+void expectNoPrimitiveDrawn(GameObject* g) {
+  for (auto* r : g->getComponentsInChildren<engine::MeshRenderer>(true))
+    EXPECT_TRUE(!r->enabled() || r->mesh) << g->name() << ": " << r->gameObject().name() << " draws a primitive";
+}
+
+TEST(ModelsInPlay, TheRobotsFormsWearTheirModelsAndItsMorphFoldsItsLimbs) {
+  GameplayLevel g;
+  g.load(11, 2);
+  g.seconds(10.5);
+  auto* forms = engine::findObjectOfType<RobotTransformation>();
+  ASSERT_TRUE(forms);
+  for (GameObject* form : {forms->basicRobot.get(), forms->bikeRobot.get(), forms->carRobot.get(), forms->heliRobot.get()})
+    expectNoPrimitiveDrawn(form);
+  EXPECT_TRUE(carriesPiece(forms->basicRobot.get(), "Hips/Torso/ArmL/ArmLLook"));
+  // The parts each form's physics turns carry the pieces that show it.
+  auto* bike = forms->bikeRobot->getComponent<engine::BikeController>();
+  EXPECT_TRUE(carriesPiece(bike->frontWheelObject.get(), "FrontWheelLook"));
+  EXPECT_TRUE(carriesPiece(bike->leanObject.get(), "FrameLook"));
+  auto* heli = forms->heliRobot->getComponent<engine::HelicopterController>();
+  EXPECT_TRUE(carriesPiece(heli->mainRotor.get(), "MainRotorLook"));
+  EXPECT_TRUE(carriesPiece(heli->tailRotor.get(), "TailRotorLook"));
+  auto* car = forms->carRobot->getComponent<engine::CarController>();
+  for (const auto& wheel : car->wheelObjects) {
+    ASSERT_TRUE(wheel);
+    EXPECT_TRUE(wheel->getComponent<engine::MeshRenderer>()->mesh);
+  }
+  // The car form's model is in the paint of the vehicle chosen in the carousel.
+  const engine::Color chosen =
+      g.spawner->Players[2]->transform().find("ChassisJoint(Clone)")->gameObject().getComponent<engine::MeshRenderer>()->color;
+  int painted = 0;
+  for (auto* r : forms->carRobot->getComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->mesh && r->gameObject().name() == "Paint") painted += (r->color == chosen);
+  EXPECT_EQ(painted, 1);
+
+  // Into the car: part way through, the robot has its arms up and its legs tucked as it shrinks
+  // and turns, with the car not yet grown.
+  engine::Transform* btn = g.hud->robotControls->transform().findInDescendants("CarBtn");
+  ASSERT_TRUE(btn);
+  btn->gameObject().getComponent<engine::Button>()->press();
+  g.seconds(2.0);
+  GameObject* rig = forms->carTransRobot.get();
+  ASSERT_TRUE(rig->activeInHierarchy());
+  engine::Transform* robotShape = rig->transform().find("BodyMesh/RobotShape");
+  const float shrink = robotShape->localScale().x;
+  EXPECT_LT(shrink, 0.9f);
+  EXPECT_GT(shrink, 0.1f);
+  EXPECT_LT(rig->transform().find("BodyMesh/VehicleShape")->localScale().x, 0.1f);
+  engine::Transform* arm = robotShape->find("Hips/Torso/ArmR");
+  ASSERT_TRUE(arm);
+  EXPECT_TRUE(carriesPiece(&arm->gameObject(), "ArmRLook"));
+  EXPECT_GT(std::abs(arm->localEulerAngles().x), 45.0f);
+  EXPECT_GT(std::abs(robotShape->find("Hips/LegL")->localEulerAngles().x), 30.0f);
+  expectNoPrimitiveDrawn(rig);
+}
+
+TEST(ModelsInPlay, PassengersArePeopleWhoWalkToTheCar) {
+  GameplayLevel g;
+  g.load(1);
+  g.seconds(1);
+  std::vector<engine::Color> shirts;
+  for (const char* name : {"Passenger1", "Passenger2", "Passenger3"}) {
+    SCOPED_TRACE(name);
+    GameObject* p = engine::GameObject::find(name);
+    ASSERT_TRUE(p);
+    expectNoPrimitiveDrawn(p);
+    auto skins = p->getComponentsInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_EQ(skins.size(), 3u);
+    shirts.push_back(skins[0]->color);
+  }
+  EXPECT_NE(shirts[0], shirts[1]);
+  EXPECT_NE(shirts[1], shirts[2]);
+
+  // Told to walk, the first steps forward with its legs swinging from the figure's own walk.
+  GameObject* p = engine::GameObject::find("Passenger1");
+  engine::Transform* leg = p->transform().find("Figure/Hips/Leg.L");
+  ASSERT_TRUE(leg);
+  const engine::Vec3 from = p->transform().position();
+  float swing = 0;
+  p->getComponent<engine::Animator>()->setTrigger("walking");
+  for (int i = 0; i < 40; ++i) {
+    g.world.step();
+    swing = std::max(swing, std::abs(leg->localEulerAngles().x));
+  }
+  EXPECT_GT(swing, 20.0f);
+  EXPECT_GT(engine::distance(p->transform().position(), from), 1.0f);
+}
+
+}  // namespace
+}  // namespace game::testing

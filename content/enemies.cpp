@@ -11,6 +11,7 @@
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/animation/clip.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/resources.hpp"
@@ -81,6 +82,24 @@ void marker(GameObject* g, Color c, float size) {
   m->size = size;
 }
 
+// The model's pieces the robot's clips swing: legs from the hip, each arm from its shoulder. The
+// bones under them, and the strike volumes on those bones, stay where the fight puts them.
+constexpr const char* kLegL = "Hips/Pelvis/Thighs/LeftShin/LeftShinLook";
+constexpr const char* kLegR = "Hips/Pelvis/Thighs/RightShin/RightShinLook";
+constexpr const char* kArmL = "Hips/Spine/Chest/UpperChest/LeftShoulder/LeftShoulderLook";
+constexpr const char* kArmR = "Hips/Spine/Chest/UpperChest/RightShoulder/RightShoulderLook";
+
+// A clip of pieces swinging about x: per piece, degrees at each time.
+engine::AnimationClipPtr swingClip(const char* name, float length, bool loop,
+                                   std::initializer_list<std::pair<const char*, std::vector<std::pair<float, float>>>> pieces) {
+  auto clip = engine::makeClip(name, length, loop);
+  for (const auto& [path, keys] : pieces) {
+    auto& track = clip->track(path);  // filled before the next is added
+    for (auto [time, degrees] : keys) track.rotationKey(time, Vec3(degrees, 0, 0));
+  }
+  return clip;
+}
+
 // The robot's animator: walking, shooting (its frames fire and swing the arm), hit and dead.
 engine::AnimatorControllerPtr robotController() {
   static const engine::AnimatorControllerPtr controller = [] {
@@ -91,14 +110,31 @@ engine::AnimatorControllerPtr robotController() {
     c->parameter("isWalking", P::Bool).parameter("isShooting", P::Bool).parameter("isIdle", P::Bool);
     c->parameter("hit", P::Trigger).parameter("dead", P::Trigger);
     c->state("Idle", 1.0f, true);
-    c->state("Walk", 1.0f, true);
+    c->state("Walk", 1.0f, true)
+        .motion(swingClip("EnemyRobotWalk", 1.0f, true,
+                          {{kLegL, {{0, 25}, {0.5f, -25}, {1, 25}}},
+                           {kLegR, {{0, -25}, {0.5f, 25}, {1, -25}}},
+                           {kArmL, {{0, -15}, {0.5f, 15}, {1, -15}}},
+                           {kArmR, {{0, 15}, {0.5f, -15}, {1, 15}}}}));
+    // The right arm strikes while its volume is on, then comes up to aim for the second shot.
     c->state("Shoot", 1.0f, true)
+        .motion(swingClip("EnemyRobotShoot", 1.0f, true,
+                          {{kArmR, {{0, 0}, {0.2f, -80}, {0.4f, -80}, {0.55f, -20}, {0.75f, -60}, {0.9f, -60}, {1, 0}}},
+                           {kArmL, {{0, 0}, {0.3f, 20}, {0.7f, 20}, {1, 0}}}}))
         .event(0.1f, "EnemyArmColliderEnable")
         .event(0.3f, "EnemyShoot")
         .event(0.45f, "EnemyArmColliderDisable")
         .event(0.8f, "EnemyShoot");
-    c->state("Hit", 0.4f, false);
-    c->state("Dead", 2.0f, false);
+    c->state("Hit", 0.4f, false)
+        .motion(swingClip("EnemyRobotHit", 0.4f, false,
+                          {{kArmL, {{0, 0}, {0.15f, 35}, {0.4f, 0}}}, {kArmR, {{0, 0}, {0.15f, 35}, {0.4f, 0}}}}));
+    // Down: it buckles at the knees and its arms drop back.
+    c->state("Dead", 2.0f, false)
+        .motion(swingClip("EnemyRobotDown", 2.0f, false,
+                          {{kLegL, {{0, 0}, {0.6f, -30}, {2, -30}}},
+                           {kLegR, {{0, 0}, {0.6f, -20}, {2, -20}}},
+                           {kArmL, {{0, 0}, {0.6f, 40}, {2, 40}}},
+                           {kArmR, {{0, 0}, {0.6f, 40}, {2, 40}}}}));
     c->findState("Idle")->to("Walk").when("isWalking");
     c->findState("Idle")->to("Shoot").when("isShooting");
     c->findState("Walk")->to("Shoot").when("isShooting");

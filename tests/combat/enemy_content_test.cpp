@@ -29,8 +29,8 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
     const char* tag;
     const char* camera;
     std::vector<const char*> dressed;
-  } cases[] = {{"robot", "EnemyRobot", "roboCam", {"RightFist", "RightForearm", "RightShin", "Head"}},
-               {"halfRobot", "EnemyRobot", "roboCam", {"RightFist", "LeftShin"}},
+  } cases[] = {{"robot", "EnemyRobot", "roboCam", {"RightShoulder", "RightShin", "Head"}},
+               {"halfRobot", "EnemyRobot", "roboCam", {"LeftShoulder", "LeftShin"}},
                {"copter", "enemyCopter", "Camera", {"Rotor", "TailRotor", "Cabin"}},
                {"tank", "EnemyTank", "Camera", {"Turret", "Barrel", "Hull"}}};
   for (const Case& c : cases) {
@@ -71,6 +71,24 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
     EXPECT_FLOAT_EQ(robot->getComponent<HealthManager>()->maxHealth, robot->half ? 25 : 100);
   }
   EXPECT_EQ(engine::findObjectsOfType<EnemyAI>().size(), 2u);
+  // Walking and striking swing the model's legs and arm; the bones with the strike volumes stay
+  // where the fight puts them.
+  for (EnemyAI* robot : engine::findObjectsOfType<EnemyAI>()) {
+    auto* anim = robot->getComponent<engine::Animator>();
+    engine::Transform* shin = robot->transform().findInDescendants("RightShin");
+    engine::Transform* fist = robot->transform().findInDescendants("RightFist");
+    const engine::Vec3 fistAt = fist->position();
+    anim->setBool("isWalking", true);
+    world.step(15);
+    EXPECT_GT(std::abs(shin->find("RightShinLook")->localEulerAngles().x), 10.0f);
+    EXPECT_EQ(shin->localRotation(), engine::Quat(1, 0, 0, 0));
+    anim->setBool("isShooting", true);
+    world.step(15);
+    EXPECT_GT(std::abs(robot->transform().findInDescendants("RightShoulderLook")->localEulerAngles().x), 30.0f);
+    EXPECT_LT(engine::distance(fist->position(), fistAt), 1e-3f);
+    anim->setBool("isShooting", false);
+    anim->setBool("isWalking", false);
+  }
   auto* heli = engine::findObjectOfType<enemyCopterAI>();
   EXPECT_GT(heli->getComponent<engine::NavMeshAgent>()->baseOffset, 5);
   auto* tank = engine::findObjectOfType<EnemyTankAI>();

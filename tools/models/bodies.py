@@ -19,15 +19,23 @@ class Pieces:
                     for key, value in materials.items()}
         self.made = {}
 
-    def piece(self, bone, build):
-        """One piece; pieces built alike (a left and a right foot) share their mesh, so the renderer
-        draws both in one batch."""
-        if build not in self.made:
-            parts = {key: Part(index) for key, index in self.mat.items()}
+    def piece(self, bone, build, pivot=(0.0, 0.0, 0.0)):
+        """One piece, built in the bone's space; its node stands at pivot (where it swings when
+        a clip turns the piece itself). Pieces built alike (a left and a right foot) share their
+        mesh, so the renderer draws both in one batch."""
+        key = (build, pivot)
+        if key not in self.made:
+            parts = {name: Part(index) for name, index in self.mat.items()}
             build(parts)
             used = [p for p in parts.values() if p.indices]
-            self.made[build] = self.m.mesh(bone + "Look", used)
-        self.m.node(bone + "Look", mesh=self.made[build])
+            for part in used:
+                part.positions = [tuple(v[k] - pivot[k] for k in range(3)) for v in part.positions]
+            self.made[key] = self.m.mesh(bone + "Look", used)
+        self.m.node(bone + "Look", translation=pivot if any(pivot) else None, mesh=self.made[key])
+
+    def bare(self, bone):
+        """A bone drawn by a piece on another (its stand-in is hidden all the same)."""
+        self.m.node(bone + "Look")
 
 
 def humanoid(p, hips, torso, head, arm, fist, leg, foot):
@@ -188,29 +196,28 @@ def enemy_robot(paint):
         def pad(side):
             return lambda q: block(q["paint"], (0.06 * side, -0.16, 0), (0.42, 0.44), (0.32, 0.34), 0.32)
 
-        def left_arm(q):
-            # Its left arm has no bones of its own: the whole arm hangs from the shoulder.
-            pad(1)(q)
-            block(q["dark"], (0, -0.65, 0), (0.2, 0.2), (0.24, 0.24), 0.5)
-            block(q["paint"], (0, -1.05, 0.15), (0.24, 0.24), (0.28, 0.3), 0.5)
-            q["dark"].box((0, -1.1, 0.4), (0.3, 0.3, 0.32))
-            q["paint"].box((0, -1.1, 0.57), (0.3, 0.1, 0.04))
+        def arm(side):
+            # The whole arm on the shoulder, bent as the right arm's bones are, so it swings as one
+            # from there; the right arm's bones keep their strike volume where they are.
+            def build(q):
+                pad(side)(q)
+                block(q["dark"], (0, -0.65, 0), (0.2, 0.2), (0.24, 0.24), 0.55)
+                block(q["paint"], (0, -1.05, 0.15), (0.24, 0.24), (0.28, 0.3), 0.5)
+                q["glow"].box((0.14 * side, -0.85, 0.15), (0.01, 0.2, 0.08))
+                q["dark"].box((0, -1.1, 0.4), (0.3, 0.3, 0.32))
+                q["paint"].box((0, -1.1, 0.57), (0.3, 0.1, 0.04))
+            return build
 
-        def upper_arm(q):
-            block(q["dark"], (0, -0.3, 0), (0.2, 0.2), (0.24, 0.24), 0.55)
-
-        def forearm(q):
-            block(q["paint"], (0, -0.25, 0), (0.24, 0.24), (0.28, 0.3), 0.5)
-            q["glow"].box((-0.14, -0.05, 0), (0.01, 0.2, 0.08))
-
-        def fist(q):
-            q["dark"].box((0, 0, -0.05), (0.3, 0.3, 0.32))
-            q["paint"].box((0, 0, 0.12), (0.3, 0.1, 0.04))
-
-        for bone, build in (("Hips", hips), ("LeftShin", shin), ("RightShin", shin), ("Chest", chest), ("Head", head),
-                            ("LeftShoulder", left_arm), ("RightShoulder", pad(-1)), ("RightUpperArm", upper_arm),
-                            ("RightForearm", forearm), ("RightFist", fist)):
-            p.piece(bone, build)
+        p.piece("Hips", hips)
+        # The legs swing from the hip, half a metre above their bones.
+        p.piece("LeftShin", shin, (0.0, 0.5, 0.0))
+        p.piece("RightShin", shin, (0.0, 0.5, 0.0))
+        p.piece("Chest", chest)
+        p.piece("Head", head)
+        p.piece("LeftShoulder", arm(1))
+        p.piece("RightShoulder", arm(-1))
+        for bone in ("RightUpperArm", "RightForearm", "RightFist"):
+            p.bare(bone)
         return p.m
 
     return make

@@ -88,10 +88,8 @@ TEST_F(ModelTest, TexturedAndMarkerMaterialsComeThrough) {
 TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
   const std::vector<const char*> humanoid = {"HipsLook", "TorsoLook", "HeadLook", "ArmLLook", "ArmRLook", "FistLLook",
                                              "FistRLook", "LegLLook", "LegRLook", "FootLLook", "FootRLook"};
-  const std::vector<const char*> enemyRobot = {"HipsLook",          "LeftShinLook",     "RightShinLook",
-                                               "ChestLook",         "HeadLook",         "LeftShoulderLook",
-                                               "RightShoulderLook", "RightUpperArmLook", "RightForearmLook",
-                                               "RightFistLook"};
+  const std::vector<const char*> enemyRobot = {"HipsLook", "LeftShinLook",     "RightShinLook",    "ChestLook",
+                                               "HeadLook", "LeftShoulderLook", "RightShoulderLook"};
   struct Case {
     const char* model;
     std::vector<const char*> parts;

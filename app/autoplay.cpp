@@ -134,20 +134,13 @@ class AutoplaySystem : public engine::System {
   bool driving = true;  // false: only watches for the outcome (a replay has the controls)
 
   void beginFrame() override {
-    game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
-    if (!hud) {
-      if (auto* setup = engine::findObjectOfType<game::GameSetup>()) playRobotLevel(*setup);
+    if (const AutoplayResult r = levelOutcome(); r != AutoplayResult::Playing) {
+      finish(r, r == AutoplayResult::Won ? "level complete" : "level failed");
       return;
     }
-    if (isShown(hud->levelComplete)) {
-      finish(AutoplayResult::Won, "level complete");
-      return;
-    }
-    if (isShown(hud->levelFailed) || isShown(hud->timesUp)) {
-      finish(AutoplayResult::Lost, "level failed");
-      return;
-    }
-    if (driving) driver().step(*hud);
+    if (!driving) return;
+    if (game::hudscript* hud = engine::findObjectOfType<game::hudscript>()) driver().step(*hud);
+    else if (auto* setup = engine::findObjectOfType<game::GameSetup>()) robotLevels_.step(*setup);
   }
 
  private:
@@ -164,18 +157,6 @@ class AutoplaySystem : public engine::System {
     if (level && level->isOnFootLevel()) return hero_;
     return vehicle_;
   }
-  // The robot-elimination layout has no HUD hub: its own dialogs tell the outcome.
-  void playRobotLevel(game::GameSetup& setup) {
-    if (isShown(setup.successDialogue)) {
-      finish(AutoplayResult::Won, "level complete");
-      return;
-    }
-    if (isShown(setup.gameOverDialogue) || isShown(setup.timeUpDialogue) || isShown(setup.crashDialogue)) {
-      finish(AutoplayResult::Lost, "level failed");
-      return;
-    }
-    if (driving) robotLevels_.step(setup);
-  }
   VehicleLevelDriver vehicle_;
   FightDriver fight_;
   RobotLevelsPlayer robotLevels_;
@@ -184,6 +165,21 @@ class AutoplaySystem : public engine::System {
 };
 
 }  // namespace
+
+AutoplayResult levelOutcome() {
+  if (game::hudscript* hud = engine::findObjectOfType<game::hudscript>()) {
+    if (isShown(hud->levelComplete)) return AutoplayResult::Won;
+    if (isShown(hud->levelFailed) || isShown(hud->timesUp)) return AutoplayResult::Lost;
+    return AutoplayResult::Playing;
+  }
+  // The robot-elimination layout has no HUD hub: its own dialogs tell the outcome.
+  if (auto* setup = engine::findObjectOfType<game::GameSetup>()) {
+    if (isShown(setup->successDialogue)) return AutoplayResult::Won;
+    if (isShown(setup->gameOverDialogue) || isShown(setup->timeUpDialogue) || isShown(setup->crashDialogue))
+      return AutoplayResult::Lost;
+  }
+  return AutoplayResult::Playing;
+}
 
 void startAutoplay(engine::Engine& engine) {
   engine.system<AutoplaySystem>();

@@ -23,5 +23,7 @@ void startAutoplay(engine::Engine& engine);
 void watchOutcome(engine::Engine& engine);
 // Playing until the level's outcome panel shows.
 AutoplayResult autoplayResult(engine::Engine& engine);
+// What the current level's panels show now: complete, failed (or time up), or still playing.
+AutoplayResult levelOutcome();
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/autoplay_support.hpp"
 
+#include "app/replay.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/input/input.hpp"
 
@@ -14,15 +15,9 @@ engine::Button* holdButton(engine::GameObject* root, const char* name) {
 
 namespace {
 void note(const engine::Component& c, engine::ControlInput::Action action, float x = 0, float y = 0) {
-  engine::Input::system().noteControl({pathOf(c.gameObject()), action, x, y});
+  engine::Input::system().noteControl({controlPath(c.gameObject()), action, x, y});
 }
 }  // namespace
-
-std::string pathOf(const engine::GameObject& o) {
-  std::string path = o.name();
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
-}
 
 void press(engine::Button& b) {
   b.press();

@@ -25,8 +25,6 @@ bool tap(engine::GameObject* root, const char* name);
 void press(engine::Button& b);
 void setLever(engine::Slider& s, float value);
 void setStick(engine::Joystick& j, float x, float y);
-// The object's path from its root, "root/child/name", as GameObject::find takes it.
-std::string pathOf(const engine::GameObject& o);
 // The stick under root with this name, when it is shown.
 engine::Joystick* shownStick(engine::GameObject* root, const char* name);
 // Signed angle in degrees from the transform's heading to the target, about the vertical.

@@ -7,13 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/autoplay_support.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
+#include "state/constants.hpp"
 
 namespace app {
 
@@ -33,6 +34,16 @@ std::string num(float v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
   return b;
+}
+// Doubles (clocks, frame times) to the last bit, so they come back exactly.
+std::string exact(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+bool toDouble(std::string_view s, double& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 bool toFloat(std::string_view s, float& out) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -105,12 +116,33 @@ bool parseEvent(std::string_view t, engine::FrameInput& in) {
   return false;
 }
 
-// The control at this path, shown or not: the built-in player also lets go of hidden ones.
+// One step of a control path: the name and its place among earlier same-named siblings.
+struct Step {
+  std::string_view name;
+  int index = 0;
+};
+Step parseStep(std::string_view text) {
+  Step step{text, 0};
+  const size_t hash = text.rfind('#');
+  long n = 0;
+  if (hash != std::string_view::npos && toLong(text.substr(hash + 1), n) && n >= 0 && n < 1000000) {
+    step.name = text.substr(0, hash);
+    step.index = static_cast<int>(n);
+  }
+  return step;
+}
+std::vector<engine::GameObject*> roots() {
+  engine::Engine& eng = engine::Engine::current();
+  std::vector<engine::GameObject*> all = eng.activeScene().rootObjects();
+  for (engine::GameObject* g : eng.persistentScene().rootObjects()) all.push_back(g);
+  return all;
+}
+
+// The control at exactly this path, shown or not: the built-in player also lets go of hidden ones.
 template <class T>
 T* control(const std::string& path) {
-  for (T* c : engine::findObjectsOfType<T>(true))
-    if (autoplay::pathOf(c->gameObject()) == path) return c;
-  return nullptr;
+  engine::GameObject* at = findByControlPath(path);
+  return at ? at->getComponent<T>() : nullptr;
 }
 
 void operate(const engine::ControlInput& c) {
@@ -129,6 +161,51 @@ void operate(const engine::ControlInput& c) {
 }
 }  // namespace
 
+std::string controlPath(const engine::GameObject& o) {
+  std::string path;
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+    const std::string& name = t->gameObject().name();
+    int before = 0;
+    if (const engine::Transform* parent = t->parent()) {
+      for (int i = 0; i < parent->childCount() && parent->getChild(i) != t; ++i)
+        before += parent->getChild(i)->gameObject().name() == name;
+    } else {
+      for (const engine::GameObject* r : roots()) {
+        if (r == &t->gameObject()) break;
+        before += r->name() == name;
+      }
+    }
+    // A name that holds a '#' always carries its place, so the last '#' read back is ours.
+    std::string step = name;
+    if (before > 0 || name.find('#') != std::string::npos) step += "#" + std::to_string(before);
+    path = path.empty() ? step : step + "/" + path;
+  }
+  return path;
+}
+
+engine::GameObject* findByControlPath(const std::string& path) {
+  engine::GameObject* at = nullptr;
+  for (const auto text : split(path, '/', std::string::npos)) {
+    const Step step = parseStep(text);
+    std::vector<engine::GameObject*> candidates;
+    if (!at) {
+      candidates = roots();
+    } else {
+      for (int i = 0; i < at->transform().childCount(); ++i) candidates.push_back(&at->transform().getChild(i)->gameObject());
+    }
+    int seen = 0;
+    engine::GameObject* next = nullptr;
+    for (engine::GameObject* g : candidates)
+      if (g->name() == step.name && seen++ == step.index) {
+        next = g;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
 std::string stateDigest() {
   engine::Engine& eng = engine::Engine::current();
   std::string text = eng.activeScene().name() + " " + std::to_string(eng.frameCount());
@@ -136,21 +213,56 @@ std::string stateDigest() {
     text += " " + std::to_string(std::lround(p.x * 100)) + "," + std::to_string(std::lround(p.y * 100)) + "," +
             std::to_string(std::lround(p.z * 100));
   };
-  // The camera follows the player; every moving body to the centimetre: the traffic, the enemies.
+  // The game clock and how many objects there are (a spawn or a removal shows), the camera that
+  // follows the player, every moving body to the centimetre (the traffic, the enemies) and every
+  // root object (walkers moved by their transform).
+  text += " " + std::to_string(std::llround(eng.time() * 1000)) + " " + std::to_string(eng.activeScene().objectCount());
   if (const engine::Camera* cam = engine::Camera::main()) place(cam->transform().position());
   for (const auto* body : engine::findObjectsOfType<engine::Rigidbody>()) place(body->transform().position());
+  for (const auto* root : eng.activeScene().rootObjects()) place(root->transform().position());
   return hex(fnv(text));
 }
 
-ReplayRecorder::ReplayRecorder(engine::InputSystem& input) : input_(input) {
-  input_.frameHook = [this](engine::FrameInput& in) { onFrame(in); };
+ReplayRecorder::~ReplayRecorder() { stop(); }
+
+void ReplayRecorder::arm(uint32_t seed) {
+  stop();
+  frames_.clear();
+  axes_.clear();
+  header_ = {};
+  header_.seed = seed;
+  armed_ = true;
 }
-ReplayRecorder::~ReplayRecorder() { input_.frameHook = nullptr; }
+
+void ReplayRecorder::stop() {
+  if (recording_ && engine::Engine::exists()) engine::Engine::current().system<engine::InputSystem>().frameHook = nullptr;
+  recording_ = armed_ = false;
+}
+
+void ReplayRecorder::sceneBuilding(const std::string& name) {
+  if (!armed_) return;
+  armed_ = false;
+  recording_ = true;
+  engine::Engine& eng = engine::Engine::current();
+  // The level's random numbers start from the seed written down, whatever the menus drew before.
+  engine::Random::seed(header_.seed);
+  header_.scene = name;
+  header_.level = game::state::LevelSelection::LevelSelect;
+  header_.mission = game::state::MissionSelection::MissionSelect;
+  header_.vehicle = game::Constants::selectedCharacter;
+  if (eng.clockAtFrameStart().frames > 0) header_.clock = eng.clockAtFrameStart();
+  eng.system<engine::InputSystem>().frameHook = [this](engine::FrameInput& in) { onFrame(in); };
+}
 
 void ReplayRecorder::onFrame(engine::FrameInput& in) {
-  // The controls came during the frame before, after its input phase.
-  if (!frames_.empty()) frames_.back().input.controls = in.controls;
+  // Controls arrive at the next input phase: those of the frame before, or of this one when the
+  // built-in player acted ahead of the input layer.
+  const uint64_t now = engine::Engine::current().frameCount();
   ReplayFrame f;
+  for (const auto& c : in.controls) {
+    if (c.frame == now) f.input.controls.push_back(c);
+    else if (c.frame + 1 == now && !frames_.empty()) frames_.back().input.controls.push_back(c);
+  }
   f.input.keys = in.keys;
   f.input.buttons = in.buttons;
   f.input.pointers = in.pointers;
@@ -158,15 +270,24 @@ void ReplayRecorder::onFrame(engine::FrameInput& in) {
     if (auto it = axes_.find(name); it == axes_.end() || it->second != v) f.input.axes[name] = v;
   for (const auto& [name, v] : f.input.axes) axes_[name] = v;
   if (static_cast<long>(frames_.size()) % kCheckpointFrames == 0) f.digest = stateDigest();
+  f.time = engine::Engine::current().frameTime();
   frames_.push_back(std::move(f));
 }
 
-bool ReplayRecorder::save(const std::filesystem::path& file, ReplayHeader h, std::string& error) const {
+bool writeReplay(const std::filesystem::path& file, const ReplayHeader& h, const std::vector<ReplayFrame>& frames,
+                 std::string& error) {
   std::string body = std::string(kMagic) + "\nversion " + h.version + "\nseed " + std::to_string(h.seed) + "\nscene " +
-                     h.scene + "\nlevel " + std::to_string(h.level) + "\n";
-  for (size_t i = 0; i < frames_.size(); ++i) {
-    const ReplayFrame& f = frames_[i];
+                     h.scene + "\nlevel " + std::to_string(h.level) + "\nmission " + std::to_string(h.mission) +
+                     "\nvehicle " + std::to_string(h.vehicle) + "\n";
+  if (const auto& c = h.clock)
+    body += "clock " + std::to_string(c->frames) + " " + exact(c->time) + " " + exact(c->fixedTime) + " " +
+            exact(c->fixedAccumulator) + " " + exact(c->realtime) + " " + num(c->timeScale) + "\n";
+  double time = kFrameTime;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const ReplayFrame& f = frames[i];
     const auto& in = f.input;
+    if (f.time != time) body += "t " + std::to_string(i) + " " + exact(f.time) + "\n";
+    time = f.time;
     if (!in.keys.empty() || !in.buttons.empty() || !in.axes.empty() || !in.pointers.empty() || !in.controls.empty())
       body += frameLine(static_cast<long>(i), in) + "\n";
     if (f.digest) body += "d " + std::to_string(i) + " " + *f.digest + "\n";
@@ -236,7 +357,12 @@ bool loadReplay(const std::filesystem::path& file, const std::string& version, R
   std::string line;
   std::getline(lines, line);
   bool haveVersion = false, haveSeed = false, haveScene = false;
-  long n = 0;
+  long n = 0, timeFrom = 0;
+  double time = kFrameTime;
+  // A frame time holds until the next "t" line changes it.
+  const auto timesUpTo = [&](long frame) {
+    for (; timeFrom < frame; ++timeFrom) frames[static_cast<size_t>(timeFrom)].time = time;
+  };
   while (std::getline(lines, line)) {
     const auto f = split(line, ' ', 2);
     const std::string_view key = f[0], value = f.size() > 1 ? f[1] : std::string_view();
@@ -251,6 +377,28 @@ bool loadReplay(const std::filesystem::path& file, const std::string& version, R
       haveScene = true;
     } else if (key == "level" && toLong(value, n) && n >= 0 && n <= 20) {
       h.level = static_cast<int>(n);
+    } else if (key == "mission" && toLong(value, n) && n >= 0 && n <= 4) {
+      h.mission = static_cast<int>(n);
+    } else if (key == "vehicle" && toLong(value, n) && n >= 0 && n <= 1000) {
+      h.vehicle = static_cast<int>(n);
+    } else if (key == "clock") {
+      const auto c = split(value, ' ', 6);
+      engine::Engine::Clock clock;
+      long count = 0;
+      if (c.size() != 6 || !toLong(c[0], count) || count < 0 || !toDouble(c[1], clock.time) ||
+          !toDouble(c[2], clock.fixedTime) || !toDouble(c[3], clock.fixedAccumulator) ||
+          !toDouble(c[4], clock.realtime) || !toFloat(c[5], clock.timeScale) || clock.timeScale < 0)
+        return damaged("bad clock: " + line);
+      clock.frames = static_cast<uint64_t>(count);
+      h.clock = clock;
+    } else if (key == "t") {
+      const auto t = split(value, ' ', 2);
+      double seconds = 0;
+      if (t.size() != 2 || !toLong(t[0], n) || n < timeFrom || n >= h.frames || !toDouble(t[1], seconds) ||
+          seconds < 0 || seconds > 1)
+        return damaged("bad frame time: " + line);
+      timesUpTo(n);
+      time = seconds;
     } else if (key == "d") {
       const auto d = split(value, ' ', 2);
       if (d.size() != 2 || !toLong(d[0], n) || n < 0 || n >= h.frames) return damaged("bad checkpoint: " + line);
@@ -273,17 +421,33 @@ bool loadReplay(const std::filesystem::path& file, const std::string& version, R
       return damaged("bad line: " + line);
     }
   }
+  timesUpTo(h.frames);
   if (!haveVersion || !haveSeed || !haveScene) return damaged("its header is incomplete");
   return true;
 }
 
-void ReplayPlayer::start(engine::InputSystem& input, std::vector<ReplayFrame> frames) {
-  input_ = &input;
+void ReplayPlayer::start(const ReplayHeader& header, std::vector<ReplayFrame> frames) {
+  engine::Engine& eng = engine::Engine::current();
+  input_ = &eng.system<engine::InputSystem>();
   frames_ = std::move(frames);
-  input.frameHook = [this](engine::FrameInput& in) { onFrame(in); };
+  seed_ = header.seed;
+  if (header.clock) eng.setClock(*header.clock);
+  game::state::select({.mission = header.mission, .level = header.level, .vehicle = header.vehicle});
+  input_->frameHook = [this](engine::FrameInput& in) { onFrame(in); };
 }
 // The engine ends its systems in no set order: the hook dies with the input layer.
 ReplayPlayer::~ReplayPlayer() = default;
+
+void ReplayPlayer::sceneBuilding(const std::string&) {
+  if (seeded_ || !input_) return;
+  seeded_ = true;
+  engine::Random::seed(seed_);
+  firstFrame_ = engine::Engine::current().frameCount();
+}
+
+double ReplayPlayer::frameTime(long frame) const {
+  return frame >= 0 && frame < static_cast<long>(frames_.size()) ? frames_[static_cast<size_t>(frame)].time : kFrameTime;
+}
 
 void ReplayPlayer::onFrame(engine::FrameInput& in) {
   const long f = frame_++;
@@ -292,7 +456,6 @@ void ReplayPlayer::onFrame(engine::FrameInput& in) {
   in.buttons.clear();
   in.pointers.clear();
   in.controls.clear();
-  controls_.clear();
   if (f >= static_cast<long>(frames_.size())) return;
   const ReplayFrame& r = frames_[static_cast<size_t>(f)];
   if (r.digest && !drift_ && *r.digest != stateDigest()) {
@@ -304,12 +467,15 @@ void ReplayPlayer::onFrame(engine::FrameInput& in) {
   in.pointers = r.input.pointers;
   for (const auto& [name, v] : r.input.axes) axes_[name] = v;
   for (const auto& [name, v] : axes_) in.axes[name] = v;
-  controls_ = r.input.controls;
 }
 
+// The frame's controls in this system's input phase, whether it runs before the input layer's
+// or after it.
 void ReplayPlayer::beginFrame() {
-  for (const auto& c : controls_) operate(c);
-  controls_.clear();
+  if (!input_ || !firstFrame_) return;
+  const uint64_t f = engine::Engine::current().frameCount() - *firstFrame_;
+  if (f < frames_.size())
+    for (const auto& c : frames_[f].input.controls) operate(c);
 }
 
 }  // namespace app

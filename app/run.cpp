@@ -142,15 +142,16 @@ int run(const Options& given) {
   if (options.level) selectLevel(*options.level);
   const std::string first = !options.scene.empty() ? options.scene : options.level ? game::scenes::kGameplay : eng.sceneName(0);
   if (options.autoplay) startAutoplay(eng);
-  std::optional<ReplayRecorder> recorder;
-  if (!options.record.empty()) recorder.emplace(eng.system<engine::InputSystem>());
+  const bool recording = !options.record.empty();
+  if (recording) eng.system<ReplayRecorder>().arm(*options.seed);
   const bool replaying = !options.replay.empty();
+  // A recorded or replayed run ends with its level, as the built-in player's does.
+  const bool watching = options.autoplay || replaying || recording;
+  if (watching && !options.autoplay) watchOutcome(eng);
   if (replaying) {
-    watchOutcome(eng);
-    eng.system<ReplayPlayer>().start(eng.system<engine::InputSystem>(), std::move(replayFrames));
+    eng.system<ReplayPlayer>().start(replay, std::move(replayFrames));
     engine::log("Replay: ", options.replay, " (", replay.frames, " frames, ", replay.outcome, ")");
   }
-  const bool watching = options.autoplay || replaying;
   if (!eng.loadScene(first)) {
     std::fprintf(stderr, "metromorph: no scene named \"%s\"\n", first.c_str());
     return 2;
@@ -173,7 +174,12 @@ int run(const Options& given) {
   bool shot = false;
   int status = 0;
   while ((frameLimit < 0 || frames < frameLimit) && !eng.quitRequested()) {
-    const double dt = wallClock ? pacer.pace() : step;
+    double dt = wallClock ? pacer.pace() : step;
+    if (replaying) {
+      // The recorded frame times; a window still shows them at the display's pace.
+      if (client.windowed()) pacer.pace();
+      dt = eng.system<ReplayPlayer>().frameTime(frames);
+    }
     client.frame(dt);
     ++frames;
     const bool lastFrame = (frameLimit >= 0 && frames >= frameLimit) || eng.quitRequested();
@@ -211,10 +217,15 @@ int run(const Options& given) {
     }
     if (eng.system<ReplayPlayer>().driftFrame()) status = 1;
   }
-  if (recorder) {
+  if (recording) {
     std::string error;
-    ReplayHeader h{versionLine(), *options.seed, first, options.level.value_or(0), frames, outcome};
-    if (recorder->save(options.record, h, error)) {
+    ReplayRecorder& recorder = eng.system<ReplayRecorder>();
+    recorder.stop();
+    ReplayHeader h = recorder.header();
+    h.version = versionLine();
+    h.frames = frames;
+    h.outcome = outcome;
+    if (writeReplay(options.record, h, recorder.frames(), error)) {
       engine::log("Recorded ", frames, " frames to ", options.record);
     } else {
       engine::logError("Recording not written: ", error);

@@ -124,8 +124,19 @@ void Engine::runPhase(IndexList<Component>& list) {
   }
 }
 
+void Engine::setClock(const Clock& c) {
+  frameCount_ = c.frames;
+  time_ = c.time;
+  fixedTime_ = c.fixedTime;
+  fixedAccumulator_ = c.fixedAccumulator;
+  realtime_ = c.realtime;
+  setTimeScale(c.timeScale);
+}
+
 void Engine::frame(double unscaled) {
   if (unscaled < 0) unscaled = 0;
+  frameStart_ = clock();
+  frameTime_ = unscaled;
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(unscaled);
   const double capped = std::min<double>(unscaled, maximumDeltaTime_);
@@ -514,6 +525,7 @@ void Engine::activatePendingScene() {
     op->progress_ = 1.0f;
     op->done_ = true;
   }
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneBuilding(entry.name);
   {
     Construction scope(*this);
     if (entry.builder) entry.builder(*active_);

@@ -35,6 +35,7 @@ class System {
   virtual void animate(float /*dt*/) {}    // animators, agents, tweens; before LateUpdate
   virtual void draw() {}                   // after LateUpdate
   virtual void sceneUnloading(Scene&) {}
+  virtual void sceneBuilding(const std::string& /*name*/) {}  // before the scene's objects are made
   virtual void sceneLoaded(Scene&) {}
 };
 
@@ -102,6 +103,19 @@ class Engine {
   double fixedTime() const { return fixedTime_; }
   double realtimeSinceStartup() const { return realtime_; }
   uint64_t frameCount() const { return frameCount_; }
+  // The exact unscaled time the current frame was given.
+  double frameTime() const { return frameTime_; }
+  // The clocks' readings between two frames. A run recorded in the middle of a session replays
+  // from the same readings, so its waits and physics steps fall on the same frames.
+  struct Clock {
+    uint64_t frames = 0;
+    double time = 0, fixedTime = 0, fixedAccumulator = 0, realtime = 0;
+    float timeScale = 1;
+  };
+  Clock clock() const { return {frameCount_, time_, fixedTime_, fixedAccumulator_, realtime_, timeScale_}; }
+  // As they stood when the current frame began.
+  const Clock& clockAtFrameStart() const { return frameStart_; }
+  void setClock(const Clock& c);
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   bool inFixedStep() const { return inFixedStep_; }
 
@@ -285,6 +299,8 @@ class Engine {
   double fixedAccumulator_ = 0;
   double realtime_ = 0;
   uint64_t frameCount_ = 0;
+  double frameTime_ = 0;
+  Clock frameStart_;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
 };

@@ -40,6 +40,11 @@ void InputSystem::setVirtualAxis(const std::string& name, float value) {
   virtualAxes_[name] = clamp(value, -1.0f, 1.0f);
 }
 
+void InputSystem::noteControl(ControlInput control) {
+  control.frame = Engine::current().frameCount();
+  pending_.controls.push_back(std::move(control));
+}
+
 void InputSystem::setVirtualButton(const std::string& name, bool down) {
   virtualButtons_.insert(name);
   pending_.buttons.push_back({name, down});

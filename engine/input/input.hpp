@@ -2,6 +2,7 @@
 // Keys, named axes and buttons, and pointers. The desktop client (or a test) feeds events at any
 // time; the InputSystem latches them once per frame in the input phase, so every component sees
 // the same "down this frame" during one frame.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -40,6 +41,7 @@ struct ControlInput {
   std::string path;
   Action action = Action::Press;
   float x = 0, y = 0;
+  uint64_t frame = 0;  // the engine's frame it was operated in (noteControl stamps it)
 };
 
 // Everything fed for one frame, as the input phase is about to latch it.
@@ -56,7 +58,7 @@ struct FrameInput {
   std::vector<Button> buttons;
   std::vector<PointerInput> pointers;
   std::map<std::string, float> axes;   // the on-screen sticks' axes as the frame starts
-  std::vector<ControlInput> controls;  // operated since the last input phase (in the frame before)
+  std::vector<ControlInput> controls;  // operated since the last input phase, each stamped with its frame
 };
 
 class InputSystem : public System {
@@ -76,7 +78,7 @@ class InputSystem : public System {
   // Everything up, as when the window loses focus.
   void releaseAll();
   // Notes a control operated directly; it reaches the frame hook in the next input phase.
-  void noteControl(ControlInput control) { pending_.controls.push_back(std::move(control)); }
+  void noteControl(ControlInput control);
   // Sees, and may replace, each frame's input before it is latched (recording and playback).
   std::function<void(FrameInput&)> frameHook;
 

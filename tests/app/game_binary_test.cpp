@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "app/command_line.hpp"
+#include "app/replay.hpp"
 #include "engine/image/texture.hpp"
 #include "tests/app/xvfb.hpp"
 #include "tests/support/test_world.hpp"
@@ -319,5 +322,123 @@ TEST(GameBinary, RefusesTruncatedDamagedAndForeignReplays) {
     EXPECT_NE(run.output.find("[error] Replay refused: "), std::string::npos) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
     EXPECT_EQ(run.output.find("Ran "), std::string::npos) << c.name << "\n" << run.output;
+  }
+}
+
+namespace {
+// The game's content as it ships, but for one level record: a folder of links with that record
+// written anew by edit.
+std::filesystem::path contentWith(const test::TempDir& dir, int level, const std::function<void(std::string&)>& edit) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::canonical(fs::path(MM_GAME_BINARY).parent_path() / "content");
+  const fs::path copy = dir.path() / "content";
+  fs::create_directories(copy / "LevelDetails");
+  for (const auto& e : fs::directory_iterator(shipped))
+    if (e.path().filename() != "LevelDetails") fs::create_directory_symlink(e.path(), copy / e.path().filename());
+  const std::string name = "lvl" + std::to_string(level) + ".json";
+  for (const auto& e : fs::directory_iterator(shipped / "LevelDetails"))
+    if (e.path().filename() != name) fs::create_symlink(e.path(), copy / "LevelDetails" / e.path().filename());
+  std::string record = readFile(shipped / "LevelDetails" / name);
+  edit(record);
+  writeFile(copy / "LevelDetails" / name, record);
+  return copy;
+}
+// Replaces the first "key": [x, y, z] of a level record.
+void placeAt(std::string& record, const std::string& key, const std::string& xyz) {
+  const size_t at = record.find("\"" + key + "\"");
+  ASSERT_NE(at, std::string::npos) << key;
+  const size_t open = record.find("\"position\"", at), from = record.find('[', open), to = record.find(']', from);
+  record.replace(from, to - from + 1, "[" + xyz + "]");
+}
+}  // namespace
+
+// A replay whose run leaves the recorded one names the checkpoint where it first differs: an
+// input taken out of the file shows at the next checkpoint after it; a level changed under the
+// recording shows at the first.
+TEST(GameBinary, ReplaysThatDriftSayAtWhichFrame) {
+  test::TempDir recorded;
+  const auto file = recorded.path() / "level1.replay";
+  ASSERT_EQ(runGame({"--headless", "--level", "1", "--autoplay", "--seed", "7", "--record", file.string()}, "", recorded).exitCode, 0);
+
+  app::ReplayHeader header;
+  std::vector<app::ReplayFrame> frames;
+  std::string error;
+  ASSERT_TRUE(app::loadReplay(file, app::versionLine(), header, frames, error)) << error;
+  const auto firstInput = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return !f.input.controls.empty(); });
+  ASSERT_NE(firstInput, frames.end());
+  const long edited = firstInput - frames.begin();
+  firstInput->input.controls.clear();  // the built-in player's first press on the pedal, gone
+  test::TempDir edits;
+  ASSERT_TRUE(app::writeReplay(edits.path() / "edited.replay", header, frames, error)) << error;
+
+  test::TempDir moved;
+  const auto content = contentWith(moved, 1, [](std::string& r) { placeAt(r, "PickupPoint", "0, 94.0, 120"); });
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    std::vector<std::string> extra;
+    long frame;
+  } cases[] = {
+      {"an input taken out", edits.path() / "edited.replay", {}, (edited / app::kCheckpointFrames + 1) * app::kCheckpointFrames},
+      {"the pickup moved", file, {"--content-dir", content.string()}, 0},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::vector<std::string> args = {"--headless", "--replay", c.file.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome run = runGame(args, "", dir);
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find("[error] Replay: the run drifted from the recording at frame " + std::to_string(c.frame) + "\n"),
+              std::string::npos)
+        << c.name << "\n" << run.output;
+  }
+}
+
+// A level the recorded run lost (the vehicle started over the sea) is lost again by its replay,
+// in the same frame, with the same progress stored (none).
+TEST(GameBinary, ReplaysALostLevelToTheSameLoss) {
+  test::TempDir recorded, replayed;
+  const auto content = contentWith(recorded, 1, [](std::string& r) { placeAt(r, "player", "220, 100, 300"); });
+  const auto file = recorded.path() / "lost.replay";
+  const Outcome run = runGame(
+      {"--headless", "--level", "1", "--autoplay", "--content-dir", content.string(), "--record", file.string()}, "", recorded);
+  ASSERT_EQ(run.exitCode, 1) << run.output;
+  ASSERT_NE(run.output.find("Autoplay: level failed"), std::string::npos) << run.output;
+  const Outcome again = runGame({"--headless", "--replay", file.string(), "--content-dir", content.string()}, "", replayed);
+  EXPECT_EQ(again.exitCode, 1) << again.output;
+  const auto ran = [](const std::string& log) { return log.substr(log.find("] Ran "), 20); };
+  EXPECT_EQ(ran(again.output), ran(run.output));
+  EXPECT_NE(again.output.find("Replay: ended lost after "), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find(" frames, as recorded"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("drifted"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("LevelOpen"), std::string::npos) << again.output;
+}
+
+// The levels where the robot changes form, the hero goes on foot, enemies must be killed, and
+// the robot-elimination layout (whose Play button is pressed in the very first frame): each
+// recorded by the built-in player and replayed to the same win, every control found again.
+TEST(GameBinary, ReplaysRobotHeroAndFightLevels) {
+  const struct {
+    const char* name;
+    std::vector<std::string> level;
+  } cases[] = {
+      {"robot forms (13)", {"--level", "13"}},
+      {"hero on foot (16)", {"--level", "16"}},
+      {"robot's kills (14)", {"--level", "14"}},
+      {"heavy hero's kills (18)", {"--level", "18"}},
+      {"robot elimination", {"--scene", "levels", "--level", "3"}},
+  };
+  for (const auto& c : cases) {
+    test::TempDir recorded, replayed;
+    const auto file = (recorded.path() / "run.replay").string();
+    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "240", "--record", file};
+    args.insert(args.end(), c.level.begin(), c.level.end());
+    const Outcome run = runGame(args, "", recorded);
+    ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+    const Outcome again = runGame({"--headless", "--replay", file}, "", replayed);
+    EXPECT_EQ(again.exitCode, 0) << c.name << "\n" << again.output;
+    EXPECT_NE(again.output.find("as recorded"), std::string::npos) << c.name << "\n" << again.output;
+    EXPECT_EQ(again.output.find("[warning] Replay"), std::string::npos) << c.name << "\n" << again.output;
+    EXPECT_EQ(again.output.find("drifted"), std::string::npos) << c.name << "\n" << again.output;
   }
 }

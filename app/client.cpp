@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/gamepad.hpp"
+#include "app/help_overlay.hpp"
 #include "engine/input/input.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/render/platform_overlay.hpp"
@@ -42,30 +43,6 @@ struct Client::Desktop {
 };
 
 namespace {
-void paintHelp(engine::UiRenderer& ui, bool open, bool hint) {
-  const engine::Vec2 w = ui.windowSize();
-  const float u = std::min(w.x / 1280.0f, w.y / 720.0f);
-  if (hint && !open) {
-    ui.fillRect({12 * u, w.y - 52 * u}, {190 * u, w.y - 12 * u}, {0, 0, 0, 0.5f}, 8 * u);
-    ui.text({24 * u, w.y - 46 * u}, 24 * u, {1, 1, 0.7f, 1}, "F1: keys");
-  }
-  if (!open) return;
-  const auto lines = helpLines();
-  // One column while the list fits the window, two when it does not.
-  const float size = 19 * u, gap = 24 * u;
-  const size_t fit = static_cast<size_t>(std::max(1.0f, (w.y - 150 * u) / gap));
-  const size_t columns = lines.size() > fit ? 2 : 1;
-  const size_t rows = (lines.size() + columns - 1) / columns;
-  const float half = columns == 2 ? 620 * u : 420 * u;
-  const engine::Vec2 min{w.x * 0.5f - half, 40 * u};
-  const engine::Vec2 max{w.x * 0.5f + half, min.y + 90 * u + gap * static_cast<float>(rows)};
-  ui.fillRect(min, max, {0.05f, 0.06f, 0.1f, 0.9f}, 14 * u);
-  ui.text(min + engine::Vec2(30 * u, 20 * u), 32 * u, engine::Color::white(), "Keys", true);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const float x = min.x + 30 * u + static_cast<float>(i / rows) * half;
-    ui.text({x, min.y + 70 * u + gap * static_cast<float>(i % rows)}, size, {0.9f, 0.92f, 1, 1}, lines[i]);
-  }
-}
 void paintFrameRate(engine::UiRenderer& ui, double fps) {
   const engine::Vec2 w = ui.windowSize();
   const float u = std::min(w.x / 1280.0f, w.y / 720.0f);
@@ -118,9 +95,14 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
   d->windowedSize = d->window.windowedSize();
   d->keyboard.setKeyNamer(layoutName);
   d->render->widgetPainter()->keyLabel = [desktop](engine::Widget& w) { return desktop->keyboard.labelFor(w); };
-  d->render->addLayer([this, desktop](engine::UiRenderer& ui) {
-    paintHelp(ui, desktop->help, engine_.realtimeSinceStartup() < desktop->helpHintUntil);
+  d->render->addLayer([desktop](engine::UiRenderer& ui) {
     if (desktop->showFps) paintFrameRate(ui, desktop->fps);
+  });
+  d->render->addTopLayer([this, desktop](engine::UiRenderer& ui) {
+    const bool hint = engine_.realtimeSinceStartup() < desktop->helpHintUntil;
+    if (!desktop->help && !hint) return;
+    paintHelp(ui, helpLines([desktop](engine::KeyCode k) { return desktop->keyboard.nameOf(k); }), desktop->help,
+              hint);
   });
   d->gamepads = std::make_unique<Gamepads>(d->keyboard, [this](engine::KeyCode k, bool down) { pressKey(k, down); });
   if (std::string padError; !d->gamepads->start(padError))

@@ -133,16 +133,18 @@ std::vector<KeyCode> keysOfPad(PadButton b) {
   return keys;
 }
 
-std::vector<std::string> helpLines() {
+std::vector<std::string> helpLines(const std::function<std::string(KeyCode)>& name) {
   std::vector<std::string> lines = {
       "Mouse: press the buttons, drag the sticks, sliders and the look pad",
-      "W A S D or the arrows: move (and push the on-screen stick)",
-      "Space: jump    C: crouch    Esc: back    S (the robot on foot): fire",
+      name(KeyCode::W) + " " + name(KeyCode::A) + " " + name(KeyCode::S) + " " + name(KeyCode::D) +
+          " or the arrows: move (and push the on-screen stick)",
+      name(KeyCode::Space) + ": jump    " + name(KeyCode::C) + ": crouch    " + name(KeyCode::Escape) + ": back    " +
+          name(KeyCode::S) + " (the robot on foot): fire",
   };
   for (const KeyAction& a : keyActions())
     if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
-      lines.push_back(keyName(a.key) + (a.pad.empty() ? "" : " (pad " + padName(a.pad.front()) + ")") + ": " + a.help);
-  lines.push_back("F1: show or hide this list");
+      lines.push_back(name(a.key) + (a.pad.empty() ? "" : " (pad " + padName(a.pad.front()) + ")") + ": " + a.help);
+  lines.push_back(name(KeyCode::F1) + ": show or hide this list");
   return lines;
 }
 

@@ -40,8 +40,9 @@ std::string keyName(engine::KeyCode key);
 std::string padName(PadButton button);
 // The keys a pad's control stands for (every action that lists it).
 std::vector<engine::KeyCode> keysOfPad(PadButton button);
-// The lines of the help overlay, "key: what it does".
-std::vector<std::string> helpLines();
+// The lines of the help overlay, "key: what it does", each key named by `name` (the player's
+// layout in the window).
+std::vector<std::string> helpLines(const std::function<std::string(engine::KeyCode)>& name = keyName);
 
 class Keyboard {
  public:

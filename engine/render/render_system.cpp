@@ -66,6 +66,7 @@ void RenderSystem::draw() {
   for (const Layer& layer : layers_) layer(*ui_);
   // The platform's panels are modal, so nothing of the game's draws over them.
   PlatformOverlay::paint(*ui_);
+  for (const Layer& layer : topLayers_) layer(*ui_);
   ui_->endFrame();
   ++framesDrawn_;
 }

@@ -31,6 +31,8 @@ class RenderSystem : public System {
   // 2D layers, drawn in the order added, after the 3D view and the widgets, under the platform's panels.
   using Layer = std::function<void(UiRenderer&)>;
   void addLayer(Layer layer) { layers_.push_back(std::move(layer)); }
+  // Layers over everything, the platform's panels included (help the player asked for).
+  void addTopLayer(Layer layer) { topLayers_.push_back(std::move(layer)); }
 
   SceneRenderer* sceneRenderer() { return scene_.get(); }
   UiRenderer* uiRenderer() { return ui_.get(); }
@@ -44,6 +46,7 @@ class RenderSystem : public System {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<WidgetPainter> widgets_;
   std::vector<Layer> layers_;
+  std::vector<Layer> topLayers_;
   int framesDrawn_ = 0;
 };
 

@@ -1,16 +1,23 @@
-// The keyboard reaches the same controls a finger does.
+// The keyboard reaches the same controls a finger does, and its key list (F1) shows them all.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "app/client.hpp"
+#include "app/help_overlay.hpp"
 #include "app/keyboard.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/render/platform_overlay.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/app/xvfb.hpp"
@@ -75,6 +82,15 @@ class KeyboardTest : public ::testing::Test {
       client.frame(1.0 / 60.0);
       client.present();
     }
+  }
+
+  // One frame, read before it is shown.
+  engine::Pixels frame() {
+    client.frame(1.0 / 60.0);
+    const engine::Vec2 size = world.engine().system<engine::RenderSystem>().window()->drawableSize();
+    engine::Pixels p = engine::readFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+    client.present();
+    return p;
   }
 
   void key(SDL_Scancode code, bool down) {
@@ -202,6 +218,102 @@ TEST_F(KeyboardTest, AGamepadPressesTheControlsTheKeysDo) {
   EXPECT_FLOAT_EQ(stick->axisX(), 0.0f);
 }
 
+struct Shape {
+  const char* name;
+  engine::Vec2 window;
+  bool banner;
+};
+
+// The F1 key list: whole, readable and clear of the ad banner in windows of every shape.
+TEST_F(KeyboardTest, TheKeyListFitsWholeAboveTheBannerInWindowsOfEveryShape) {
+  engine::UiRenderer& ui = *world.engine().system<engine::RenderSystem>().uiRenderer();
+  const app::MeasureText measure = [&ui](float size, const std::string& text, bool bold) {
+    return ui.measure(size, text, bold);
+  };
+  const std::vector<std::string> lines = app::helpLines();
+  const Shape shapes[] = {
+      {"720p with the banner", {1280, 720}, true}, {"720p", {1280, 720}, false},
+      {"1080p with the banner", {1920, 1080}, true}, {"4:3 with the banner", {1024, 768}, true},
+      {"small with the banner", {800, 600}, true}, {"smallest window", {320, 180}, true},
+      {"ultrawide with the banner", {2560, 1080}, true}, {"tall with the banner", {1280, 1024}, true},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    const float bottom = s.banner ? engine::PlatformOverlay::layout(s.window).banner.min.y : s.window.y;
+    const app::HelpLayout l = app::layOutHelp(s.window, bottom, lines, measure);
+    if (s.window.x >= 800) {
+      EXPECT_TRUE(l.fits);
+      EXPECT_GE(l.lineSize, 11.0f) << "readable";
+    }
+    // The panel is inside the window and above the banner, even where the type had to shrink.
+    EXPECT_GE(l.min.x, 0);
+    EXPECT_GE(l.min.y, 0);
+    EXPECT_LE(l.max.x, s.window.x);
+    if (l.fits) {
+      EXPECT_LE(l.max.y, bottom);
+    }
+    // Every line lies whole in the panel, and no line runs into the next column.
+    ASSERT_EQ(l.lines.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const engine::Vec2 extent = measure(l.lineSize, lines[i], false);
+      const engine::Vec2 a = l.lines[i], b = a + extent;
+      EXPECT_LE(extent.x, l.columnWidth) << lines[i];
+      if (!l.fits) continue;
+      EXPECT_TRUE(a.x >= l.min.x && a.y >= l.min.y && b.x <= l.max.x && b.y <= l.max.y) << lines[i];
+      for (size_t j = 0; j < lines.size(); ++j)
+        if (l.lines[j].x > a.x) {
+          EXPECT_LT(b.x, l.lines[j].x) << lines[i] << " runs into " << lines[j];
+        }
+    }
+    const engine::Vec2 title = l.title + measure(l.titleSize, "Keys", true);
+    EXPECT_LT(title.y, l.lines.front().y) << "the title is above the first line";
+  }
+}
+
+// Over everything else on the screen: a bright widget under it does not show through.
+TEST_F(KeyboardTest, TheKeyListCoversTheButtonsAndLeavesTheBannerWhole) {
+  engine::GameObject* backdrop = engine::GameObject::create("Backdrop");
+  backdrop->transform().setParent(&hud->transform(), false);
+  engine::rectTransformOf(*backdrop).place({0.5f, 0.5f}, {0, 0}, {1280, 720});
+  backdrop->addComponent<engine::Image>()->color = {1, 0, 0, 1};
+  engine::AdMediation::showBanner(1);
+  run(1);
+  const engine::Vec2 w = world.engine().system<engine::RenderSystem>().window()->drawableSize();
+  const float bottom = app::helpBottom(w);
+  engine::UiRenderer& ui = *world.engine().system<engine::RenderSystem>().uiRenderer();
+  const app::HelpLayout l = app::layOutHelp(w, bottom, app::helpLines(),
+                                            [&ui](float size, const std::string& text, bool bold) {
+                                              return ui.measure(size, text, bold);
+                                            });
+  ASSERT_TRUE(l.fits);
+  auto at = [](const engine::Pixels& p, engine::Vec2 point) {
+    const size_t i = (static_cast<size_t>(point.y) * static_cast<size_t>(p.width) + static_cast<size_t>(point.x)) * 4;
+    return std::array<int, 3>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+  };
+  // Inside the panel's margin, left of the first line, halfway down: no text there.
+  const engine::Vec2 inPanel{l.min.x + (l.lines.front().x - l.min.x) * 0.5f, (l.min.y + l.max.y) * 0.5f};
+  const engine::Vec2 inBanner{w.x * 0.1f, (bottom + w.y) * 0.5f};
+
+  const engine::Pixels closed = frame();
+  EXPECT_GT(at(closed, inPanel)[0], 200) << "the red button is there while the list is closed";
+  const auto banner = at(closed, inBanner);
+  EXPECT_GT(banner[0], 200);
+  EXPECT_GT(banner[1], 200) << "the banner's light strip";
+
+  key(SDL_SCANCODE_F1, true);
+  key(SDL_SCANCODE_F1, false);
+  const engine::Pixels open = frame();
+  const auto panel = at(open, inPanel);
+  EXPECT_LT(panel[0], 20) << "nothing of the button shows through the list";
+  EXPECT_LT(panel[1], 20);
+  EXPECT_EQ(at(open, inBanner), banner) << "the list leaves the banner as it was";
+
+  key(SDL_SCANCODE_F1, true);
+  key(SDL_SCANCODE_F1, false);
+  EXPECT_GT(at(frame(), inPanel)[0], 200) << "F1 again hides it";
+  engine::AdMediation::hideBanner();
+}
+
 TEST(KeyboardHelp, ListsEveryTapActionOnce) {
   const auto lines = app::helpLines();
   for (const app::KeyAction& a : app::keyActions()) {
@@ -215,3 +327,25 @@ TEST(KeyboardHelp, ListsEveryTapActionOnce) {
 }
 
 }  // namespace
+
+// The list names keys as the player's layout has them, as the buttons do: on a French keyboard
+// the key in W's place is Z and the one in A's place is Q.
+TEST(KeyboardHelp, NamesTheKeysAsTheLayoutHasThem) {
+  const auto french = [](engine::KeyCode k) {
+    switch (k) {
+      case engine::KeyCode::W: return std::string("Z");
+      case engine::KeyCode::Z: return std::string("W");
+      case engine::KeyCode::A: return std::string("Q");
+      case engine::KeyCode::Q: return std::string("A");
+      case engine::KeyCode::M: return std::string(",");
+      default: return app::keyName(k);
+    }
+  };
+  const auto lines = app::helpLines(french);
+  auto has = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line) == 1; };
+  EXPECT_TRUE(has("Z Q S D or the arrows: move (and push the on-screen stick)"));
+  EXPECT_TRUE(has("A (pad LB): descend (in flight): the down button and the lift lever"));
+  EXPECT_TRUE(has("W (pad R3): zoom"));
+  EXPECT_TRUE(has(", (pad Back): back to the menu"));
+  EXPECT_FALSE(has("M (pad Back): back to the menu"));
+}

@@ -1,0 +1,76 @@
+#include "app/help_overlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/render/platform_overlay.hpp"
+#include "engine/render/ui_renderer.hpp"
+
+namespace app {
+
+namespace {
+float unit(const engine::Vec2& w) { return std::min(w.x / 1280.0f, w.y / 720.0f); }
+constexpr const char* kTitle = "Keys";
+constexpr float kSmallestType = 10;  // points; below this the list is no longer readable
+}  // namespace
+
+HelpLayout layOutHelp(engine::Vec2 w, float bottom, const std::vector<std::string>& lines, const MeasureText& measure) {
+  const float u = unit(w);
+  const float margin = 12 * u;
+  const engine::Vec2 room{w.x - 2 * margin, std::max(0.0f, bottom - 2 * margin)};
+  // The largest type first; at each size one column, then two, then three. At the smallest type
+  // three columns are taken whether they fit or not (the layout says so).
+  for (float size = 19 * u;; size = std::max(kSmallestType, size * 0.9f)) {
+    const bool smallest = size <= kSmallestType;
+    const float pad = size * 1.4f, gap = size * 1.3f, titleSize = size * 1.6f, titleGap = titleSize * 1.5f;
+    float widest = measure(titleSize, kTitle, true).x;
+    for (const std::string& line : lines) widest = std::max(widest, measure(size, line, false).x);
+    const float column = widest + size * 1.5f;
+    for (size_t columns = 1; columns <= 3; ++columns) {
+      const size_t rows = (lines.size() + columns - 1) / columns;
+      const engine::Vec2 panel{2 * pad + column * static_cast<float>(columns) - size * 1.5f,
+                               2 * pad + titleGap + gap * static_cast<float>(rows)};
+      const bool fits = panel.x <= room.x && panel.y <= room.y;
+      if (!fits && !(smallest && columns == 3)) continue;
+      HelpLayout l;
+      l.fits = fits;
+      l.titleSize = titleSize;
+      l.lineSize = size;
+      l.columnWidth = widest;
+      // Centred across the window, in the free part of it.
+      l.min = {std::max(margin, (w.x - panel.x) * 0.5f), margin + std::max(0.0f, (room.y - panel.y) * 0.5f)};
+      l.max = l.min + panel;
+      l.title = l.min + engine::Vec2(pad, pad);
+      for (size_t i = 0; i < lines.size(); ++i)
+        l.lines.push_back({l.min.x + pad + column * static_cast<float>(i / rows),
+                           l.min.y + pad + titleGap + gap * static_cast<float>(i % rows)});
+      return l;
+    }
+  }
+}
+
+float helpBottom(engine::Vec2 window) {
+  return engine::AdMediation::bannerShowing() ? engine::PlatformOverlay::layout(window).banner.min.y : window.y;
+}
+
+void paintHelp(engine::UiRenderer& ui, const std::vector<std::string>& lines, bool open, bool hint) {
+  const engine::Vec2 w = ui.windowSize();
+  const float u = unit(w);
+  const float bottom = helpBottom(w);
+  if (hint && !open) {
+    ui.fillRect({12 * u, bottom - 52 * u}, {190 * u, bottom - 12 * u}, {0, 0, 0, 0.75f}, 8 * u);
+    ui.text({24 * u, bottom - 46 * u}, 24 * u, {1, 1, 0.7f, 1}, "F1: keys");
+  }
+  if (!open) return;
+  const HelpLayout l = layOutHelp(w, bottom, lines, [&ui](float size, const std::string& text, bool bold) {
+    return ui.measure(size, text, bold);
+  });
+  // Opaque: nothing under it shows through and reads as part of the list.
+  ui.fillRect(l.min, l.max, {0.05f, 0.06f, 0.1f, 1}, 14 * u);
+  ui.strokeRect(l.min, l.max, {0.45f, 0.5f, 0.65f, 1}, 2 * u, 14 * u);
+  ui.text(l.title, l.titleSize, engine::Color::white(), kTitle, true);
+  for (size_t i = 0; i < lines.size(); ++i) ui.text(l.lines[i], l.lineSize, {0.9f, 0.92f, 1, 1}, lines[i]);
+}
+
+}  // namespace app

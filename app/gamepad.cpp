@@ -57,6 +57,8 @@ void Gamepads::releaseAll() {
     if (down) button(b, false);
   axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
   axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
   axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
 }
@@ -72,6 +74,8 @@ void Gamepads::axis(int which, float value) {
   switch (which) {
     case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = value; break;
     case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = -value; break;  // SDL's y grows downwards
+    case SDL_CONTROLLER_AXIS_RIGHTX: lookX_ = value; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: lookY_ = -value; break;
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT: button(PadButton::LeftTrigger, value > kThreshold); return;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: button(PadButton::RightTrigger, value > kThreshold); return;
     default: return;
@@ -82,8 +86,11 @@ void Gamepads::axis(int which, float value) {
   button(PadButton::StickRight, stickX_ > kThreshold);
   button(PadButton::StickUp, stickY_ > kThreshold);
   button(PadButton::StickDown, stickY_ < -kThreshold);
-  const float dead = 0.15f;
-  keyboard_.setPadStick(std::fabs(stickX_) < dead ? 0 : stickX_, std::fabs(stickY_) < dead ? 0 : stickY_);
+  button(PadButton::RightStickUp, lookY_ > kThreshold);
+  button(PadButton::RightStickDown, lookY_ < -kThreshold);
+  auto live = [](float v) { return std::fabs(v) < kDeadZone ? 0.0f : v; };
+  keyboard_.setPadStick(live(stickX_), live(stickY_));
+  keyboard_.setPadLook(live(lookX_), live(lookY_));
 }
 
 bool Gamepads::handle(const SDL_Event& e) {

@@ -2,8 +2,9 @@
 // Game controllers through SDL's game controller interface, plugged in and out while the game
 // runs. A pad plays through the keyboard's map: each button stands for the keys of the actions
 // that name it (KeyAction::pad), the triggers for the pedals, the left stick for the movement keys
-// and the on-screen stick (by how far it leans); so a pad drives whatever the keys drive, in
-// every form and on every menu, with no map of its own.
+// and the on-screen stick (by how far it leans), the right stick for aiming, looking and
+// scrolling (Keyboard::setPadLook) and for climbing and descending; so a pad drives whatever the
+// keys and a thumb drive, in every form and on every menu, with no map of its own.
 #include <map>
 #include <string>
 
@@ -33,6 +34,8 @@ class Gamepads {
 
   // How far a stick or trigger must move to count as its key held.
   static constexpr float kThreshold = 0.5f;
+  // A stick resting within this of its centre reads as centred (a worn stick drifts).
+  static constexpr float kDeadZone = 0.15f;
 
  private:
   void button(PadButton b, bool down);
@@ -43,6 +46,7 @@ class Gamepads {
   std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
   std::map<PadButton, bool> down_;
   float stickX_ = 0, stickY_ = 0;
+  float lookX_ = 0, lookY_ = 0;  // the right stick, y up
 };
 
 }  // namespace app

@@ -19,35 +19,42 @@ HelpLayout layOutHelp(engine::Vec2 w, float bottom, const std::vector<std::strin
   const float u = unit(w);
   const float margin = 12 * u;
   const engine::Vec2 room{w.x - 2 * margin, std::max(0.0f, bottom - 2 * margin)};
-  // The largest type first; at each size one column, then two, then three. At the smallest type
-  // three columns are taken whether they fit or not (the layout says so).
-  for (float size = 19 * u;; size = std::max(kSmallestType, size * 0.9f)) {
-    const bool smallest = size <= kSmallestType;
+  auto attempt = [&](float size, size_t columns) {
     const float pad = size * 1.4f, gap = size * 1.3f, titleSize = size * 1.6f, titleGap = titleSize * 1.5f;
+    const float gutter = size * 1.5f;
     float widest = measure(titleSize, kTitle, true).x;
     for (const std::string& line : lines) widest = std::max(widest, measure(size, line, false).x);
-    const float column = widest + size * 1.5f;
-    for (size_t columns = 1; columns <= 3; ++columns) {
-      const size_t rows = (lines.size() + columns - 1) / columns;
-      const engine::Vec2 panel{2 * pad + column * static_cast<float>(columns) - size * 1.5f,
-                               2 * pad + titleGap + gap * static_cast<float>(rows)};
-      const bool fits = panel.x <= room.x && panel.y <= room.y;
-      if (!fits && !(smallest && columns == 3)) continue;
-      HelpLayout l;
-      l.fits = fits;
-      l.titleSize = titleSize;
-      l.lineSize = size;
-      l.columnWidth = widest;
-      // Centred across the window, in the free part of it.
-      l.min = {std::max(margin, (w.x - panel.x) * 0.5f), margin + std::max(0.0f, (room.y - panel.y) * 0.5f)};
-      l.max = l.min + panel;
-      l.title = l.min + engine::Vec2(pad, pad);
-      for (size_t i = 0; i < lines.size(); ++i)
-        l.lines.push_back({l.min.x + pad + column * static_cast<float>(i / rows),
-                           l.min.y + pad + titleGap + gap * static_cast<float>(i % rows)});
-      return l;
-    }
+    const size_t rows = (lines.size() + columns - 1) / columns;
+    const engine::Vec2 panel{2 * pad + (widest + gutter) * static_cast<float>(columns) - gutter,
+                             2 * pad + titleGap + gap * static_cast<float>(rows)};
+    HelpLayout l;
+    l.fits = panel.x <= room.x && panel.y <= room.y;
+    l.titleSize = titleSize;
+    l.lineSize = size;
+    l.columnWidth = widest;
+    // Centred across the window, in the free part of it.
+    l.min = {std::max(margin, (w.x - panel.x) * 0.5f), margin + std::max(0.0f, (room.y - panel.y) * 0.5f)};
+    l.max = l.min + panel;
+    l.title = l.min + engine::Vec2(pad, pad);
+    for (size_t i = 0; i < lines.size(); ++i)
+      l.lines.push_back({l.min.x + pad + (widest + gutter) * static_cast<float>(i / rows),
+                         l.min.y + pad + titleGap + gap * static_cast<float>(i % rows)});
+    return l;
+  };
+  // The largest type first; at each size one column, then two, then three.
+  for (float size = 19 * u;; size *= 0.9f) {
+    size = std::max(kSmallestType, size);
+    for (size_t columns = 1; columns <= 3; ++columns)
+      if (HelpLayout l = attempt(size, columns); l.fits) return l;
+    if (size <= kSmallestType) break;
   }
+  // A window too small for the list at a readable size: still inside the window's width, in
+  // the most columns it takes, running off the bottom if it must (and saying it does not fit).
+  float size = kSmallestType;
+  for (; size > 4; size *= 0.9f)
+    for (size_t columns = 3; columns >= 1; --columns)
+      if (HelpLayout l = attempt(size, columns); l.max.x - l.min.x <= room.x) return l;
+  return attempt(size, 1);
 }
 
 float helpBottom(engine::Vec2 window) {

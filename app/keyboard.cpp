@@ -5,6 +5,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/consent_script.hpp"
 #include "frontend/main_menu.hpp"
@@ -41,9 +43,9 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse", {}, {P::LeftTrigger, P::StickDown}},
       {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left", {}, {P::StickLeft}},
       {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right", {}, {P::StickRight}},
-      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever", {}, {P::RightShoulder}},
-      {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever", {}, {P::LeftShoulder}},
-      {KeyCode::F, {Hud::OnFlyBtnPressed}, {}, "spread the wings and fly", {}, {P::Y}},
+      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever", {}, {P::RightShoulder, P::RightStickUp}},
+      {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever", {}, {P::LeftShoulder, P::RightStickDown}},
+      {KeyCode::F, {Hud::OnFlyBtnPressed, Hud::OnDrivingModePressed}, {}, "spread the wings and fly / fold them and drive", {}, {P::Y}},
       {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume", {}, {P::Start}},
       {KeyCode::Return,
        {Consent::Yes, Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
@@ -121,6 +123,8 @@ std::string padName(PadButton b) {
     case PadButton::StickRight: return "L-Right";
     case PadButton::StickUp: return "L-Up";
     case PadButton::StickDown: return "L-Down";
+    case PadButton::RightStickUp: return "R-Up";
+    case PadButton::RightStickDown: return "R-Down";
     case PadButton::None: break;
   }
   return "";
@@ -144,11 +148,48 @@ std::vector<std::string> helpLines(const std::function<std::string(KeyCode)>& na
   for (const KeyAction& a : keyActions())
     if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)
       lines.push_back(name(a.key) + (a.pad.empty() ? "" : " (pad " + padName(a.pad.front()) + ")") + ": " + a.help);
+  lines.push_back("Pad's right stick: aim the zoomed rifle, look around, scroll the menus' rows");
   lines.push_back(name(KeyCode::F1) + ": show or hide this list");
   return lines;
 }
 
+namespace {
+// The rifle's crosshair (a widget whose screen point the rifle fires at).
+constexpr const char* kCrosshair = "CrossHair";
+}  // namespace
+
+void Keyboard::look(float seconds) {
+  if (lookX_ == 0 && lookY_ == 0) return;
+  const engine::Vec2 move = engine::Vec2(lookX_, lookY_) * (kLookSpeed * seconds);
+  for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+    if (w->gameObject().name() == kCrosshair) {
+      // Aim: the crosshair moves over the screen and stays on it. It moves by its transform, as
+      // the zoom's parking of it does, so parking puts it back where it was.
+      engine::Transform& t = w->transform();
+      t.setLocalPosition(t.localPosition() + engine::Vec3(move, 0));
+      const engine::Vec2 at = engine::rectTransformOf(w->gameObject()).screenPoint();
+      const engine::Vec2 over = at - glm::clamp(at, engine::Vec2(0, 0), engine::kReferenceScreen);
+      t.setLocalPosition(t.localPosition() - engine::Vec3(over, 0));
+      return;
+    }
+  const auto reachable = engine::Canvas::keyReachableWidgets();
+  for (engine::Widget* w : reachable)
+    if (auto* pad = dynamic_cast<engine::TouchPad*>(w)) {
+      pad->drag(move);  // a thumb dragging over the look pad
+      return;
+    }
+  for (engine::Widget* w : reachable)
+    if (auto* list = dynamic_cast<engine::ScrollRect*>(w)) {
+      // Leaning right brings in what lies to the right, as dragging the row leftwards does.
+      engine::PointerEvent e;
+      e.delta = -move;
+      list->onPointerDrag(e);
+      return;
+    }
+}
+
 void Keyboard::beforeFrame(float seconds) {
+  look(seconds);
   // Buttons appear and disappear with panels, so shortcuts are given as they show.
   for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
     auto* b = dynamic_cast<engine::Button*>(w);

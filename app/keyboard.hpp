@@ -15,11 +15,13 @@
 namespace app {
 
 // A gamepad's controls, in the layout SDL's game controller interface names: the buttons, the
-// triggers, and the left stick's four directions (each held past half its travel).
+// triggers, the left stick's four directions and the right stick's up and down (each held past
+// half its travel).
 enum class PadButton {
   None, A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
   DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
   StickLeft, StickRight, StickUp, StickDown,
+  RightStickUp, RightStickDown,
 };
 
 struct KeyAction {
@@ -64,6 +66,15 @@ class Keyboard {
     padX_ = x;
     padY_ = y;
   }
+  // How far the pad's right stick leans (-1..1 each, y up). It aims the rifle's crosshair while
+  // that shows, else drags the look pad, else scrolls a list (the menus' rows); its up and down
+  // also climb and descend in flight, as keys (RightStickUp, RightStickDown).
+  void setPadLook(float x, float y) {
+    lookX_ = x;
+    lookY_ = y;
+  }
+  // Reference units a full lean moves the crosshair, the look pad or a list in a second.
+  static constexpr float kLookSpeed = 900;
   // Names keys as the player's keyboard layout has them (the desktop client gives SDL's names).
   void setKeyNamer(std::function<std::string(engine::KeyCode)> namer) { namer_ = std::move(namer); }
   std::string nameOf(engine::KeyCode key) const { return namer_ ? namer_(key) : keyName(key); }
@@ -77,7 +88,9 @@ class Keyboard {
   std::set<engine::KeyCode> down_;
   engine::Ref<engine::Widget> pushedStick_;
   bool padLast_ = false;
+  void look(float seconds);
   float padX_ = 0, padY_ = 0;
+  float lookX_ = 0, lookY_ = 0;
   std::function<std::string(engine::KeyCode)> namer_;
 };
 

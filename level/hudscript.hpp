@@ -67,6 +67,7 @@ class hudscript : public ControlHub {
   // operations table lists them under these names.
   struct Op {
     static constexpr const char* OnFlyBtnPressed = "OnFlyBtnPressed";
+    static constexpr const char* OnDrivingModePressed = "OnDrivingModePressed";
     static constexpr const char* PauseGame = "PauseGame";
     static constexpr const char* ResumeGame = "ResumeGame";
     static constexpr const char* OnDonePressed = "OnDonePressed";

@@ -19,7 +19,10 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
+#include "tests/app/touch_pad_probe.hpp"
+#include "tests/app/virtual_pad.hpp"
 #include "tests/app/xvfb.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -165,19 +168,16 @@ TEST_F(KeyboardTest, LiftKeysSlideTheLeverWithinItsRange) {
 // reach the same controls the keys do, its glyphs show while it was used last, and pulling it out
 // lets go of what it held.
 TEST_F(KeyboardTest, AGamepadPressesTheControlsTheKeysDo) {
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
-  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  test::VirtualPad pad;
+  ASSERT_EQ(pad.error(), "");
   run(2);
   ASSERT_EQ(client.gamepads(), 1);
   auto button = [&](SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+    pad.button(b, down);
     run(1);
   };
   auto axis = [&](SDL_GameControllerAxis a, float value) {
-    SDL_JoystickSetVirtualAxis(pad, a, static_cast<Sint16>(value * 32767));
+    pad.axis(a, value);
     run(1);
   };
 
@@ -210,8 +210,7 @@ TEST_F(KeyboardTest, AGamepadPressesTheControlsTheKeysDo) {
   // Pulled out while the trigger is held: the pedal is let go and the stick comes back.
   axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
   EXPECT_TRUE(pedal->down);
-  SDL_JoystickClose(pad);
-  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  ASSERT_TRUE(pad.unplug()) << SDL_GetError();
   run(2);
   EXPECT_EQ(client.gamepads(), 0);
   EXPECT_FALSE(pedal->down);
@@ -223,6 +222,59 @@ struct Shape {
   engine::Vec2 window;
   bool banner;
 };
+
+// The right stick: it aims the rifle's crosshair while that shows (and keeps it on the screen),
+// else drags the look pad, else scrolls a list; it never does two of these at once.
+TEST_F(KeyboardTest, ThePadsRightStickAimsElseLooksElseScrolls) {
+  auto add = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
+    engine::GameObject* g = engine::GameObject::create(name);
+    g->transform().setParent(&hud->transform(), false);
+    engine::rectTransformOf(*g).place({0.5f, 0.5f}, at, size);
+    return g;
+  };
+  engine::GameObject* cross = add("CrossHair", {0, 100}, {36, 36});
+  cross->addComponent<engine::Image>();
+  auto* look = add("LookPad", {-300, 250}, {300, 150})->addComponent<engine::TouchPad>();
+  auto* probe = engine::GameObject::create("Probe")->addComponent<test::TouchPadProbe>();
+  probe->pad = look;
+  engine::GameObject* view = add("IconView", {300, 250}, {300, 60});
+  engine::GameObject* row = engine::GameObject::create("IconRow");
+  row->transform().setParent(&view->transform(), false);
+  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {900, 60});
+  auto* bar = add("IconBar", {300, 200}, {300, 8})->addComponent<engine::Scrollbar>();
+  auto* list = view->addComponent<engine::ScrollRect>();
+  list->content = row;
+  list->horizontalScrollbar = bar;
+
+  test::VirtualPad pad;
+  ASSERT_EQ(pad.error(), "");
+  run(2);
+  auto lean = [&](float x) {
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, x);
+    run(1);
+  };
+  const float start = engine::rectTransformOf(*cross).screenPoint().x;
+  lean(1);
+  run(9);  // ten frames at full lean
+  EXPECT_NEAR(engine::rectTransformOf(*cross).screenPoint().x - start, app::Keyboard::kLookSpeed * 10 / 60, 2);
+  EXPECT_EQ(probe->most, 0.0f) << "aiming leaves the look pad alone";
+  EXPECT_EQ(bar->value(), 0.0f);
+  run(120);
+  EXPECT_FLOAT_EQ(engine::rectTransformOf(*cross).screenPoint().x, engine::kReferenceScreen.x) << "it stays on the screen";
+
+  cross->setActive(false);
+  run(2);
+  EXPECT_GT(probe->most, 0.0f) << "without the crosshair the stick looks around";
+  EXPECT_EQ(bar->value(), 0.0f);
+
+  look->gameObject().setActive(false);
+  run(10);
+  EXPECT_GT(bar->value(), 0.1f) << "without a look pad it scrolls the row towards its right end";
+  lean(0);
+  const float rest = bar->value();
+  run(5);
+  EXPECT_FLOAT_EQ(bar->value(), rest) << "centred, it stops";
+}
 
 // The F1 key list: whole, readable and clear of the ad banner in windows of every shape.
 TEST_F(KeyboardTest, TheKeyListFitsWholeAboveTheBannerInWindowsOfEveryShape) {

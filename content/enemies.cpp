@@ -48,7 +48,8 @@ GameObject* part(GameObject* parent, const std::string& name, Vec3 local, Primit
 
 engine::AudioSource* sound(GameObject* g, const std::string& name, float seconds) {
   auto* s = g->addComponent<engine::AudioSource>();
-  s->clip = content::menu_pieces::sound(name, seconds);  // silent stand-ins until the sounds have files
+  // Named after its file in content/sounds (tools/make_sounds.sh), which the client plays.
+  s->clip = content::menu_pieces::sound(name, seconds);
   return s;
 }
 

@@ -90,12 +90,13 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
   engine::Image* healthBar = bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
-  setup->targetText = label(hudPanel, "TargetText", "", {0.8f, 0.94f}, {0, 0}, {120, 40}, 28);
-  setup->cashText = label(hudPanel, "CashText", "", {0.92f, 0.94f}, {0, 0}, {120, 40}, 28);
+  setup->targetText = label(hudPanel, "TargetText", "", {0.66f, 0.94f}, {0, 0}, {120, 40}, 28);
+  setup->cashText = label(hudPanel, "CashText", "", {0.78f, 0.94f}, {0, 0}, {120, 40}, 28);
   // Pause and how-to-play belong to play: they are not there over the statement or an outcome.
+  // They keep to the top bar, above every form's transform and fire buttons.
   setup->pauseButton =
-      setupButton(hudPanel, "PauseBtn", {0.97f, 0.85f}, "II", setup, &game::GameSetup::Pause, {70, 70});
-  setupButton(hudPanel, "HowToPlayBtn", {0.97f, 0.74f}, "?", setup, &game::GameSetup::HowToPlay, {70, 70});
+      setupButton(hudPanel, "PauseBtn", {0.97f, 0.94f}, "II", setup, &game::GameSetup::Pause, {70, 70});
+  setupButton(hudPanel, "HowToPlayBtn", {0.91f, 0.94f}, "?", setup, &game::GameSetup::HowToPlay, {70, 70});
   setup->robotControls = hidden(panel(canvas, "RobotControls"));
   setup->bikeControls = hidden(panel(canvas, "BikeControls"));
   setup->carControls = hidden(panel(canvas, "CarControls"));

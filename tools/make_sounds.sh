@@ -18,6 +18,19 @@ make explosion        synth 1.2 brownnoise lowpass 400 fade q 0.005 1.2 1.0 over
 make fire             synth 0.12 whitenoise highpass 800 fade q 0.001 0.12 0.1 gain -6
 make heroHit          synth 0.15 brownnoise lowpass 900 fade q 0.002 0.15 0.12 gain -4
 make walk             synth 0.08 brownnoise lowpass 300 fade q 0.002 0.08 0.07 gain -10
+# The fists' three thuds, one picked per blow.
+make heroHit1         synth 0.15 brownnoise lowpass 700 fade q 0.002 0.15 0.12 gain -4
+make heroHit2         synth 0.15 brownnoise lowpass 900 fade q 0.002 0.15 0.12 gain -4
+make heroHit3         synth 0.17 brownnoise lowpass 1200 fade q 0.002 0.17 0.14 gain -5
+# The enemies: a robot's blows ring on metal, a robot falls with a grinding crash, a tank's gun
+# booms, and a helicopter's rotor beats (a loop: whole beats, no fades).
+make robotHit1        synth 0.3 pluck A2 overdrive 30 gain -10 highpass 200 fade q 0.001 0.3 0.25
+make robotHit2        synth 0.3 pluck C3 overdrive 30 gain -10 highpass 200 fade q 0.001 0.3 0.25
+make robotHit3        synth 0.3 pluck E3 overdrive 30 gain -10 highpass 200 fade q 0.001 0.3 0.25
+make enemyDeath       synth 1.0 brownnoise lowpass 900 synth 1.0 sawtooth amod 90-20 \
+                      fade q 0.005 1.0 0.8 overdrive 15 gain -5
+make tankFire         synth 0.6 brownnoise lowpass 250 fade q 0.003 0.6 0.5 overdrive 25 gain -3
+make rotor            synth 2 brownnoise lowpass 500 tremolo 14 95 gain -10
 # The menus' music: a slow loop of two chords.
 make menu_music       synth 2 pluck C3 pluck E3 pluck G3 : synth 2 pluck A2 pluck C3 pluck E3 \
                       reverb 50 fade 0.2 4 0.3 gain -12

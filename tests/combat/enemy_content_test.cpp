@@ -6,6 +6,8 @@
 #include "combat/health_manager.hpp"
 #include "content/enemies.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/fx/minimap_marker.hpp"
 #include "engine/graphics/camera.hpp"
@@ -45,6 +47,15 @@ TEST(EnemyContentTest, EveryEnemyCarriesWhatItsFightsUse) {
     EXPECT_FALSE(cam->gameObject().getComponent<engine::Camera>()->enabled());
     if (std::string(c.camera) == "Camera") {
       EXPECT_TRUE(cam->gameObject().getComponent<SmoothFollow>());
+    }
+    // Every sound it makes (blows, death, rotor, gun) is voiced by a shipped clip.
+    const auto sources = e->getComponentsInChildren<engine::AudioSource>(true);
+    EXPECT_FALSE(sources.empty());
+    for (auto* a : sources) {
+      ASSERT_TRUE(a->clip) << a->gameObject().name();
+      auto shipped = engine::AudioClip::shippedSound(a->clip->name);
+      ASSERT_TRUE(shipped) << "no sound file for \"" << a->clip->name << "\"";
+      EXPECT_TRUE(shipped->samples && !shipped->samples->empty()) << a->clip->name;
     }
     // Drawn by its model alone: no stand-in box is still drawn, and the parts the fight moves
     // carry their pieces.

@@ -14,6 +14,7 @@
 #include "engine/ui/image.hpp"
 #include "player/robot_transformation.hpp"
 #include "state/constants.hpp"
+#include "tests/support/screen_layout.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace game {
@@ -135,6 +136,48 @@ TEST(RobotLevelsTest, ThePlayerIsTheRobotWhoseFormsAndControlsReportToTheSetUp) 
   carHealth->currentHealth = 40;
   r.world.step();
   EXPECT_FLOAT_EQ(carHealth->healthProgress->fillAmount(), 0.4f);
+}
+
+TEST(RobotLevelsTest, EachScreenOfTheLayoutKeepsItsButtonsApartAndClearOfItsTexts) {
+  // Each screen the player meets, as it comes up: what is shown must not cover what can be
+  // pressed.
+  {
+    RobotLevels r(2);
+    test::expectLaidOut("mission statement", true);
+    r.setup->btn_Play();
+    r.world.step();
+    test::expectLaidOut("robot controls", true);
+    for (const char* form : {"CarBtn", "HeliBtn", "BikeBtn"}) {
+      auto* forms = engine::findObjectOfType<RobotTransformation>();
+      forms->Transformation(std::string(form) == "CarBtn" ? "car" : std::string(form) == "HeliBtn" ? "heli" : "bike");
+      ASSERT_TRUE(r.world.stepUntil([&] { return !forms->morphing(); }, 7));
+      test::expectLaidOut(std::string(form) + " form's controls", true);
+      forms->Transformation(RobotTransformation::transformationMode);  // back to the robot
+      ASSERT_TRUE(r.world.stepUntil([&] { return !forms->morphing(); }, 7));
+    }
+    r.setup->HowToPlay();
+    r.world.step();
+    test::expectLaidOut("how to play", true);
+    r.setup->Resume();
+    r.setup->Pause();
+    r.world.step();
+    test::expectLaidOut("pause", true);
+  }
+  struct Outcome {
+    const char* name;
+    void (*cause)();
+  };
+  for (const Outcome o : {Outcome{"success", [] { GameSetup::isLevelFinish = true; }},
+                          Outcome{"time up", [] { GameSetup::timePassed = 0; }},
+                          Outcome{"crash", [] { GameSetup::isCrashed = true; }},
+                          Outcome{"game over", [] { GameSetup::gameOver = true; }}}) {
+    RobotLevels r(1);
+    r.setup->btn_Play();
+    r.world.step();
+    o.cause();
+    r.world.step(2);
+    test::expectLaidOut(o.name, true);
+  }
 }
 
 }  // namespace

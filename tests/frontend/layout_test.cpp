@@ -1,6 +1,5 @@
-// The menu screens as a player sees them: every shown button lies on the screen, clear of the ad
-// banner strip along the bottom, and no two shown buttons cover each other, so each one can be
-// pressed where it is drawn.
+// The menu screens as a player sees them (tests/support/screen_layout): every shown button on the
+// screen, clear of the banner and of each other.
 #include <string>
 #include <vector>
 
@@ -9,38 +8,15 @@
 #include "engine/ui/event_system.hpp"
 #include "frontend/mission_selection.hpp"
 #include "tests/frontend/frontend_fixture.hpp"
+#include "tests/support/screen_layout.hpp"
 
 namespace frontend_test {
 namespace {
 
-// The banner strip the desktop client draws over the bottom of every screen.
-constexpr float kBannerHeight = 60;
-
-bool overlaps(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-std::vector<engine::Button*> shownButtons() {
-  std::vector<engine::Button*> shown;
-  for (engine::Button* b : engine::findObjectsOfType<engine::Button>())
-    if (b->isActiveAndEnabled()) shown.push_back(b);
-  return shown;
-}
-
-void expectLaidOut(const std::string& screen) {
-  const std::vector<engine::Button*> buttons = shownButtons();
-  ASSERT_FALSE(buttons.empty()) << screen;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const engine::Rect r = buttons[i]->screenRect();
-    const std::string name = screen + " " + buttons[i]->name();
-    EXPECT_GE(r.x, 0) << name << " runs off the left edge";
-    EXPECT_LE(r.x + r.width, engine::kReferenceScreen.x) << name << " runs off the right edge";
-    EXPECT_LE(r.y + r.height, engine::kReferenceScreen.y) << name << " runs off the top";
-    EXPECT_GE(r.y, kBannerHeight) << name << " sits under the banner";
-    for (size_t j = i + 1; j < buttons.size(); ++j)
-      EXPECT_FALSE(overlaps(r, buttons[j]->screenRect())) << name << " and " << buttons[j]->name() << " overlap";
-  }
-}
+using test::expectLaidOut;
+using test::kBannerHeight;
+using test::overlaps;
+using test::shownButtons;
 
 class MenuLayout : public FrontendTest {
  protected:

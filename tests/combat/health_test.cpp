@@ -215,5 +215,21 @@ TEST(KillLevelTest, TheRecordsEnemiesComeInAndTheirFallWinsTheLevel) {
   EXPECT_TRUE(g.showing(g.hud->levelComplete));
 }
 
+TEST(KillLevelTest, AHeroWhoDoesNotFightBackIsShelledToTheFailedScreen) {
+  // The real level 18, the hero put down in the open 25 in front of its tank, and left there.
+  testing::GameplayLevel g;
+  g.load(18);
+  GameObject* hero = GameObject::find("hulk");
+  GameObject* tank = GameObject::findWithTag("EnemyTank");
+  ASSERT_TRUE(hero && tank);
+  auto* health = hero->getComponent<HealthManager>();
+  hero->transform().setPosition(tank->transform().position() + Vec3(0, 0, -25));
+  ASSERT_TRUE(g.world.stepUntil([&] { return HealthManager::playerDead; }, 120));
+  EXPECT_LE(health->currentHealth, 0);
+  EXPECT_FALSE(g.showing(g.hud->levelComplete));
+  ASSERT_TRUE(g.world.stepUntil([&] { return g.showing(g.hud->levelFailed); }, 3));
+  EXPECT_EQ(engine::Prefs::getInt("LevelOpen", 0), 0) << "a failed level opens nothing";
+}
+
 }  // namespace
 }  // namespace game

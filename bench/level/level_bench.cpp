@@ -11,6 +11,7 @@
 #include "app/autoplay.hpp"
 #include "combat/bullet_script.hpp"
 #include "combat/enemy_ai.hpp"
+#include "combat/enemy_copter_ai.hpp"
 #include "combat/enemy_tank_ai.hpp"
 #include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
@@ -108,10 +109,10 @@ void BM_RaceLevelFramesNoInput(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceLevelFramesNoInput)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
-// The fights: level 14 (the robot against enemy robots that split under its guns) and level 20
-// (the most enemies: two robots and a tank on the hero), played by the built-in player from the
-// end of the count-down through the fight; the counters say how many enemies and shots in flight
-// a frame carried on average.
+// The fights: level 14 (the robot's car against enemy robots that split under its guns) and
+// level 20 (the most enemies: two robots, a tank and a helicopter on the hero), played by the
+// built-in player from the end of the count-down through the fight; the counters say how many
+// enemies and shots in flight a frame carried on average.
 void BM_KillLevelFrames(benchmark::State& state) {
   Run run(static_cast<int>(state.range(0)));
   app::startAutoplay(*run.engine);
@@ -123,7 +124,8 @@ void BM_KillLevelFrames(benchmark::State& state) {
     state.PauseTiming();
     shots += static_cast<double>(engine::findObjectsOfType<game::BulletScript>().size());
     enemies += static_cast<double>(engine::findObjectsOfType<game::EnemyAI>().size() +
-                                   engine::findObjectsOfType<game::EnemyTankAI>().size());
+                                   engine::findObjectsOfType<game::EnemyTankAI>().size() +
+                                   engine::findObjectsOfType<game::enemyCopterAI>().size());
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());

@@ -140,28 +140,29 @@ TEST(RobotLevelsTest, ThePlayerIsTheRobotWhoseFormsAndControlsReportToTheSetUp) 
 
 TEST(RobotLevelsTest, EachScreenOfTheLayoutKeepsItsButtonsApartAndClearOfItsTexts) {
   // Each screen the player meets, as it comes up: what is shown must not cover what can be
-  // pressed.
+  // pressed; in play the sticks count too.
+  const test::Layout kPlay{.texts = true, .sticks = true};
   {
     RobotLevels r(2);
-    test::expectLaidOut("mission statement", true);
+    test::expectLaidOut("mission statement", {.texts = true});
     r.setup->btn_Play();
     r.world.step();
-    test::expectLaidOut("robot controls", true);
+    test::expectLaidOut("robot controls", kPlay);
     for (const char* form : {"CarBtn", "HeliBtn", "BikeBtn"}) {
       auto* forms = engine::findObjectOfType<RobotTransformation>();
       forms->Transformation(std::string(form) == "CarBtn" ? "car" : std::string(form) == "HeliBtn" ? "heli" : "bike");
       ASSERT_TRUE(r.world.stepUntil([&] { return !forms->morphing(); }, 7));
-      test::expectLaidOut(std::string(form) + " form's controls", true);
+      test::expectLaidOut(std::string(form) + " form's controls", kPlay);
       forms->Transformation(RobotTransformation::transformationMode);  // back to the robot
       ASSERT_TRUE(r.world.stepUntil([&] { return !forms->morphing(); }, 7));
     }
     r.setup->HowToPlay();
     r.world.step();
-    test::expectLaidOut("how to play", true);
+    test::expectLaidOut("how to play", {.texts = true});
     r.setup->Resume();
     r.setup->Pause();
     r.world.step();
-    test::expectLaidOut("pause", true);
+    test::expectLaidOut("pause", {.texts = true});
   }
   struct Outcome {
     const char* name;
@@ -176,7 +177,7 @@ TEST(RobotLevelsTest, EachScreenOfTheLayoutKeepsItsButtonsApartAndClearOfItsText
     r.world.step();
     o.cause();
     r.world.step(2);
-    test::expectLaidOut(o.name, true);
+    test::expectLaidOut(o.name, {.texts = true});
   }
 }
 

@@ -14,31 +14,13 @@
 #include "player/touch_pad_cameras.hpp"
 #include "engine/physics/collider.hpp"
 #include "tests/level/gameplay_fixture.hpp"
+#include "tests/support/screen_layout.hpp"
 
 namespace game::testing {
 namespace {
 
-bool overlaps(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 // Every shown control (buttons, sticks, pads) on the screen and clear of every other.
-void expectControlsApart(const std::string& what) {
-  std::vector<engine::Widget*> shown;
-  for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
-    if (w->handlesPointer()) shown.push_back(w);
-  ASSERT_GT(shown.size(), 3u) << what;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    const engine::Rect r = shown[i]->screenRect();
-    const std::string name = what + " " + shown[i]->gameObject().name();
-    EXPECT_GE(r.x, 0) << name;
-    EXPECT_GE(r.y, 0) << name;
-    EXPECT_LE(r.x + r.width, engine::kReferenceScreen.x) << name;
-    EXPECT_LE(r.y + r.height, engine::kReferenceScreen.y) << name;
-    for (size_t j = i + 1; j < shown.size(); ++j)
-      EXPECT_FALSE(overlaps(r, shown[j]->screenRect())) << name << " and " << shown[j]->gameObject().name();
-  }
-}
+void expectControlsApart(const std::string& what) { test::expectLaidOut(what, {.sticks = true, .banner = false, .atLeast = 4}); }
 
 engine::Button* button(engine::GameObject* root, const char* name) {
   engine::Transform* t = root ? root->transform().findInDescendants(name) : nullptr;

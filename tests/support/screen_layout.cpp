@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 
 namespace test {
@@ -17,30 +18,37 @@ std::vector<engine::Button*> shownButtons() {
   return shown;
 }
 
-void expectLaidOut(const std::string& screen, bool withTexts) {
-  const std::vector<engine::Button*> buttons = shownButtons();
-  ASSERT_FALSE(buttons.empty()) << screen;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const engine::Rect r = buttons[i]->screenRect();
-    const std::string name = screen + " " + buttons[i]->name();
+void expectLaidOut(const std::string& screen, Layout how) {
+  std::vector<engine::Widget*> controls;
+  if (how.sticks) {
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+      if (w->handlesPointer()) controls.push_back(w);
+  } else {
+    for (engine::Button* b : shownButtons()) controls.push_back(b);
+  }
+  ASSERT_GE(controls.size(), how.atLeast) << screen;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const engine::Rect r = controls[i]->screenRect();
+    const std::string name = screen + " " + controls[i]->gameObject().name();
     EXPECT_GE(r.x, 0) << name << " runs off the left edge";
     EXPECT_LE(r.x + r.width, engine::kReferenceScreen.x) << name << " runs off the right edge";
     EXPECT_LE(r.y + r.height, engine::kReferenceScreen.y) << name << " runs off the top";
-    EXPECT_GE(r.y, kBannerHeight) << name << " sits under the banner";
-    for (size_t j = i + 1; j < buttons.size(); ++j)
-      EXPECT_FALSE(overlaps(r, buttons[j]->screenRect())) << name << " and " << buttons[j]->name() << " overlap";
+    EXPECT_GE(r.y, how.banner ? kBannerHeight : 0) << name << (how.banner ? " sits under the banner" : " runs off the bottom");
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(overlaps(r, controls[j]->screenRect()))
+          << name << " and " << controls[j]->gameObject().name() << " overlap";
   }
-  if (!withTexts) return;
+  if (!how.texts) return;
   for (engine::Text* t : engine::findObjectsOfType<engine::Text>()) {
     if (!t->isActiveAndEnabled() || t->text.empty()) continue;
-    // A button's own caption sits on it.
+    // A control's own caption sits on it.
     bool caption = false;
     for (engine::Transform* p = &t->transform(); p && !caption; p = p->parent())
-      caption = p->gameObject().getComponent<engine::Button>() != nullptr;
+      for (engine::Widget* c : controls) caption = caption || &c->transform() == p;
     if (caption) continue;
-    for (engine::Button* b : buttons)
-      EXPECT_FALSE(overlaps(t->screenRect(), b->screenRect()))
-          << screen << " text " << t->name() << " (\"" << t->text << "\") runs under " << b->name();
+    for (engine::Widget* c : controls)
+      EXPECT_FALSE(overlaps(t->screenRect(), c->screenRect()))
+          << screen << " text " << t->gameObject().name() << " (\"" << t->text << "\") runs under " << c->gameObject().name();
   }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Screens as a player sees them: every shown button lies on the screen, clear of the ad banner
-// strip along the bottom, and no two shown buttons cover each other, so each one can be pressed
-// where it is drawn; with texts, no shown text runs under a shown button either.
+// Screens as a player sees them: every shown control lies on the screen, clear of the ad banner
+// strip along the bottom, and no two shown controls cover each other, so each one can be pressed
+// where it is drawn; with texts, no shown text runs under a shown control either.
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.hpp"
+#include "engine/ui/widget.hpp"
 
 namespace test {
 
@@ -15,8 +16,13 @@ inline constexpr float kBannerHeight = 60;
 bool overlaps(const engine::Rect& a, const engine::Rect& b);
 // Every button that is active and enabled in the scene.
 std::vector<engine::Button*> shownButtons();
-// Checks the shown buttons (and, with texts, the shown texts against them) of the screen now up;
-// `screen` names it in each failure.
-void expectLaidOut(const std::string& screen, bool withTexts = false);
+struct Layout {
+  bool texts = false;   // shown texts kept clear of the controls too
+  bool sticks = false;  // every shown control that takes pointers (sticks, pads), not buttons only
+  bool banner = true;   // the controls clear of the banner strip
+  size_t atLeast = 1;   // controls that must be shown
+};
+// Checks the shown controls of the screen now up; `screen` names it in each failure.
+void expectLaidOut(const std::string& screen, Layout how = {});
 
 }  // namespace test

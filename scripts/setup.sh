@@ -15,7 +15,7 @@ MM_RUN_PACKAGES=(
 # tools that check the installed desktop files and the Debian package.
 MM_TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth desktop-file-utils appstream dpkg-dev
+  xvfb xauth x11-xkb-utils desktop-file-utils appstream dpkg-dev
 )
 
 # mm_install_packages <package...>: installs those of the packages that are missing.

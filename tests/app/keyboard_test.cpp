@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 
 #include "app/client.hpp"
@@ -364,6 +365,31 @@ TEST_F(KeyboardTest, TheKeyListCoversTheButtonsAndLeavesTheBannerWhole) {
   key(SDL_SCANCODE_F1, false);
   EXPECT_GT(at(frame(), inPanel)[0], 200) << "F1 again hides it";
   engine::AdMediation::hideBanner();
+}
+
+// The names come from the X server's keymap as it is now: switched to a French layout while the
+// game runs, the pedal's badge and the key list name the keys as that keyboard shows them, and
+// the keys still work by their place.
+TEST_F(KeyboardTest, KeyNamesFollowTheLayoutTheServerHasNow) {
+  const std::string layout = "setxkbmap -display " + test::Xvfb::display() + " ";
+  // The server is the whole program's: it gets its US layout back however the test ends.
+  struct Restore {
+    std::string command;
+    ~Restore() { (void)std::system(command.c_str()); }
+  } restore{layout + "us"};
+  ASSERT_EQ(std::system((layout + "fr").c_str()), 0) << "setxkbmap (x11-xkb-utils) switches the layout";
+  run(3);  // the server tells the window its keymap changed
+  app::Keyboard& shown = *client.keyboard();
+  EXPECT_EQ(shown.labelFor(*pedal), "Z");
+  const auto lines = app::helpLines([&](engine::KeyCode k) { return shown.nameOf(k); });
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Z Q S D or the arrows: move (and push the on-screen stick)"), 1);
+  key(SDL_SCANCODE_W, true);
+  run(1);
+  EXPECT_TRUE(pedal->down) << "the key in W's place still holds the gas pedal";
+  key(SDL_SCANCODE_W, false);
+  ASSERT_EQ(std::system(restore.command.c_str()), 0);
+  run(3);
+  EXPECT_EQ(shown.labelFor(*pedal), "W");
 }
 
 TEST(KeyboardHelp, ListsEveryTapActionOnce) {

@@ -43,6 +43,7 @@ bool Xvfb::ensure(std::string& error) {
   // threads are still on their way out when the tracer attaches, and the tracer faults ("Tracer
   // caught signal 11"): the leak check itself crashed, no leak was found. Drawing in the calling
   // thread leaves no such threads; leaks are still checked in full. (A developer's own value wins.)
+  // The tracer also faulted on a bogus dynamic TLS record; test.sh's ASAN_OPTIONS see to that.
   ::setenv("LP_NUM_THREADS", "0", 0);
   const std::string binary = findXvfb();
   if (binary.empty()) {

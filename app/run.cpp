@@ -114,6 +114,8 @@ int run(const Options& given) {
     audio.setVolume(level("volume"));
     audio.setGroupVolume(engine::SoundGroup::Music, level("musicVolume"));
     audio.setGroupVolume(engine::SoundGroup::Effects, level("effectsVolume"));
+    engine::log("Sound: volume ", audio.volume(), ", music ", audio.groupVolume(engine::SoundGroup::Music),
+                ", effects ", audio.groupVolume(engine::SoundGroup::Effects));
   }
   content::registerBuildList(eng);
   eng.system<engine::SaveNotice>();  // the player hears once when progress cannot be saved

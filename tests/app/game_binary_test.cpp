@@ -187,12 +187,13 @@ TEST(GameBinary, ReadsTheSettingsFileAndWritesTheLogInTheUsersFolders) {
     const char* file;         // the settings file's text; null: none
     bool relativeConfigHome;  // XDG_CONFIG_HOME is relative: ~/.config is used
     const char* says;
+    const char* sound;  // the volumes the mixer was given
   };
   const Case cases[] = {
-      {"volume = 0.5\nshowFps = true\n", false, "Settings from "},
-      {"volume = 0.5\nfullscreen = maybe\n", false, "line 2: "},
-      {nullptr, false, "No settings file at "},
-      {"volume = 0.5\n", true, "Settings from "},
+      {"volume = 0.5\nmusicVolume = 0.25\nshowFps = true\n", false, "Settings from ", "volume 0.5, music 0.25, effects 1"},
+      {"volume = 0.5\nfullscreen = maybe\n", false, "line 2: ", "volume 1, music 1, effects 1"},  // none of it
+      {nullptr, false, "No settings file at ", "volume 1, music 1, effects 1"},
+      {"effectsVolume = 0.5\n", true, "Settings from ", "volume 1, music 1, effects 0.5"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -216,6 +217,8 @@ TEST(GameBinary, ReadsTheSettingsFileAndWritesTheLogInTheUsersFolders) {
     EXPECT_NE(run.output.find(std::string(c.says) == "line 2: " ? "[error] Settings file " + file + ": line 2: "
                                                                   : c.says + file),
               std::string::npos);
+
+    EXPECT_NE(run.output.find(std::string("Sound: ") + c.sound), std::string::npos);
 
     std::ifstream in(dir.path() / "state" / "metromorph" / "metromorph.log");
     std::stringstream text;

@@ -1,5 +1,7 @@
 #include "app/autoplay.hpp"
 
+#include <algorithm>
+
 #include "app/autoplay_fight.hpp"
 #include "app/autoplay_hero.hpp"
 #include "app/autoplay_robot.hpp"
@@ -37,6 +39,7 @@ class VehicleLevelDriver : public Driver {
     game::RaceHandler* race = hud.ranceHandler.get();
     game::levelSpawner* spawner = engine::findObjectOfType<game::levelSpawner>();
     if (!race || !spawner || !race->isActiveAndEnabled()) return;
+    if (race->gameFinished) reportRaceMargin(*spawner);
     GameObject* car = &race->gameObject();
     GameObject* kit = hud.CarKitCanvas.get();
     GameObject* flying = hud.CarFlyingCanvas.get();
@@ -63,6 +66,11 @@ class VehicleLevelDriver : public Driver {
         press(*fly);
         return;
       }
+    // A race: the course, point after point, as fast as its bends allow.
+    if (spawner->levelDef && !spawner->levelDef->raceRoute.empty() && isShown(spawner->finishPos)) {
+      driveCourse(*car, controller, kit, spawner->levelDef->raceRoute);
+      return;
+    }
     GameObject* target = nullptr;
     if (isShown(spawner->pickupPoint)) target = spawner->pickupPoint.get();
     else if (isShown(spawner->finishPos)) target = spawner->finishPos.get();
@@ -78,6 +86,60 @@ class VehicleLevelDriver : public Driver {
   }
 
  private:
+  // How far the nearest rival still had to go when the player crossed the line: the built-in player's
+  // margin, a measure of how hard the race is for a person.
+  void reportRaceMargin(game::levelSpawner& spawner) {
+    if (reported_ || !spawner.finishPos || !spawner.levelDef || spawner.levelDef->rivals == 0) return;
+    reported_ = true;
+    float nearest = 1e9f;
+    for (const auto& r : spawner.rivals)
+      if (r && r->activeInHierarchy())
+        nearest = std::min(nearest, flatDistance(r->transform().position(), spawner.finishPos->transform().position()));
+    engine::log("Autoplay: across the line with the nearest rival ", static_cast<int>(nearest), " m from the finish");
+  }
+  void driveCourse(GameObject& car, engine::CarController* controller, GameObject* kit, const std::vector<Vec3>& route) {
+    const Vec3 at = car.transform().position();
+    // The next point is the one not yet reached or passed.
+    while (leg_ + 1 < route.size()) {
+      const Vec3 local = car.transform().inverseTransformPoint(route[leg_]);
+      if (flatDistance(at, route[leg_]) < 9 || (local.z < 0 && flatDistance(at, route[leg_]) < 30)) ++leg_;
+      else break;
+    }
+    Vec3 target = route[leg_];
+    // A rival just ahead on the same line: pull out beside it to pass instead of running into it.
+    if (auto* spawner = engine::findObjectOfType<game::levelSpawner>())
+      for (const auto& r : spawner->rivals) {
+        if (!r || !r->activeInHierarchy()) continue;
+        const Vec3 local = car.transform().inverseTransformPoint(r->transform().position());
+        if (local.z > 0 && local.z < 15 && std::fabs(local.x) < 3) {
+          target = target + car.transform().right() * (local.x > 0 ? -3.0f : 3.0f);
+          break;
+        }
+      }
+    if (++ticks_ % 60 == 0)
+      engine::logDebug("Autoplay: race at ", at.x, " ", at.z, ", course point ", leg_, ", ",
+                       controller ? controller->forwardSpeed() : 0, " km/h");
+    const float error = headingError(car.transform(), target);
+    const float distance = flatDistance(at, target);
+    const float speed = controller ? controller->forwardSpeed() : 0;
+    // Flat out on the straights; for the bend at the next point, slow in time to take it.
+    float wanted = kRaceTop;
+    if (leg_ + 1 < route.size()) {
+      Vec3 in = target - (leg_ > 0 ? route[leg_ - 1] : at), out = route[leg_ + 1] - target;
+      in.y = out.y = 0;
+      const float turn = engine::magnitude(in) > 0 && engine::magnitude(out) > 0 ? engine::angleBetween(in, out) : 0;
+      const float corner = kRaceTop - (kRaceTop - kCornerSpeed) * std::min(turn / 90.0f, 1.0f);
+      if (distance < 12 + speed * 0.6f) wanted = corner;
+    }
+    // Pointing away from the point (a bend being taken): ease off as much as it is off.
+    const float off = std::clamp((std::fabs(error) - 20) / 50.0f, 0.0f, 1.0f);
+    wanted = std::min(wanted, kRaceTop - (kRaceTop - kCornerSpeed) * off);
+    hold(holdButton(kit, "GasBtn"), speed < wanted);
+    hold(holdButton(kit, "BrakeBtn"), speed > wanted + 8);
+    hold(holdButton(kit, "LeftBtn"), error < -2);
+    hold(holdButton(kit, "RightBtn"), error > 2);
+  }
+
   void drive(GameObject& car, engine::CarController* controller, GameObject* kit, const Vec3& target) {
     const float error = headingError(car.transform(), target);
     Vec3 to = target - car.transform().position();
@@ -126,6 +188,10 @@ class VehicleLevelDriver : public Driver {
   }
 
   static constexpr float kCruise = 112;
+  static constexpr float kRaceTop = 125, kCornerSpeed = 40;  // km/h
+  size_t leg_ = 0;
+  bool reported_ = false;
+  long ticks_ = 0;  // the race course's point being driven to
 };
 
 class AutoplaySystem : public engine::System {

@@ -64,6 +64,12 @@ Course buildCourse(engine::Scene& s) {
   const Color gold{1, 0.8f, 0.15f, 0.85f};
   ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {1.4f, 1, 1.4f}, gold);
   ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {0.35f, 20, 0.35f}, gold);
+  // In the cargo levels crates wait at each stop, between the marker and the porter who loads them.
+  GameObject* cargo = node(s, "CargoStack", course.pickup, {0, -1.5f, 4.5f});
+  const Color wood{0.65f, 0.45f, 0.2f, 1};
+  for (const Vec3 at : {Vec3(-0.6f, 0.35f, 0), Vec3(0.6f, 0.35f, 0), Vec3(0, 1.05f, 0)})
+    node(s, "Crate", cargo, at)->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.1f, 0.7f, 0.8f), wood);
+  cargo->setActive(false);
   // Tall enough to catch a vehicle flying over the finish as well as one driving through it.
   course.finish =
       solidBox(s, "FinishPoint", "Finish", {0, 94, 400}, {60, 200, 3}, Color{0.1f, 1, 0.3f, 0.35f}, true);
@@ -97,11 +103,19 @@ Course buildCourse(engine::Scene& s) {
     course.passengers.push_back(p);
   }
   course.waypoints = node(s, "Waypoints Container", nullptr, {0, 94, 0});
-  for (int i = 1; i <= 11; ++i) node(s, "Waypoint" + std::to_string(i), course.waypoints, {0, 0, 50.0f * i});
-  for (int i = 1; i <= 5; ++i) {
+  // Enough waypoints for the longest race; a level lays its own course over them (the spawner).
+  for (int i = 1; i <= 24; ++i) node(s, "Waypoint" + std::to_string(i), course.waypoints, {0, 0, 50.0f * i});
+  // Gates across the course, one at each of its waypoints, wide enough for a road and its
+  // pavements but not the next street.
+  for (int i = 1; i <= 24; ++i) {
     GameObject* cp = solidBox(s, "RankPoint" + std::to_string(i), "RankCounter", {0, 110, 100.0f * i},
-                              {80, 40, 2}, Color{0, 0, 0, 0}, true);
+                              {36, 40, 2}, Color{0, 0, 0, 0}, true);
     cp->getComponent<engine::MeshRenderer>()->setEnabled(false);
+    // What a driver sees of it: a ring on the road and a post either side, so a race's course
+    // can be followed from gate to gate.
+    const Color blue{0.2f, 0.7f, 1, 0.85f};
+    ring(s, cp, {0, -15.9f, 0}, {0, 0, 0}, {1.2f, 1, 1.2f}, blue);
+    for (float x : {-8.0f, 8.0f}) ring(s, cp, {x, -16, 0}, {0, 0, 0}, {0.25f, 12, 0.25f}, blue);
   }
   return course;
 }

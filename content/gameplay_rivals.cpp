@@ -26,6 +26,7 @@ std::vector<GameObject*> buildRivals(engine::Scene& s, GameObject* waypoints) {
     auto* body = r->addComponent<engine::Rigidbody>();
     body->mass = 1200;
     body->angularDrag = 2;
+    body->drag = 0.2f;  // the player's cars' drag: a rival is as quick off the line, no quicker
     auto* shape = r->addComponent<engine::BoxCollider>();
     shape->size = {2.0f, 0.8f, 4.2f};
     shape->center = {0, 0.6f, 0};
@@ -38,7 +39,7 @@ std::vector<GameObject*> buildRivals(engine::Scene& s, GameObject* waypoints) {
     ai->drivingEnabled = false;  // held until "GO!"
     ai->waypointContainer = waypoints;
     ai->loop = false;
-    ai->cruiseSpeed = 55 + 5.0f * i;
+    ai->cruiseSpeed = 55 + 5.0f * i;  // the level's record sets the pace
     r->addComponent<game::EnemyAIRanking>();
     r->addComponent<engine::MinimapMarker>()->color = Color::red();
     r->setActive(false);

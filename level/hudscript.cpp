@@ -1,5 +1,7 @@
 #include "level/hudscript.hpp"
 
+#include <cmath>
+
 #include "combat/bullet_script.hpp"
 #include "combat/enemy_ai.hpp"
 #include "combat/enemy_copter_ai.hpp"
@@ -125,6 +127,12 @@ engine::Routine hudscript::countDown() {
   }
   releasePlayer();
   setRivalsDriving(true);
+  // A level with a clock starts it at "GO!".
+  auto* spawner = engine::findObjectOfType<levelSpawner>();
+  if (spawner && spawner->levelDef && spawner->levelDef->timeLimit > 0) {
+    totalTime = spawner->levelDef->timeLimit;
+    startRoutine(levelClock());
+  }
 }
 
 void hudscript::countdownWord(const char* word) {
@@ -390,15 +398,24 @@ engine::Routine hudscript::playerGap() {
 
 engine::Routine hudscript::levelClock() {
   remTime = totalTime;
-  while (remTime > 0) {
-    co_await engine::seconds(1);
-    remTime -= 1;
+  auto show = [this] {
     if (timeBar) timeBar->setFillAmount(remTime / totalTime);
+    setText(timeText, "TIME " + std::to_string(static_cast<int>(std::ceil(remTime))));
+  };
+  if (timeBar) timeBar->gameObject().setActive(true);
+  if (timeText) timeText->gameObject().setActive(true);
+  show();
+  // The clock stops once the level is decided.
+  while (remTime > 0 && !levelcompleted && !levelFailOnce) {
+    co_await engine::seconds(1);
+    if (levelcompleted || levelFailOnce) co_return;
+    remTime -= 1;
+    show();
   }
-  if (gameData::GetSoundStatus() == 1) {
-    co_await engine::seconds(2);
-    TimeUpFailed();
-  }
+  if (levelcompleted || levelFailOnce) co_return;
+  // The time is up whether or not the sound is on: a muted player would otherwise never lose.
+  co_await engine::seconds(2);
+  TimeUpFailed();
 }
 
 void hudscript::enemyGapCall() { startRoutine(enemyGap()); }

@@ -36,6 +36,7 @@ class hudscript : public ControlHub {
   engine::Ref<engine::GameObject> CarKitCanvas;  // carries the driving canvas (pedals, steering)
   // Texts.
   engine::Ref<engine::Text> countdown, milesText, ScoreText, motivationText, completeReward, hudtext;
+  engine::Ref<engine::Text> timeText;  // the seconds left on a level's clock
   std::vector<engine::Ref<engine::Text>> CashWallet;
   // Images.
   engine::Ref<engine::Image> timeBar, healthBarImg;

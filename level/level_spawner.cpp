@@ -1,5 +1,8 @@
 #include "level/level_spawner.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/kill_tally.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/ui/text.hpp"
@@ -117,6 +120,63 @@ void levelSpawner::awake() {
   // Only the level's share of the scene's rivals races.
   for (size_t i = 0; i < rivals.size(); ++i)
     if (rivals[i]) rivals[i]->setActive(static_cast<int>(i) < levelDef->rivals);
+  if (levelDef->rivals > 0) layRaceCourse();
+  else  // no race: its gates stay off the road
+    for (engine::GameObject* gate : engine::GameObject::findGameObjectsWithTag("RankCounter")) gate->setActive(false);
+  if (static_cast<size_t>(levelDef->rivals) > rivals.size())
+    engine::logError("Level ", Constants::selectedLevel, " races ", levelDef->rivals, " rivals; the scene holds ",
+                     rivals.size());
+  // A cargo level's crates wait at each stop.
+  if (engine::Transform* crates = pickupPoint ? pickupPoint->transform().find("CargoStack") : nullptr)
+    crates->gameObject().setActive(levelDef->cargo);
+}
+
+void levelSpawner::layRaceCourse() {
+  const std::vector<engine::Vec3>& route = levelDef->raceRoute;
+  std::vector<engine::GameObject*> gates = engine::GameObject::findGameObjectsWithTag("RankCounter");
+  engine::GameObject* container = engine::GameObject::find("Waypoints Container");
+  const size_t waypoints = container ? container->transform().children().size() : 0;
+  if (route.size() > std::min(gates.size(), waypoints))
+    engine::logError("Level ", Constants::selectedLevel, " has a race course of ", route.size(), " points; the scene holds ",
+                     waypoints, " waypoints and ", gates.size(), " rank points");
+  // The rivals' waypoints: the course in order, the spare ones on its last point.
+  if (container) {
+    const auto points = container->transform().children();
+    for (size_t i = 0; i < points.size(); ++i) points[i]->setPosition(route[std::min(i, route.size() - 1)]);
+  }
+  // A rank point stands across the course at each of its points, so the point a rival heads for
+  // next is the next rank point, the one the ranking measures both cars against.
+  std::sort(gates.begin(), gates.end(), [](engine::GameObject* a, engine::GameObject* b) {
+    return a->name().size() != b->name().size() ? a->name().size() < b->name().size() : a->name() < b->name();
+  });
+  const engine::GameObject* player = selectedPlayer();
+  engine::Vec3 from = player ? player->transform().position() : route.front();
+  for (size_t k = 0; k < gates.size(); ++k) {
+    if (k >= route.size()) {
+      gates[k]->setActive(false);
+      continue;
+    }
+    const engine::Vec3 leg = route[k] - from;
+    const float yaw = std::atan2(leg.x, leg.z) * engine::kRad2Deg;
+    gates[k]->transform().setPositionAndRotation(route[k] + engine::Vec3(0, 16, 0), engine::euler(0, yaw, 0));
+    from = route[k];
+  }
+  // The rivals line up on the grid ahead of the player, the fastest in front, and cruise at the
+  // level's pace: the player starts last and has to overtake.
+  const engine::Transform& start = selectedPlayer() ? selectedPlayer()->transform() : transform();
+  for (size_t i = 0; i < rivals.size() && static_cast<int>(i) < levelDef->rivals; ++i) {
+    engine::GameObject* r = rivals[i].get();
+    if (!r) continue;
+    const float side = i % 2 == 0 ? -4.0f : 4.0f, ahead = 6.0f - 8.0f * static_cast<float>(i);
+    r->transform().setPositionAndRotation(start.position() + start.right() * side + start.forward() * ahead,
+                                          start.rotation());
+    if (auto* ai = r->getComponent<engine::CarAIController>()) {
+      ai->cruiseSpeed = levelDef->rivalSpeed - 4.0f * static_cast<float>(i);
+      // A racer takes the course's bends hard, not at a delivery van's crawl.
+      ai->cornerSpeed = std::max(ai->cornerSpeed, 0.7f * ai->cruiseSpeed);
+      if (auto* car = r->getComponent<engine::CarController>()) car->maxSpeed = std::max(car->maxSpeed, ai->cruiseSpeed + 15);
+    }
+  }
 }
 
 void levelSpawner::spawnEnemies() {

@@ -51,6 +51,9 @@ class levelSpawner : public engine::Component {
 
  private:
   engine::GameObject* chosenVehicle() const;
+  // A race: the rivals' waypoints and the rank points along the level's course, the rivals on
+  // the grid at the level's pace.
+  void layRaceCourse();
   void spawnHero(const Pose& start);
 };
 

@@ -46,6 +46,29 @@ bool readPoses(const nlohmann::json& j, const char* field, std::vector<Pose>& ou
   return true;
 }
 
+// An optional true or false; left out, the field keeps its default.
+bool readFlag(const nlohmann::json& j, const char* field, bool& out, std::string& error) {
+  if (!j.contains(field)) return true;
+  if (!j[field].is_boolean()) {
+    error = std::string(field) + " must be true or false";
+    return false;
+  }
+  out = j[field].get<bool>();
+  return true;
+}
+
+// An optional number of at least `least`; left out, the field keeps its default.
+bool readNumber(const nlohmann::json& j, const char* field, float& out, float least, std::string& error) {
+  if (!j.contains(field)) return true;
+  const auto& v = j[field];
+  if (!v.is_number() || !std::isfinite(v.get<float>()) || v.get<float>() < least) {
+    error = std::string(field) + " must be a number, at least " + std::to_string(static_cast<int>(least));
+    return false;
+  }
+  out = v.get<float>();
+  return true;
+}
+
 }  // namespace
 
 bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::string& error) {
@@ -71,13 +94,7 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
             std::to_string(d.civillian.size()) + " civillian poses";
     return false;
   }
-  if (j.contains("isEscapelevel")) {
-    if (!j["isEscapelevel"].is_boolean()) {
-      error = "isEscapelevel must be true or false";
-      return false;
-    }
-    d.isEscapelevel = j["isEscapelevel"].get<bool>();
-  }
+  if (!readFlag(j, "isEscapelevel", d.isEscapelevel, error)) return false;
   if (j.contains("mainString")) {
     if (!j["mainString"].is_string()) {
       error = "mainString must be text";
@@ -100,13 +117,7 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
     }
     d.hero = h.get<std::string>();
   }
-  if (j.contains("carriesDelivery")) {
-    if (!j["carriesDelivery"].is_boolean()) {
-      error = "carriesDelivery must be true or false";
-      return false;
-    }
-    d.carriesDelivery = j["carriesDelivery"].get<bool>();
-  }
+  if (!readFlag(j, "carriesDelivery", d.carriesDelivery, error)) return false;
   if (j.contains("enemies")) {
     const auto& list = j["enemies"];
     if (!list.is_array()) {
@@ -125,6 +136,32 @@ bool levelDetails::fromJson(const nlohmann::json& j, levelDetails& out, std::str
       if (!readPose(e, spawn.pose, "enemies", error)) return false;
       d.enemies.push_back(std::move(spawn));
     }
+  }
+  if (!readNumber(j, "timeLimit", d.timeLimit, 0, error) || !readNumber(j, "rivalSpeed", d.rivalSpeed, 1, error))
+    return false;
+  if (j.contains("raceRoute")) {
+    const auto& route = j["raceRoute"];
+    if (!route.is_array()) {
+      error = "raceRoute must be a list of points [x, y, z]";
+      return false;
+    }
+    for (size_t i = 0; i < route.size(); ++i) {
+      engine::Vec3 p{0, 0, 0};
+      if (!readVec3(route[i], p)) {
+        error = "raceRoute[" + std::to_string(i) + "] must be a point [x, y, z]";
+        return false;
+      }
+      d.raceRoute.push_back(p);
+    }
+  }
+  if (d.rivals > 0 && d.raceRoute.size() < 2) {
+    error = "a race needs a raceRoute of two points or more for its rivals";
+    return false;
+  }
+  if (!readFlag(j, "cargo", d.cargo, error)) return false;
+  if (d.cargo && d.PickupPoint.empty()) {
+    error = "cargo needs pickups to load it at";
+    return false;
   }
   if (d.isVehicleLevel() && (!d.finishZones.empty() || d.carriesDelivery)) {
     error = "finish zones and a carried delivery need the robot or the on-foot hero";

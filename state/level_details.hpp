@@ -10,7 +10,8 @@
 //    "isEscapelevel": false, "mainString": "Pick up the passenger",
 //    "InitialCameraPos": {...}, "FinishCamPos": {...}, "PickupCamPos": {...}, "rivals": 0,
 //    "hero": "vehicle", "finishZones": [], "carriesDelivery": false,
-//    "enemies": [{"kind": "tank", "position": [0, 94, 120], "rotation": [0, 180, 0]}]}
+//    "enemies": [{"kind": "tank", "position": [0, 94, 120], "rotation": [0, 180, 0]}],
+//    "timeLimit": 90, "rivalSpeed": 80, "raceRoute": [[0, 94, 100], [20, 94, 180]], "cargo": true}
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ struct levelDetails {
   // The enemies the level brings into the city; killing them all wins a level that is not an
   // escape level.
   std::vector<EnemySpawn> enemies;
+  // Seconds on the level's clock from "GO!"; 0: no clock.
+  float timeLimit = 0;
+  // Cruising speed of the fastest rival, km/h; the others follow a little slower.
+  float rivalSpeed = 60;
+  // The race's course, start to finish: where the rivals drive and the rank points stand.
+  std::vector<engine::Vec3> raceRoute;
+  // What is picked up is cargo: crates wait at each stop and a porter loads them.
+  bool cargo = false;
 
   // The resource template of an enemy kind.
   static std::string enemyTemplate(const std::string& kind) { return "Enemy/" + kind; }

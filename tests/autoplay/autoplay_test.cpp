@@ -51,8 +51,8 @@ TEST(AutoplayTest, RobotAndHeroLevelsArePlayedThroughTheirControls) {
   };
   const Case cases[] = {
       {11, {"Locomotion"}},  // the robot fired, then walked the delivery in
-      {12, {"current finish point index: 3", "Every finish zone is filled"}},
-      {13, {"current finish point index: 2"}},
+      {12, {"current finish point index: 2", "Every finish zone is filled"}},
+      {13, {"current finish point index: 3"}},
       {16, {"rifle picked"}},
       {17, {"Flying bUTTON"}},
   };

@@ -32,7 +32,7 @@ TEST(HeroLevels, TheRecordPutsItsHeroInPlace) {
     int level;
     const char* player;  // the object the HUD takes for the player
   };
-  for (const Case c : {Case{3, "PlayerCar1"}, Case{12, "PlayerRobot"}, Case{16, "Hero"}, Case{17, "hulk"}}) {
+  for (const Case c : {Case{1, "PlayerCar1"}, Case{12, "PlayerRobot"}, Case{16, "Hero"}, Case{17, "hulk"}}) {
     SCOPED_TRACE(c.level);
     GameplayLevel g;
     g.load(c.level, 0);
@@ -43,7 +43,7 @@ TEST(HeroLevels, TheRecordPutsItsHeroInPlace) {
     EXPECT_EQ(g.showing(g.hud->robotControls), c.level == 12);
     engine::GameObject* main = engine::GameObject::findWithTag("MainCamera");
     ASSERT_TRUE(main);
-    EXPECT_EQ(main->transform().root().gameObject().name(), c.level == 3 ? "CarKit_Car Camera" : "HeroCameras");
+    EXPECT_EQ(main->transform().root().gameObject().name(), c.level == 1 ? "CarKit_Car Camera" : "HeroCameras");
     for (auto& l : g.world.log().lines())
       if (l.level >= engine::LogLevel::Error) ADD_FAILURE() << l.text;
   }

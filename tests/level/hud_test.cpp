@@ -2,13 +2,16 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/fx/screen_fader.hpp"
+#include "engine/vehicle/car_controller.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "state/game_data.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
 namespace game::testing {
@@ -157,6 +160,43 @@ TEST_F(HudTest, TimeUpIsShownOnceAndNotRevived) {
   EXPECT_TRUE(g.hud->timeupOnce);
 }
 
+// A level's clock starts at "GO!" and runs out whether or not the sound is on; a level decided
+// in time stops it; a level without one never runs out.
+TEST_F(HudTest, TheLevelClock) {
+  struct Case {
+    const char* what;
+    float limit;
+    int sound;
+    bool completeFirst, timesUp;
+  };
+  const Case cases[] = {
+      {"runs out", 20, 1, false, true},
+      {"runs out muted", 20, 0, false, true},
+      {"stopped by completion", 20, 1, true, false},
+      {"no clock", 0, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    auto record = *engine::Resources::loadJson(levelDetails::resourceName(1));
+    record["timeLimit"] = c.limit;
+    engine::Resources::registerJson(levelDetails::resourceName(1), record);
+    gameData::SetSoundStatus(c.sound);
+    g.load(1);
+    g.seconds(10.5);  // the opening and its count-down
+    EXPECT_EQ(g.showing(&g.hud->timeText->gameObject()), c.limit > 0) << c.what;
+    if (c.limit > 0) {
+      EXPECT_EQ(g.hud->timeText->text, "TIME " + std::to_string(int(c.limit))) << c.what;
+    }
+    g.seconds(c.limit / 2);
+    if (c.completeFirst) g.hud->DisplayLevelComplete();
+    g.seconds(c.limit / 2 + 2.5);
+    EXPECT_EQ(g.showing(g.hud->timesUp), c.timesUp) << c.what;
+    EXPECT_EQ(g.hud->timeupOnce, c.timesUp) << c.what;
+    if (c.completeFirst) {
+      EXPECT_NEAR(g.hud->remTime, c.limit / 2, 1) << "the clock ran on after the level was won";
+    }
+  }
+}
+
 TEST_F(HudTest, NextLoadsTheNextLevelAndAfterTheLastOneTheMenu) {
   g.load(19);
   g.hud->onNextPressed();
@@ -274,8 +314,8 @@ TEST_F(HudTest, UnknownVehicleFallsBackToTheFirst) {
 TEST_F(HudTest, SpawnerPlacesTheLevel) {
   Constants::pickupCount = 4;
   Constants::enemiesKilled = 3;
-  g.load(8, 2);  // a race with two rivals, the third vehicle
-  EXPECT_EQ(Constants::selectedLevel, 8);
+  g.load(7, 2);  // a race with two rivals, the third vehicle
+  EXPECT_EQ(Constants::selectedLevel, 7);
   EXPECT_EQ(Constants::pickupCount, 0);
   EXPECT_EQ(Constants::enemiesKilled, 0);
   EXPECT_EQ(g.car->name(), "PlayerCar3");
@@ -287,6 +327,29 @@ TEST_F(HudTest, SpawnerPlacesTheLevel) {
   EXPECT_EQ(g.spawner->instructions->text, g.spawner->levelDef->mainString);
   auto* follow = engine::GameObject::find("FlyingCamera")->getComponent<SmoothFollow>();
   EXPECT_EQ(follow->target.get(), g.car);
+
+  // The race's course: a waypoint and a rank point at each of its points, in order, the spare
+  // waypoints on the last point and the spare rank points out of the race; the rivals at the
+  // level's pace, ahead of and behind the player on the grid.
+  const auto& route = g.spawner->levelDef->raceRoute;
+  const auto waypoints = engine::GameObject::find("Waypoints Container")->transform().children();
+  for (size_t k = 0; k < waypoints.size(); ++k) {
+    EXPECT_EQ(waypoints[k]->position(), route[std::min(k, route.size() - 1)]) << "waypoint " << k + 1;
+    engine::GameObject* gate = engine::GameObject::find("RankPoint" + std::to_string(k + 1));  // active ones only
+    EXPECT_EQ(gate != nullptr, k < route.size()) << "rank point " << k + 1;
+    if (gate) {
+      EXPECT_NEAR(engine::distance(gate->transform().position(), route[k] + engine::Vec3(0, 16, 0)), 0, 1e-3f) << k + 1;
+    }
+  }
+  const float pace[] = {g.spawner->levelDef->rivalSpeed, g.spawner->levelDef->rivalSpeed - 4};
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FLOAT_EQ(g.spawner->rivals[size_t(i)]->getComponent<engine::CarAIController>()->cruiseSpeed, pace[i]);
+  const engine::Vec3 grid = g.car->transform().inverseTransformPoint(g.spawner->rivals[0]->transform().position());
+  EXPECT_GT(grid.z, 0) << "the fastest rival starts ahead";
+  EXPECT_FALSE(g.spawner->pickupPoint->transform().find("CargoStack")->gameObject().activeSelf());
+
+  g.load(4);  // cargo: crates wait at the stop
+  EXPECT_TRUE(g.spawner->pickupPoint->transform().find("CargoStack")->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -218,13 +218,13 @@ TEST_F(VehicleRulesTest, FlyingMeterDrainsAndRefillsOnlyWhenSpent) {
 }
 
 TEST_F(VehicleRulesTest, RankingWithTwoRivals) {
-  start(8);
+  start(7);
   auto rivals = engine::findObjectsOfType<EnemyAIRanking>();
   ASSERT_EQ(rivals.size(), 2u);
   for (auto* r : rivals) r->gameObject().getComponent<engine::CarAIController>()->drivingEnabled = false;
-  // Both rivals start behind the player: nobody in front.
+  // On the grid one rival starts a length ahead of the player and the other behind.
   g.world.step();
-  EXPECT_EQ(g.race->CarsInFront, 0);
+  EXPECT_EQ(g.race->CarsInFront, 1);
   rivals[0]->checkpointCountEnemy = 2;
   rivals[1]->checkpointCountEnemy = 1;
   g.world.step(3);

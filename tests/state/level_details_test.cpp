@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/resources.hpp"
 #include "state/constants.hpp"
 #include "state/level_details.hpp"
@@ -19,7 +22,10 @@ nlohmann::json validRecord() {
     "InitialCameraPos": {"position": [0, 120, -20], "rotation": [30, 0, 0]},
     "FinishCamPos": {"position": [0, 110, 280]},
     "PickupCamPos": {"position": [0, 105, 40]},
-    "rivals": 2
+    "rivals": 2,
+    "rivalSpeed": 84,
+    "raceRoute": [[0, 94, 100], [20, 94, 180], [0, 94, 300]],
+    "timeLimit": 95
   })");
 }
 
@@ -36,6 +42,11 @@ TEST(LevelDetailsTest, LoadsARegisteredRecord) {
   EXPECT_TRUE(d->isEscapelevel);
   EXPECT_EQ(d->mainString, "Pick up two passengers");
   EXPECT_EQ(d->rivals, 2);
+  EXPECT_FLOAT_EQ(d->rivalSpeed, 84);
+  ASSERT_EQ(d->raceRoute.size(), 3u);
+  EXPECT_EQ(d->raceRoute[1], engine::Vec3(20, 94, 180));
+  EXPECT_FLOAT_EQ(d->timeLimit, 95);
+  EXPECT_FALSE(d->cargo);
 }
 
 TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
@@ -61,6 +72,13 @@ TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
       {"unknown enemy", [](nlohmann::json& j) { j["enemies"] = {{{"kind", "dragon"}, {"position", {0, 0, 0}}}}; }, "kind"},
       {"enemy nowhere", [](nlohmann::json& j) { j["enemies"] = {{{"kind", "tank"}}}; }, "enemies"},
       {"array", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "not an object"},
+      {"negative clock", [](nlohmann::json& j) { j["timeLimit"] = -5; }, "timeLimit"},
+      {"clock as text", [](nlohmann::json& j) { j["timeLimit"] = "90"; }, "timeLimit"},
+      {"rivals standing still", [](nlohmann::json& j) { j["rivalSpeed"] = 0; }, "rivalSpeed"},
+      {"race without a course", [](nlohmann::json& j) { j.erase("raceRoute"); }, "raceRoute"},
+      {"course of one point", [](nlohmann::json& j) { j["raceRoute"] = {{0, 94, 10}}; }, "raceRoute"},
+      {"course point short", [](nlohmann::json& j) { j["raceRoute"][1] = {20, 94}; }, "raceRoute[1]"},
+      {"cargo nowhere to load", [](nlohmann::json& j) { j["cargo"] = true; j["PickupPoint"] = nlohmann::json::array(); }, "cargo"},
   };
   for (const auto& c : cases) {
     nlohmann::json j = validRecord();
@@ -76,7 +94,9 @@ TEST(LevelDetailsTest, RefusesWhatIsNotARecord) {
 TEST(LevelDetailsTest, OptionalFieldsDefault) {
   test::TestWorld world;
   nlohmann::json j = validRecord();
-  for (const char* f : {"PickupPoint", "civillian", "isEscapelevel", "mainString", "rivals"}) j.erase(f);
+  for (const char* f : {"PickupPoint", "civillian", "isEscapelevel", "mainString", "rivals", "rivalSpeed", "raceRoute",
+                        "timeLimit"})
+    j.erase(f);
   engine::Resources::registerJson("LevelDetails/lvl2", j);
   auto d = levelDetails::load("LevelDetails/lvl2");
   ASSERT_TRUE(d);
@@ -86,6 +106,8 @@ TEST(LevelDetailsTest, OptionalFieldsDefault) {
   EXPECT_TRUE(d->isVehicleLevel());  // levels written before the robot and the hero keep the vehicle
   EXPECT_TRUE(d->finishZones.empty());
   EXPECT_FALSE(d->carriesDelivery);
+  EXPECT_EQ(d->timeLimit, 0) << "no clock";
+  EXPECT_FALSE(d->cargo);
 }
 
 TEST(LevelDetailsTest, ReadsTheHeroAndTheRobotsFinishZones) {
@@ -128,6 +150,75 @@ TEST(LevelDetailsTest, EveryShippedLevelIsARecord) {
     ASSERT_TRUE(d) << "level " << level;
     EXPECT_FALSE(d->mainString.empty()) << "level " << level;
   }
+}
+
+// The twenty shipped levels as a designer lays them out: no two alike, each mission in its own
+// part of the city, and within a mission each level at least as hard as the one before wherever
+// hardness is a number in the record.
+TEST(LevelDetailsTest, ShippedLevelsAreDistinctPlacedAndHarderWithinAMission) {
+  test::TestWorld world;
+  std::vector<nlohmann::json> raw;
+  std::vector<levelDetails> levels;
+  for (int level = 1; level <= 20; ++level) {
+    auto j = engine::Resources::loadJson(levelDetails::resourceName(level));
+    auto d = levelDetails::load(levelDetails::resourceName(level));
+    ASSERT_TRUE(j && d) << "level " << level;
+    for (size_t k = 0; k < raw.size(); ++k) EXPECT_NE(raw[k], *j) << "levels " << k + 1 << " and " << level << " are the same";
+    raw.push_back(*j);
+    levels.push_back(*d);
+  }
+
+  // Where each mission is played: the start and the finish inside the mission's district.
+  struct District {
+    int mission;
+    const char* name;
+    float xMin, xMax, zMin, zMax;
+  };
+  const District districts[] = {
+      {1, "downtown", -120, 120, -100, 755},
+      {2, "the sea port", -120, 120, 755, 1000},
+      {3, "the robot district", 850, 1150, -100, 700},
+      {4, "the robot district", 850, 1150, -100, 700},
+  };
+  for (const District& d : districts)
+    for (int level = d.mission * 5 - 4; level <= d.mission * 5; ++level)
+      for (const Pose* p : {&levels[level - 1].player, &levels[level - 1].FinishPoint}) {
+        const engine::Vec3 at = p->position;
+        EXPECT_TRUE(at.x >= d.xMin && at.x <= d.xMax && at.z >= d.zMin && at.z <= d.zMax)
+            << "level " << level << " at " << at.x << ", " << at.z << " is outside " << d.name;
+      }
+
+  // A measure rises (or, for a clock, falls) from level to level of a mission, among the levels
+  // it applies to.
+  struct Measure {
+    const char* what;
+    std::function<std::optional<float>(const levelDetails&)> of;
+    bool fallsAsItHardens;
+  };
+  auto when = [](bool applies, float value) { return applies ? std::optional<float>(value) : std::nullopt; };
+  const Measure measures[] = {
+      {"pickups", [&](const levelDetails& d) { return when(!d.PickupPoint.empty(), float(d.PickupPoint.size())); }, false},
+      {"rivals", [&](const levelDetails& d) { return when(d.rivals > 0, float(d.rivals)); }, false},
+      {"rival speed", [&](const levelDetails& d) { return when(d.rivals > 0, d.rivalSpeed); }, false},
+      {"finish zones", [&](const levelDetails& d) { return when(!d.finishZones.empty(), float(d.finishZones.size())); }, false},
+      {"enemies", [&](const levelDetails& d) { return when(!d.enemies.empty(), float(d.enemies.size())); }, false},
+      {"seconds on the clock", [&](const levelDetails& d) { return when(d.timeLimit > 0, d.timeLimit); }, true},
+  };
+  for (int mission = 1; mission <= 4; ++mission)
+    for (const Measure& m : measures) {
+      std::optional<float> before;
+      int beforeLevel = 0;
+      for (int level = mission * 5 - 4; level <= mission * 5; ++level) {
+        const auto v = m.of(levels[level - 1]);
+        if (!v) continue;
+        if (before) {
+          EXPECT_TRUE(m.fallsAsItHardens ? *v <= *before : *v >= *before)
+              << m.what << ": level " << level << " has " << *v << ", level " << beforeLevel << " before it " << *before;
+        }
+        before = v;
+        beforeLevel = level;
+      }
+    }
 }
 
 TEST(SelectionStateTest, ProcessStartValuesAndTheStartHook) {

@@ -117,6 +117,15 @@ void levelSpawner::awake() {
     engine::logError("Level ", Constants::selectedLevel, " has ", levelDef->finishZones.size(),
                      " finish zones; the scene holds ", finishZones.size());
 
+  // The opening shows where the task is: the first passenger's stop, the first finish zone or
+  // the marker a delivery or an escape must reach. A race opens on its grid, a fight on the
+  // player with the enemies about.
+  engine::GameObject* task = nullptr;
+  if (!levelDef->PickupPoint.empty()) task = pickupPoint.get();
+  else if (!levelDef->finishZones.empty() && !finishZones.empty()) task = finishZones[0].get();
+  else if (levelDef->carriesDelivery) task = finishPos.get();
+  if (task) follow("MissionDetailsCamera", task);
+
   // Only the level's share of the scene's rivals races.
   for (size_t i = 0; i < rivals.size(); ++i)
     if (rivals[i]) rivals[i]->setActive(static_cast<int>(i) < levelDef->rivals);

@@ -23,6 +23,26 @@ void expectInView(const char* cameraName, const engine::Vec3& at) {
   EXPECT_LE(p.y, screen.y) << cameraName;
 }
 
+// The opening's camera shows where the level's task is: the first stop, the first finish zone,
+// the marker to reach; a race its grid and a fight the player.
+TEST(StagingCameras, TheOpeningShowsWhereTheTaskIs) {
+  for (int level = 1; level <= 20; ++level) {
+    SCOPED_TRACE(level);
+    GameplayLevel g;
+    g.load(level);
+    ASSERT_TRUE(g.spawner && g.spawner->levelDef);
+    const levelDetails& d = *g.spawner->levelDef;
+    engine::Vec3 task = g.spawner->selectedPlayer()->transform().position();
+    if (!d.PickupPoint.empty()) task = d.PickupPoint[0].position;
+    else if (!d.finishZones.empty()) task = d.finishZones[0].position;
+    else if (d.carriesDelivery) task = d.FinishPoint.position;
+    g.seconds(1.5);
+    expectInView("MissionDetailsCamera", task);
+    EXPECT_LT(engine::distance(engine::GameObject::find("MissionDetailsCamera")->transform().position(), task), 60)
+        << "the task is in view but far off";
+  }
+}
+
 TEST(StagingCameras, EveryVehicleLevelShowsTheVehicleAtItsPickupsAndWhereverItCrossesTheFinish) {
   // Across the finish: in the middle on the road, at the edge of the line, high over it in flight.
   const engine::Vec3 crossings[] = {{0, 0.5f, -2}, {26, 0.5f, -2}, {-26, 0.5f, -2}, {20, 60, -2}};

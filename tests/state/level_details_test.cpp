@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -187,6 +188,31 @@ TEST(LevelDetailsTest, ShippedLevelsAreDistinctPlacedAndHarderWithinAMission) {
         EXPECT_TRUE(at.x >= d.xMin && at.x <= d.xMax && at.z >= d.zMin && at.z <= d.zMax)
             << "level " << level << " at " << at.x << ", " << at.z << " is outside " << d.name;
       }
+
+  // Every kind of level the game has is played at least twice.
+  auto fights = [](const levelDetails& d, std::initializer_list<const char*> kinds) {
+    if (d.isEscapelevel) return false;
+    for (const EnemySpawn& e : d.enemies)
+      for (const char* k : kinds)
+        if (e.kind == k) return true;
+    return false;
+  };
+  struct Kind {
+    const char* what;
+    std::function<bool(const levelDetails&)> is;
+  };
+  const Kind kinds[] = {
+      {"passenger pickups", [](const levelDetails& d) { return !d.PickupPoint.empty() && !d.cargo; }},
+      {"deliveries", [](const levelDetails& d) { return d.cargo || (d.carriesDelivery && !d.isEscapelevel && d.enemies.empty()); }},
+      {"races", [](const levelDetails& d) { return d.rivals > 0; }},
+      {"finish zones", [](const levelDetails& d) { return !d.finishZones.empty(); }},
+      {"enemy robots to destroy", [&](const levelDetails& d) { return fights(d, {"robot", "halfRobot"}); }},
+      {"helicopters and tanks to smash",
+       [&](const levelDetails& d) { return d.hero == "hulk" && fights(d, {"copter", "tank"}); }},
+      {"escapes", [](const levelDetails& d) { return d.isEscapelevel; }},
+  };
+  for (const Kind& k : kinds)
+    EXPECT_GE(std::count_if(levels.begin(), levels.end(), k.is), 2) << k.what;
 
   // A measure rises (or, for a clock, falls) from level to level of a mission, among the levels
   // it applies to.

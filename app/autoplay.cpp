@@ -232,19 +232,29 @@ class AutoplaySystem : public engine::System {
 
 }  // namespace
 
-AutoplayResult levelOutcome() {
+engine::GameObject* outcomePanel(AutoplayResult& result) {
+  result = AutoplayResult::Playing;
+  const auto shown = [&](const engine::Ref<GameObject>& panel, AutoplayResult r) {
+    if (!isShown(panel)) return false;
+    result = r;
+    return true;
+  };
   if (game::hudscript* hud = engine::findObjectOfType<game::hudscript>()) {
-    if (isShown(hud->levelComplete)) return AutoplayResult::Won;
-    if (isShown(hud->levelFailed) || isShown(hud->timesUp)) return AutoplayResult::Lost;
-    return AutoplayResult::Playing;
+    for (const auto* p : {&hud->levelComplete, &hud->levelFailed, &hud->timesUp})
+      if (shown(*p, p == &hud->levelComplete ? AutoplayResult::Won : AutoplayResult::Lost)) return p->get();
+    return nullptr;
   }
   // The robot-elimination layout has no HUD hub: its own dialogs tell the outcome.
-  if (auto* setup = engine::findObjectOfType<game::GameSetup>()) {
-    if (isShown(setup->successDialogue)) return AutoplayResult::Won;
-    if (isShown(setup->gameOverDialogue) || isShown(setup->timeUpDialogue) || isShown(setup->crashDialogue))
-      return AutoplayResult::Lost;
-  }
-  return AutoplayResult::Playing;
+  if (auto* setup = engine::findObjectOfType<game::GameSetup>())
+    for (const auto* p : {&setup->successDialogue, &setup->gameOverDialogue, &setup->timeUpDialogue, &setup->crashDialogue})
+      if (shown(*p, p == &setup->successDialogue ? AutoplayResult::Won : AutoplayResult::Lost)) return p->get();
+  return nullptr;
+}
+
+AutoplayResult levelOutcome() {
+  AutoplayResult result;
+  outcomePanel(result);
+  return result;
 }
 
 void startAutoplay(engine::Engine& engine) {

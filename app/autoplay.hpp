@@ -7,6 +7,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace app {
@@ -25,5 +26,7 @@ void watchOutcome(engine::Engine& engine);
 AutoplayResult autoplayResult(engine::Engine& engine);
 // What the current level's panels show now: complete, failed (or time up), or still playing.
 AutoplayResult levelOutcome();
+// The outcome panel shown now (null while playing), and what it says.
+engine::GameObject* outcomePanel(AutoplayResult& result);
 
 }  // namespace app

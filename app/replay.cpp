@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/navigation/navigation.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
@@ -214,15 +215,19 @@ std::string stateDigest() {
             std::to_string(std::lround(p.z * 100));
   };
   // The game clock and how many objects there are (a spawn or a removal shows), the camera that
-  // follows the player, every moving body to the centimetre (the traffic, the enemies) and every
-  // root object (walkers moved by their transform).
+  // follows the player, every moving body and agent to the centimetre (the traffic, the people,
+  // the enemies) and every root object (walkers moved by their transform).
   text += " " + std::to_string(std::llround(eng.time() * 1000)) + " " + std::to_string(eng.activeScene().objectCount());
   if (const engine::Camera* cam = engine::Camera::main()) place(cam->transform().position());
   for (const auto* body : engine::findObjectsOfType<engine::Rigidbody>()) place(body->transform().position());
+  for (const auto* agent : engine::findObjectsOfType<engine::NavMeshAgent>()) place(agent->transform().position());
   for (const auto* root : eng.activeScene().rootObjects()) place(root->transform().position());
   return hex(fnv(text));
 }
 
+// The input layer comes first among the systems, so by this one's input phase it has latched the
+// frame and shown it to the hook.
+ReplayRecorder::ReplayRecorder() { engine::Engine::current().system<engine::InputSystem>(); }
 ReplayRecorder::~ReplayRecorder() { stop(); }
 
 void ReplayRecorder::arm(uint32_t seed) {
@@ -254,6 +259,12 @@ void ReplayRecorder::sceneBuilding(const std::string& name) {
   eng.system<engine::InputSystem>().frameHook = [this](engine::FrameInput& in) { onFrame(in); };
 }
 
+// At the frame's end, when every system's input phase (the built-in player's presses among them)
+// and the frame's updates are done, whatever order the systems run in.
+void ReplayRecorder::draw() {
+  if (recording_ && !frames_.empty() && (frames_.size() - 1) % kCheckpointFrames == 0) frames_.back().digest = stateDigest();
+}
+
 void ReplayRecorder::onFrame(engine::FrameInput& in) {
   // Controls arrive at the next input phase: those of the frame before, or of this one when the
   // built-in player acted ahead of the input layer.
@@ -269,7 +280,6 @@ void ReplayRecorder::onFrame(engine::FrameInput& in) {
   for (const auto& [name, v] : in.axes)
     if (auto it = axes_.find(name); it == axes_.end() || it->second != v) f.input.axes[name] = v;
   for (const auto& [name, v] : f.input.axes) axes_[name] = v;
-  if (static_cast<long>(frames_.size()) % kCheckpointFrames == 0) f.digest = stateDigest();
   f.time = engine::Engine::current().frameTime();
   frames_.push_back(std::move(f));
 }
@@ -435,6 +445,7 @@ void ReplayPlayer::start(const ReplayHeader& header, std::vector<ReplayFrame> fr
   game::state::select({.mission = header.mission, .level = header.level, .vehicle = header.vehicle});
   input_->frameHook = [this](engine::FrameInput& in) { onFrame(in); };
 }
+ReplayPlayer::ReplayPlayer() { engine::Engine::current().system<engine::InputSystem>(); }
 // The engine ends its systems in no set order: the hook dies with the input layer.
 ReplayPlayer::~ReplayPlayer() = default;
 
@@ -458,15 +469,21 @@ void ReplayPlayer::onFrame(engine::FrameInput& in) {
   in.controls.clear();
   if (f >= static_cast<long>(frames_.size())) return;
   const ReplayFrame& r = frames_[static_cast<size_t>(f)];
-  if (r.digest && !drift_ && *r.digest != stateDigest()) {
-    drift_ = f;
-    engine::logError("Replay: the run drifted from the recording at frame ", f);
-  }
   in.keys = r.input.keys;
   in.buttons = r.input.buttons;
   in.pointers = r.input.pointers;
   for (const auto& [name, v] : r.input.axes) axes_[name] = v;
   for (const auto& [name, v] : axes_) in.axes[name] = v;
+}
+
+void ReplayPlayer::draw() {
+  const long f = frame_ - 1;
+  if (f < 0 || f >= static_cast<long>(frames_.size()) || drift_) return;
+  const ReplayFrame& r = frames_[static_cast<size_t>(f)];
+  if (r.digest && *r.digest != stateDigest()) {
+    drift_ = f;
+    engine::logError("Replay: the run drifted from the recording at frame ", f);
+  }
 }
 
 // The frame's controls in this system's input phase, whether it runs before the input layer's

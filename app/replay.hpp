@@ -37,7 +37,7 @@ struct ReplayFrame {
   double time = kFrameTime;  // the frame's unscaled time
 };
 
-// The level state as a short text: a replay compares it at every checkpoint.
+// The level state as a short text: a replay compares it at every checkpoint, at the frame's end.
 std::string stateDigest();
 inline constexpr long kCheckpointFrames = 30;
 
@@ -59,6 +59,7 @@ bool loadReplay(const std::filesystem::path& file, const std::string& version, R
 // then keeps every frame's input until stop().
 class ReplayRecorder : public engine::System {
  public:
+  ReplayRecorder();
   ~ReplayRecorder() override;
   // The seed is written down and used from the next scene's build on.
   void arm(uint32_t seed);
@@ -68,6 +69,7 @@ class ReplayRecorder : public engine::System {
   ReplayHeader header() const { return header_; }
   const std::vector<ReplayFrame>& frames() const { return frames_; }
   void sceneBuilding(const std::string& name) override;
+  void draw() override;  // the checkpoints
 
  private:
   void onFrame(engine::FrameInput& in);
@@ -83,9 +85,11 @@ class ReplayPlayer : public engine::System {
  public:
   // Before the first frame: sets the clocks and the selection as they were recorded.
   void start(const ReplayHeader& header, std::vector<ReplayFrame> frames);
+  ReplayPlayer();
   ~ReplayPlayer() override;
   void beginFrame() override;
   void sceneBuilding(const std::string& name) override;
+  void draw() override;  // the checkpoints
   // The recorded time of this frame (counted from the replay's start).
   double frameTime(long frame) const;
   // The first frame whose checkpoint differed from the recording.

@@ -10,6 +10,7 @@
 #include "app/command_line.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/replay.hpp"
+#include "app/replay_menu.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/user_folders.hpp"
@@ -150,6 +151,8 @@ int run(const Options& given) {
   // A recorded or replayed run ends with its level, as the built-in player's does.
   const bool watching = options.autoplay || replaying || recording;
   if (watching && !options.autoplay) watchOutcome(eng);
+  // A run someone plays offers to keep each level's replay and lists those kept in the menu.
+  if (!watching) eng.system<ReplayOffer>().configure(client.windowed(), options.contentDir);
   if (replaying) {
     eng.system<ReplayPlayer>().start(replay, std::move(replayFrames));
     engine::log("Replay: ", options.replay, " (", replay.frames, " frames, ", replay.outcome, ")");

@@ -6,12 +6,23 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
+#include "app/autoplay.hpp"
 #include "app/command_line.hpp"
 #include "app/replay.hpp"
+#include "app/replay_menu.hpp"
+#include "content/build_list.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/android_bridge.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "level/hudscript.hpp"
+#include "state/scenes.hpp"
 #include "engine/image/texture.hpp"
 #include "tests/app/xvfb.hpp"
 #include "tests/support/test_world.hpp"
@@ -419,29 +430,157 @@ TEST(GameBinary, ReplaysALostLevelToTheSameLoss) {
 
 // The levels where the robot changes form, the hero goes on foot, enemies must be killed, and
 // the robot-elimination layout (whose Play button is pressed in the very first frame): each
-// recorded by the built-in player and replayed to the same win, every control found again.
-TEST(GameBinary, ReplaysRobotHeroAndFightLevels) {
-  const struct {
-    const char* name;
-    std::vector<std::string> level;
-  } cases[] = {
-      {"robot forms (13)", {"--level", "13"}},
-      {"hero on foot (16)", {"--level", "16"}},
-      {"robot's kills (14)", {"--level", "14"}},
-      {"heavy hero's kills (18)", {"--level", "18"}},
-      {"robot elimination", {"--scene", "levels", "--level", "3"}},
-  };
-  for (const auto& c : cases) {
-    test::TempDir recorded, replayed;
-    const auto file = (recorded.path() / "run.replay").string();
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "240", "--record", file};
-    args.insert(args.end(), c.level.begin(), c.level.end());
-    const Outcome run = runGame(args, "", recorded);
-    ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
-    const Outcome again = runGame({"--headless", "--replay", file}, "", replayed);
-    EXPECT_EQ(again.exitCode, 0) << c.name << "\n" << again.output;
-    EXPECT_NE(again.output.find("as recorded"), std::string::npos) << c.name << "\n" << again.output;
-    EXPECT_EQ(again.output.find("[warning] Replay"), std::string::npos) << c.name << "\n" << again.output;
-    EXPECT_EQ(again.output.find("drifted"), std::string::npos) << c.name << "\n" << again.output;
+// recorded by the built-in player and replayed to the same win, every control found again. One
+// test a level, so they run side by side.
+struct LevelKind {
+  const char* name;
+  std::vector<std::string> level;
+};
+class ReplaysOfEachKind : public testing::TestWithParam<LevelKind> {};
+
+TEST_P(ReplaysOfEachKind, ReplayToTheRecordedWin) {
+  const LevelKind& c = GetParam();
+  test::TempDir recorded, replayed;
+  const auto file = (recorded.path() / "run.replay").string();
+  std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "240", "--record", file};
+  args.insert(args.end(), c.level.begin(), c.level.end());
+  const Outcome run = runGame(args, "", recorded);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Outcome again = runGame({"--headless", "--replay", file}, "", replayed);
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_NE(again.output.find("as recorded"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("[warning] Replay"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("drifted"), std::string::npos) << again.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameBinary, ReplaysOfEachKind,
+                         testing::Values(LevelKind{"RobotForms13", {"--level", "13"}},
+                                         LevelKind{"HeroOnFoot16", {"--level", "16"}},
+                                         LevelKind{"RobotKills14", {"--level", "14"}},
+                                         LevelKind{"HeavyHeroKills18", {"--level", "18"}},
+                                         LevelKind{"RobotElimination", {"--scene", "levels", "--level", "3"}}),
+                         [](const testing::TestParamInfo<LevelKind>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// The game's build list on a test world, with the offer a played run has.
+app::ReplayOffer& offerOn(test::TestWorld& world) {
+  content::registerBuildList(world.engine());
+  app::ReplayOffer& offer = world.engine().system<app::ReplayOffer>();
+  offer.configure(false, {}, MM_GAME_BINARY);
+  return offer;
+}
+
+engine::Button* buttonAt(engine::GameObject* root, const char* name) {
+  engine::Transform* t = root ? root->transform().findInDescendants(name) : nullptr;
+  return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
+}
+
+engine::Text* captionOf(engine::Button* b) {
+  engine::Transform* t = b ? b->transform().find("Text") : nullptr;
+  return t ? t->gameObject().getComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+// A level played after a while in the menu, at uneven frame times, is kept from its complete
+// panel and plays back from that file to the same win, checkpoint by checkpoint: the clocks,
+// random numbers and selection it started with come back with it.
+TEST(ReplayOffer, KeepsALevelPlayedInTheMiddleOfASessionAndItReplaysTheSame) {
+  test::TestWorld world;
+  engine::Engine& eng = world.engine();
+  offerOn(world);
+  eng.loadScene(game::scenes::kMainMenu);
+  world.step(97, 1.0 / 53);
+  for (int i = 0; i < 40; ++i) engine::Random::value();  // the menus drew numbers of their own
+  app::selectLevel(1);
+  eng.loadScene(game::scenes::kGameplay);
+  app::startAutoplay(eng);
+  const double times[] = {1.0 / 60, 1.0 / 45, 1.0 / 75, 1.0 / 60};
+  long frame = 0;
+  while (app::levelOutcome() == app::AutoplayResult::Playing && frame < 6000) eng.frame(times[frame++ % 4]);
+  ASSERT_EQ(app::levelOutcome(), app::AutoplayResult::Won);
+  eng.frame(1.0 / 60);
+  game::hudscript* hud = engine::findObjectOfType<game::hudscript>();
+  ASSERT_TRUE(hud);
+  engine::Button* save = buttonAt(hud->levelComplete.get(), "SaveReplayBtn");
+  ASSERT_TRUE(save);
+  ASSERT_TRUE(save->press());
+  EXPECT_EQ(captionOf(save)->text, "REPLAY SAVED");
+  EXPECT_FALSE(save->interactable);  // kept once
+  const auto kept = app::keptReplays(app::replaysFolder(eng.dataDir()), 10);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].title.rfind("Level 1   WON   ", 0), 0u) << kept[0].title;
+
+  app::ReplayHeader header;
+  std::vector<app::ReplayFrame> frames;
+  std::string error;
+  ASSERT_TRUE(app::loadReplay(kept[0].file, app::versionLine(), header, frames, error)) << error;
+  ASSERT_TRUE(header.clock);
+  EXPECT_EQ(header.clock->frames, 97u);  // the frames the menu ran before the level was built
+  EXPECT_EQ(header.level, 1);
+
+  world.restart();
+  engine::Engine& again = world.engine();
+  content::registerBuildList(again);
+  app::ReplayPlayer& player = again.system<app::ReplayPlayer>();
+  player.start(header, frames);
+  again.loadScene(header.scene);
+  for (long f = 0; f < header.frames; ++f) again.frame(player.frameTime(f));
+  EXPECT_EQ(app::levelOutcome(), app::AutoplayResult::Won);
+  EXPECT_FALSE(player.driftFrame()) << "drifted at frame " << *player.driftFrame();
+  EXPECT_FALSE(world.log().contains(engine::LogLevel::Warning, "Replay: no control"));
+}
+
+// The main menu's REPLAYS opens the kept replays, newest first, leaving out a file it cannot play;
+// the back key closes the list without asking to quit the game; a row plays its replay in a game
+// of its own and the list says how it ended.
+TEST(ReplayOffer, TheMainMenuListsKeptReplaysAndPlaysOne) {
+  test::TempDir recorded;
+  const auto file = recorded.path() / "run.replay";
+  ASSERT_EQ(runGame({"--headless", "--level", "1", "--autoplay", "--record", file.string()}, "", recorded).exitCode, 0);
+  test::TestWorld world;
+  engine::Engine& eng = world.engine();
+  const auto folder = app::replaysFolder(eng.dataDir());
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(file, folder / "2026-12-01_10-00-00_level1_won.replay");
+  const std::string text = readFile(file);
+  writeFile(folder / "2026-12-02_10-00-00_level2_won.replay", text.substr(0, text.size() / 2));
+  app::ReplayOffer& offer = offerOn(world);
+  eng.loadScene(game::scenes::kMainMenu);
+  world.step(5);
+
+  engine::GameObject* canvas = engine::GameObject::find("Canvas");
+  ASSERT_TRUE(canvas);
+  engine::Button* opener = buttonAt(canvas, "ReplaysBtn");
+  ASSERT_TRUE(opener);
+  ASSERT_TRUE(opener->press());
+  world.step();
+  engine::GameObject* list = &canvas->transform().find("ReplayList")->gameObject();
+  ASSERT_TRUE(list->activeInHierarchy());
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Warning, "level2_won.replay is damaged"));
+  engine::Button* row = buttonAt(list, "Replay1");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(captionOf(row)->text.rfind("Level 1   WON   ", 0), 0u) << captionOf(row)->text;
+  EXPECT_FALSE(buttonAt(list, "Replay2"));
+
+  eng.system<engine::InputSystem>().tapKey(engine::kBackKey);
+  world.step(2);
+  EXPECT_FALSE(list->activeInHierarchy());
+  for (const auto& call : engine::AndroidJavaClass::calls()) EXPECT_NE(call.method, "showExitDialog");
+
+  ASSERT_TRUE(opener->press());
+  world.step();
+  ASSERT_TRUE(buttonAt(list, "Replay1")->press());
+  EXPECT_TRUE(offer.watching());
+  EXPECT_EQ(offer.status().rfind("Playing Level 1", 0), 0u) << offer.status();
+  // The replay is a game of its own: wait for it on the wall clock, the menu going on meanwhile.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (offer.watching() && std::chrono::steady_clock::now() < until) {
+    world.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  ASSERT_FALSE(offer.watching());
+  EXPECT_NE(offer.status().find(":  ended won after "), std::string::npos) << offer.status();
+  EXPECT_NE(offer.status().find("as recorded"), std::string::npos) << offer.status();
 }

@@ -61,7 +61,7 @@ void buildBriefing(Scene& scene) {
       texts.push_back(caption);
     }
   }
-  bindClick(button(storyObject, "Skip", "SKIP", {1, 0}, {-40, 80}, {160, 60}), story,
+  bindClick(keyed(button(storyObject, "Skip", "SKIP", {1, 0}, {-40, 80}, {160, 60}), engine::KeyCode::Return), story,
             &game::MissionStory::SkipBtn);
 
   // The board lives under the room camera, so it wakes, and starts typing, when the slides end.
@@ -74,8 +74,9 @@ void buildBriefing(Scene& scene) {
   typing->audioSource = board;
   typing->StoryText = "Level " + std::to_string(level) + ": drive safe, fly high.";
   typing->StoryBoard = label(board, "StoryBoard", "", {0.5f, 0.5f}, {0, 20}, {940, 340}, 26);
-  bindClick(button(board, "Skip", "SKIP", {1, 0}, {-100, 40}, {160, 50}), typing, &game::TextTyping::Skip);
-  button(boardCanvas, "Back", "BACK TO LEVELS", {0, 0}, {40, 80}, {260, 60})
+  bindClick(keyed(button(board, "Skip", "SKIP", {1, 0}, {-100, 40}, {160, 50}), engine::KeyCode::Return), typing,
+            &game::TextTyping::Skip);
+  keyed(button(boardCanvas, "Back", "BACK TO LEVELS", {0, 0}, {40, 80}, {260, 60}), engine::KeyCode::Escape)
       ->getComponent<Button>()
       ->onClick.addListener([] { engine::SceneManager::loadScene(game::scenes::kLevelScreen); });
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/audio.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/mission_selection.hpp"
+#include "frontend/row_keys.hpp"
 #include "state/constants.hpp"
 
 namespace content {
@@ -25,7 +26,8 @@ void buildLevelScreen(Scene& scene) {
   for (int k = 1; k <= 5; ++k) {
     const std::string name = "Level" + std::to_string(k);
     const float x = rowX(k - 1, 5, 200, 30);
-    GameObject* b = button(canvas, name, "LEVEL " + std::to_string(k), {0.5f, 0.5f}, {x, 40}, {200, 200});
+    GameObject* b = keyed(button(canvas, name, "LEVEL " + std::to_string(k), {0.5f, 0.5f}, {x, 40}, {200, 200}),
+                          game::digitKeys(1, 5)[static_cast<size_t>(k - 1)]);
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::OnBtnLevel, name);
     lockOverlay(b, "Lock");
@@ -36,26 +38,32 @@ void buildLevelScreen(Scene& scene) {
     const int level = game::globalLevel(mission, k);
     for (size_t i = 0; i < briefingLevels().size(); ++i) {
       if (briefingLevels()[i] != level) continue;
-      GameObject* story =
-          button(canvas, "Briefing" + std::to_string(k), "BRIEFING", {0.5f, 0.5f}, {x, -100}, {180, 50});
+      // The letter row under the digits: Q under level 1's briefing, W under level 2's, ...
+      const engine::KeyCode letterUnder[] = {engine::KeyCode::Q, engine::KeyCode::W, engine::KeyCode::E,
+                                             engine::KeyCode::R, engine::KeyCode::T};
+      GameObject* story = keyed(
+          button(canvas, "Briefing" + std::to_string(k), "BRIEFING", {0.5f, 0.5f}, {x, -100}, {180, 50}),
+          letterUnder[k - 1]);
       story->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::SceneChange,
                                                      kFirstBriefingIndex + static_cast<int>(i));
     }
   }
-  bindClick(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen,
+  bindClick(keyed(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), screen,
             &game::LevelSelection::OnBtnBack);
 
   GameObject* watchPanel =
       offerPanel(canvas, "WatchVideoPanel", "Watch a video to open the next level", {640, 320});
-  GameObject* watch = button(watchPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70});
+  GameObject* watch =
+      keyed(button(watchPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), engine::KeyCode::Return);
   bindClick(watch, screen, &game::LevelSelection::ShowRewardedVideo);
-  button(watchPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
+  keyed(button(watchPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70}), engine::KeyCode::Escape)
       ->getComponent<Button>()
       ->onClick.addListener([panel = engine::Ref<GameObject>(watchPanel)] {
         if (panel) panel->setActive(false);
       });
   screen->watchVideoPanel = watchPanel;
-  GameObject* unlockLevel = button(canvas, "UnlockLevel", "UNLOCK A LEVEL", {0.5f, 0}, {0, 80}, {280, 70});
+  GameObject* unlockLevel =
+      keyed(button(canvas, "UnlockLevel", "UNLOCK A LEVEL", {0.5f, 0}, {0, 80}, {280, 70}), engine::KeyCode::U);
   unlockLevel->getComponent<Button>()->onClick.addListener([panel = engine::Ref<GameObject>(watchPanel)] {
     if (panel) panel->setActive(true);
   });

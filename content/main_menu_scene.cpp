@@ -10,6 +10,7 @@
 #include "frontend/loading_first_scene.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/privacy_policy_handler.hpp"
+#include "frontend/row_keys.hpp"
 #include "services/custom_cross_promo.hpp"
 #include "services/game_settings.hpp"
 #include "services/image_container.hpp"
@@ -32,9 +33,9 @@ using namespace menu_pieces;
 namespace {
 
 // A picture button the feeds fill: an image, a button and an empty label.
-GameObject* feedButton() {
+GameObject* feedButton(float side) {
   GameObject* b = GameObject::create("FeedButton");
-  engine::rectTransformOf(*b).place({0, 1}, {0, 0}, {100, 100});
+  engine::rectTransformOf(*b).place({0, 1}, {0, 0}, {side, side});
   b->addComponent<Image>();
   b->addComponent<Button>();
   label(b, "Text", "", {0.5f, 0.5f}, {0, 0}, {100, 30}, 14);
@@ -47,14 +48,18 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   scene.createObject("FeedPictures")->addComponent<game::imageContainer>();
   scene.createObject("FeedExitPictures")->addComponent<game::imageContainerExit>();
 
+  // Caption, icons and scrollbar stacked apart; the icons are as tall as the view they scroll in.
+  constexpr float kIcon = 90;
   label(adIconPanel, "Title", "MORE GAMES", {0.5f, 1}, {0, -4}, {300, 22}, 18);
   // The feed readers wake with the scene, so the loading bar can see them get ready; only the
   // row they fill waits in the ad icon panel.
   auto* feed = object(canvas, "MoreGames")->addComponent<game::JSON_D>();
-  feed->iconButtonTemplate = feedButton;
-  GameObject* view = box(adIconPanel, "IconView", {0.5f, 0}, {0, 10}, {640, 70}, {0, 0, 0, 0.3f});
+  feed->iconButtonTemplate = [] { return feedButton(kIcon); };
+  GameObject* view = box(adIconPanel, "IconView", {0.5f, 0}, {0, 10}, {640, kIcon}, {0, 0, 0, 0.3f});
   GameObject* row = object(view, "IconRow");
-  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {640, 70});
+  // The feed's icons take the free digits as they arrive.
+  row->addComponent<game::RowKeys>()->keys = game::digitKeys(4, 9);
+  engine::rectTransformOf(*row).place({0, 1}, {0, 0}, {640, kIcon});
   auto* layout = row->addComponent<engine::LayoutGroup>();
   layout->spacing = 12;
   auto* bar = image(adIconPanel, "IconBar", {0.5f, 0}, {0, 0}, {640, 8}, {1, 1, 1, 0.2f})
@@ -70,7 +75,7 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
 
   // The cross-promotion tile cycles the maker's other games; built before the full-screen
   // ads so that they cover it.
-  GameObject* tile = button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160});
+  GameObject* tile = keyed(button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160}), engine::KeyCode::O);
   auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
   promo->ApplicationPackage = engine::Settings::get("packageName");
   bindClick(tile, promo, &game::OrvikCrossPromoSystem::CustomCrossPromo::onClick);
@@ -78,30 +83,33 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
   // Child 0 is the local interstitial, child 1 the more-games screen with its "exit" button.
   GameObject* localAds = object(canvas, "LocalAds");
   GameObject* interstitial =
-      box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+      modal(box(localAds, "InterstitialCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f}));
   engine::rectTransformOf(*interstitial).stretch();
   GameObject* pictures = object(interstitial, "Pictures");
   engine::rectTransformOf(*pictures).place({0.5f, 0.5f}, {0, 0}, {900, 500});
   pictures->addComponent<engine::LayoutGroup>();
-  bindClick(button(interstitial, "Close", "X", {1, 1}, {-50, -50}, {70, 70}), feed, &game::JSON_D::OnCross);
+  pictures->addComponent<game::RowKeys>()->keys = game::digitKeys(1, 9);
+  bindClick(keyed(button(interstitial, "Close", "X", {1, 1}, {-50, -50}, {70, 70}), engine::KeyCode::Escape), feed,
+            &game::JSON_D::OnCross);
   interstitial->setActive(false);
   feed->ourInterstitialAd = interstitial;
 
-  GameObject* moreApps = box(localAds, "MoreAppsCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f});
+  GameObject* moreApps = modal(box(localAds, "MoreAppsCanvas", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.9f}));
   engine::rectTransformOf(*moreApps).stretch();
   GameObject* panel = object(moreApps, "Panel");
   label(panel, "Title", "MORE GAMES FROM US", {0.5f, 1}, {0, -80}, {700, 60}, 40);
   auto* interstitials = object(canvas, "Feeds")->addComponent<game::JSON_Interstitials>();
   interstitials->parentInterstitial = pictures;
-  interstitials->interstitialButtonTemplate = feedButton;
+  interstitials->interstitialButtonTemplate = [] { return feedButton(100); };
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = button(panel, "ExitPicture" + std::to_string(i + 1), "", {0.5f, 0.5f},
-                           {-320.0f + 320.0f * i, 20}, {280, 280});
+    GameObject* b = keyed(button(panel, "ExitPicture" + std::to_string(i + 1), "", {0.5f, 0.5f},
+                                 {-320.0f + 320.0f * i, 20}, {280, 280}),
+                          game::digitKeys(1, 3)[static_cast<size_t>(i)]);
     b->setActive(false);
     interstitials->ExitPanelBtns.push_back(b->getComponent<Button>());
   }
-  GameObject* exit = button(panel, "exit", "EXIT GAME", {0.5f, 0}, {-150, 80}, {260, 70});
-  button(panel, "Close", "BACK", {0.5f, 0}, {150, 80}, {260, 70})
+  GameObject* exit = keyed(button(panel, "exit", "EXIT GAME", {0.5f, 0}, {-150, 80}, {260, 70}), engine::KeyCode::X);
+  keyed(button(panel, "Close", "BACK", {0.5f, 0}, {150, 80}, {260, 70}), engine::KeyCode::Escape)
       ->getComponent<Button>()
       ->onClick.addCall(menu, &game::MainMenu::DeactivateObject, engine::Ref<GameObject>(moreApps));
   moreApps->setActive(false);
@@ -136,19 +144,20 @@ void buildMainMenu(Scene& scene) {
   label(mainPanel, "Title", "METRO MORPH", {0.5f, 1}, {0, -40}, {800, 90}, 64);
   menu->coinsText = label(mainPanel, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
   menu->coinsTextMain = walletBadge(mainPanel, "CoinsTextMain", "\t0", {0, 1}, {40, -30});
-  bindClick(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 110}, {300, 90}), menu,
-            &game::MainMenu::btn_play);
-  bindClick(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 20}, {300, 70}), menu,
-            &game::MainMenu::begin);
-  bindClick(button(mainPanel, "RobotWars", "ROBOT WARS", {0.5f, 0.5f}, {0, -70}, {300, 70}), menu,
-            &game::MainMenu::btn_robotLevels);
-  bindClick(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu,
+  bindClick(keyed(button(mainPanel, "Play", "PLAY", {0.5f, 0.5f}, {0, 150}, {300, 90}), engine::KeyCode::Return),
+            menu, &game::MainMenu::btn_play);
+  bindClick(keyed(button(mainPanel, "Classic", "CLASSIC MODE", {0.5f, 0.5f}, {0, 60}, {300, 70}), engine::KeyCode::C),
+            menu, &game::MainMenu::begin);
+  bindClick(keyed(button(mainPanel, "RobotWars", "ROBOT WARS", {0.5f, 0.5f}, {0, -30}, {300, 70}), engine::KeyCode::R),
+            menu, &game::MainMenu::btn_robotLevels);
+  bindClick(keyed(button(mainPanel, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), engine::KeyCode::U), menu,
             &game::MainMenu::rate_us);
-  bindClick(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu,
+  bindClick(keyed(button(mainPanel, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), engine::KeyCode::G), menu,
             &game::MainMenu::more_apps);
-  bindClick(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {440, 80}, {180, 60}), menu,
+  bindClick(keyed(button(mainPanel, "Feedback", "FEEDBACK", {0, 0}, {440, 80}, {180, 60}), engine::KeyCode::F), menu,
             &game::MainMenu::sendfeedback);
-  GameObject* freeCoins = button(mainPanel, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
+  GameObject* freeCoins =
+      keyed(button(mainPanel, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50}), engine::KeyCode::V);
   bindClick(freeCoins, menu, &game::MainMenu::ShowRewardedVideo);
   menu->RewardedVideoObjects = {freeCoins};
 
@@ -159,15 +168,16 @@ void buildMainMenu(Scene& scene) {
       of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -10}, {240, 30}, 16));
   const int bonusLevels[] = {3, 7, 12};
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1),
-                           {0.5f, 1}, {0, -50.0f - 80.0f * i}, {220, 70});
+    GameObject* b = keyed(button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1),
+                                 {0.5f, 1}, {0, -50.0f - 80.0f * i}, {220, 70}),
+                          static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha1) + i));
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(menu, &game::MainMenu::PlayBonus, bonusLevels[i]);
     lockOverlay(b, "Lock");
     menu->BonusLevels.push_back(b->getComponent<Button>());
   }
 
-  GameObject* exitButton = button(mainPanel, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60});
+  GameObject* exitButton = keyed(button(mainPanel, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), engine::KeyCode::X);
 
   // The exit dialog: the exit button opens it, "No" brings the menu back.
   GameObject* exitDialogue =
@@ -182,16 +192,18 @@ void buildMainMenu(Scene& scene) {
   // Privacy: button -> link -> in-game panel -> close.
   GameObject* privacy = object(canvas, "Privacy");
   auto* privacyHandler = privacy->addComponent<game::PrivacyPolicyHandler>();
-  GameObject* privacyButton = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
-  GameObject* privacyLink =
-      button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {40, -150}, {280, 40});
+  GameObject* privacyButton =
+      keyed(button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44}), engine::KeyCode::P);
+  GameObject* privacyLink = keyed(
+      button(canvas, "PrivacyPolicyLink", "Read our privacy policy", {0, 1}, {40, -150}, {280, 40}), engine::KeyCode::L);
   privacyLink->setActive(false);
-  GameObject* privacyPanel = box(canvas, "PrivacyPolicyPanel", {0.5f, 0.5f}, {0, 0}, {900, 560}, kPanel);
+  GameObject* privacyPanel = modal(box(canvas, "PrivacyPolicyPanel", {0.5f, 0.5f}, {0, 0}, {900, 560}, kPanel));
   label(privacyPanel, "Policy",
         "Privacy policy\n\nMetro Morph keeps your progress on this device only. Ads are served by our "
         "mediation partner, personalised only with your consent.",
         {0.5f, 0.5f}, {0, 40}, {820, 380}, 22);
-  bindClick(button(privacyPanel, "Close", "CLOSE", {0.5f, 0}, {0, 60}, {200, 60}), privacyHandler,
+  bindClick(keyed(button(privacyPanel, "Close", "CLOSE", {0.5f, 0}, {0, 60}, {200, 60}), engine::KeyCode::Escape),
+            privacyHandler,
             &game::PrivacyPolicyHandler::PrivacyPolicyCloseButtonHandler);
   privacyPanel->setActive(false);
   privacyHandler->_privacyPolicyButton = privacyButton;
@@ -201,9 +213,16 @@ void buildMainMenu(Scene& scene) {
   bindClick(privacyLink, privacyHandler, &game::PrivacyPolicyHandler::PrivacyPolicyLinkHandler);
 
   GameObject* adIconPanel = object(canvas, "AdIconPanel");
-  engine::rectTransformOf(*adIconPanel).place({0.5f, 0}, {0, 160}, {660, 110});
+  engine::rectTransformOf(*adIconPanel).place({0.5f, 0}, {0, 150}, {660, 130});
   adIconPanel->setActive(false);
   buildPromotion(scene, canvas, adIconPanel, menu);
+  // The exit dialogue covers the privacy button and the promotion tile, and the more-games exit
+  // screen (the local ads) covers it.
+  if (engine::Transform* localAds = canvas->transform().find("LocalAds")) {
+    // Taken out first, the dialogue leaves a gap below the local ads.
+    const int at = localAds->siblingIndex() - (exitDialogue->transform().siblingIndex() < localAds->siblingIndex());
+    exitDialogue->transform().setSiblingIndex(at);
+  }
 
   // Built after the promotion, so that its tile cannot show through them.
   GameObject* loadingScreen = loadingOverlay(canvas, "LoadingScreen");
@@ -211,7 +230,7 @@ void buildMainMenu(Scene& scene) {
   // First-load bar; the ad icon panel appears when it is full. The bar sits below the consent
   // dialog, so a first launch shows it filling while the dialog waits for an answer.
   GameObject* loadingPanel =
-      box(canvas, "LoadingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 1});
+      modal(box(canvas, "LoadingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.05f, 0.06f, 0.1f, 1}));
   engine::rectTransformOf(*loadingPanel).stretch();
   label(loadingPanel, "Text", "METRO MORPH", {0.5f, 0.5f}, {0, 80}, {800, 90}, 64);
   label(loadingPanel, "Loading", "Loading...", {0.5f, 0.5f}, {0, -272}, {400, 30}, 20);
@@ -236,8 +255,9 @@ void buildMainMenu(Scene& scene) {
   label(dialogBox, "Message",
         "We care about your privacy. Tap OK to allow our ad partner to show ads personalised for you.",
         {0.5f, 1}, {0, -110}, {680, 140}, 24);
-  GameObject* ok = button(dialogBox, "OK", "OK", {0.5f, 0}, {-140, 70}, {220, 70});
-  GameObject* policy = button(dialogBox, "PrivacyPolicy", "PRIVACY POLICY", {0.5f, 0}, {140, 70}, {220, 70});
+  GameObject* ok = keyed(button(dialogBox, "OK", "OK", {0.5f, 0}, {-140, 70}, {220, 70}), engine::KeyCode::Return);
+  GameObject* policy =
+      keyed(button(dialogBox, "PrivacyPolicy", "PRIVACY POLICY", {0.5f, 0}, {140, 70}, {220, 70}), engine::KeyCode::P);
   bindClick(ok, consentScript, &game::ConsentScript::Yes);
   bindClick(policy, consentScript, &game::ConsentScript::openPrivacyPolicy);
   consentScript->dialog = dialog;

@@ -19,14 +19,17 @@ engine::GameObject* of(engine::Component* c);
 engine::AudioClipPtr sound(const std::string& name, float seconds);
 // The click every menu makes.
 engine::AudioClipPtr clickSound();
-// Adds the lock overlay a locked button carries as a child.
+// Adds the lock overlay a locked button carries as a child: a dimmed face with a padlock, the
+// button's caption in a light colour and "LOCKED" along the bottom.
 engine::GameObject* lockOverlay(engine::GameObject* button, const std::string& name);
-// A bare coin count reads as a wallet beside a coin: a badge with a coin and the count label.
+// A bare coin count reads as a wallet beside a coin: a badge with a coin, the count label and
+// the word COINS.
 engine::Text* walletBadge(engine::GameObject* parent, const std::string& labelName, const std::string& text,
                           engine::Vec2 anchor, engine::Vec2 position);
 // A full-screen "Loading..." overlay, hidden until a screen starts a load.
 engine::GameObject* loadingOverlay(engine::GameObject* canvas, const std::string& name);
-// A centred offer or question panel with its message, hidden until something opens it.
+// A centred offer or question panel with its message, hidden until something opens it; it is
+// modal (keys reach only its own buttons: Enter for its offer, Esc for its way out).
 engine::GameObject* offerPanel(engine::GameObject* canvas, const std::string& name,
                                const std::string& message, engine::Vec2 size);
 // The object under a menu's canvas that carries its screen component, with the audio source
@@ -44,10 +47,11 @@ Screen* screenController(engine::GameObject* canvas, const std::string& name) {
 template <class T, class Yes, class No>
 engine::GameObject* exitDialogue(engine::GameObject* canvas, T* target, Yes yes, No no) {
   using namespace widgets;
-  engine::GameObject* dialog = box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel);
+  engine::GameObject* dialog = modal(box(canvas, "ExitDialogue", {0.5f, 0.5f}, {0, 0}, {600, 300}, kPanel));
   label(dialog, "Question", "Do you really want to quit?", {0.5f, 1}, {0, -60}, {560, 50}, 28);
-  bindClick(button(dialog, "Yes", "YES", {0.5f, 0}, {-120, 70}, {180, 70}), target, yes);
-  bindClick(button(dialog, "No", "NO", {0.5f, 0}, {120, 70}, {180, 70}), target, no);
+  bindClick(keyed(button(dialog, "Yes", "YES", {0.5f, 0}, {-120, 70}, {180, 70}), engine::KeyCode::Return), target,
+            yes);
+  bindClick(keyed(button(dialog, "No", "NO", {0.5f, 0}, {120, 70}, {180, 70}), engine::KeyCode::Escape), target, no);
   dialog->setActive(false);
   return dialog;
 }

@@ -3,6 +3,7 @@
 #include "content/menu_pieces.hpp"
 #include "engine/audio/audio.hpp"
 #include "frontend/mission_selection.hpp"
+#include "frontend/row_keys.hpp"
 
 namespace content {
 
@@ -26,8 +27,9 @@ void buildMissionScreen(Scene& scene) {
   const char* titles[] = {"The Club", "The Sea Port", "Iron Fists", "Skyline"};
   for (int m = 1; m <= 4; ++m) {
     const std::string name = "Mission" + std::to_string(m);
-    GameObject* b = button(scroll, name, std::string("MISSION ") + std::to_string(m) + "\n" + titles[m - 1],
-                           {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
+    GameObject* b = keyed(button(scroll, name, std::string("MISSION ") + std::to_string(m) + "\n" + titles[m - 1],
+                                 {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240}),
+                          game::digitKeys(1, 4)[static_cast<size_t>(m - 1)]);
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::ChangeScene, name);
     lockOverlay(b, "Lock");
@@ -35,10 +37,11 @@ void buildMissionScreen(Scene& scene) {
   }
   GameObject* btns = object(canvas, "Buttons");
   engine::rectTransformOf(*btns).stretch();
-  bindClick(button(btns, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), screen,
+  bindClick(keyed(button(btns, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), screen,
             &game::MissionSelection::OnBtnBack);
   screen->coinsText = label(btns, "CoinsText", "Your Coins : 0", {1, 1}, {-40, -30}, {260, 40}, 22);
-  GameObject* freeCoins = button(btns, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50});
+  GameObject* freeCoins =
+      keyed(button(btns, "FreeCoins", "FREE COINS", {1, 1}, {-40, -80}, {220, 50}), engine::KeyCode::V);
   bindClick(freeCoins, screen, &game::MissionSelection::ShowRewardedVideo);
   screen->RewardedVideoObjects = {freeCoins};
 
@@ -46,16 +49,18 @@ void buildMissionScreen(Scene& scene) {
       canvas, "UnlockAllPanel",
       "Unlock every mission and level for " + std::to_string(screen->unlockLevelsPrice) + " coins?",
       {640, 320});
-  GameObject* confirm = button(unlockPanel, "Confirm", "UNLOCK", {0.5f, 0}, {-130, 70}, {220, 70});
+  GameObject* confirm =
+      keyed(button(unlockPanel, "Confirm", "UNLOCK", {0.5f, 0}, {-130, 70}, {220, 70}), engine::KeyCode::Return);
   confirm->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::UnlockLevels);
   confirm->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::DeactivateObject,
                                                    engine::Ref<GameObject>(unlockPanel));
-  button(unlockPanel, "Cancel", "CANCEL", {0.5f, 0}, {130, 70}, {220, 70})
+  keyed(button(unlockPanel, "Cancel", "CANCEL", {0.5f, 0}, {130, 70}, {220, 70}), engine::KeyCode::Escape)
       ->getComponent<Button>()
       ->onClick.addCall(screen, &game::MissionSelection::DeactivateObject,
                         engine::Ref<GameObject>(unlockPanel));
   screen->unLockLevelPanelBtn = confirm->getComponent<Button>();
-  GameObject* unlockAll = button(btns, "UnlockAll", "UNLOCK ALL", {0.5f, 0}, {0, 80}, {260, 70});
+  GameObject* unlockAll =
+      keyed(button(btns, "UnlockAll", "UNLOCK ALL", {0.5f, 0}, {0, 80}, {260, 70}), engine::KeyCode::U);
   unlockAll->getComponent<Button>()->onClick.addCall(screen, &game::MissionSelection::ActivateObject,
                                                      engine::Ref<GameObject>(unlockPanel));
   screen->unLockLevelMainBtn = unlockAll->getComponent<Button>();

@@ -85,6 +85,9 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   setup->missionStatementDialogue = statement;
   setup->missionStatement = label(statement, "Statement", "", {0.5f, 0.6f}, {0, 0}, {900, 100}, 36);
   setupButton(statement, "PlayBtn", {0.5f, 0.3f}, "PLAY", setup, &game::GameSetup::btn_Play);
+  // The way back to the menu before play starts; Esc is its key.
+  keyed(setupButton(statement, "MenuBtn", {0.5f, 0.16f}, "MENU", setup, &game::GameSetup::btn_main),
+        engine::KeyCode::Escape);
   GameObject* hudPanel = hidden(panel(canvas, "GamePlayUI"));
   setup->GamePlayObjects.emplace_back(hudPanel);
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);

@@ -10,6 +10,7 @@
 #include "frontend/menus.hpp"
 #include "frontend/mission_info.hpp"
 #include "frontend/player_index.hpp"
+#include "frontend/row_keys.hpp"
 #include "state/constants.hpp"
 
 namespace content {
@@ -21,6 +22,14 @@ using engine::Text;
 using namespace widgets;
 using namespace menu_pieces;
 
+namespace {
+// This layout's wallet is the cash a level pays (its "Total Score"), not the main menu's coins.
+void cashHint(GameObject* panel) {
+  label(panel, "CashHint", "the Total Score your levels paid", {1, 1}, {-40, -68}, {320, 24}, 16)->color = {
+      0.75f, 0.78f, 0.85f, 1};
+}
+}  // namespace
+
 void buildSingleSceneMenu(Scene& scene) {
   camera(scene, {0.14f, 0.12f, 0.22f, 1});
   GameObject* canvas = widgets::canvas(scene, "Canvas");
@@ -31,26 +40,36 @@ void buildSingleSceneMenu(Scene& scene) {
   menu->btnClicked = click;
 
   label(canvas, "Title", "METRO MORPH", {0.5f, 1}, {0, -80}, {800, 90}, 64);
-  GameObject* play = button(canvas, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 90});
+  GameObject* play = keyed(button(canvas, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 90}), engine::KeyCode::Return);
   bindClick(play, menu, &game::menus::OnplayBtn);
   menu->playBtn = play->getComponent<Button>();
-  GameObject* privacy = button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44});
+  GameObject* privacy =
+      keyed(button(canvas, "PrivacyPolicyButton", "PRIVACY", {0, 1}, {40, -100}, {160, 44}), engine::KeyCode::P);
   privacy->getComponent<Button>()->onClick.addListener(
       [] { engine::Application::openURL(engine::Settings::get("privacyUrl")); });
   menu->privacyPolicyButton = privacy;
-  bindClick(button(canvas, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), menu,
+  // The way back to the main menu this layout was opened from.
+  bindClick(keyed(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), menu,
+            &game::menus::OnBackPressed);
+  bindClick(keyed(button(canvas, "RateUs", "RATE US", {0, 0}, {40, 80}, {180, 60}), engine::KeyCode::U), menu,
             &game::menus::OnRateUsPressed);
-  bindClick(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), menu,
+  bindClick(keyed(button(canvas, "MoreApps", "MORE GAMES", {0, 0}, {240, 80}, {180, 60}), engine::KeyCode::G), menu,
             &game::menus::more_apps);
-  bindClick(button(canvas, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), menu, &game::menus::OnExitPressed);
+  bindClick(keyed(button(canvas, "Exit", "EXIT", {1, 0}, {-40, 80}, {180, 60}), engine::KeyCode::X), menu,
+            &game::menus::OnExitPressed);
 
   // Vehicle cards: two bought with cash, one with cash or miles.
-  GameObject* players = box(canvas, "PlayerSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
+  // Each panel covers the screen and is modal: keys and key names are its own.
+  GameObject* players =
+      modal(box(canvas, "PlayerSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1}));
   engine::rectTransformOf(*players).stretch();
   label(players, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -70}, {700, 60}, 40);
   menu->playerSelectionWallet = label(players, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
-  bindClick(button(players, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+  cashHint(players);
+  bindClick(keyed(button(players, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), menu,
             &game::menus::playerSelectionBack);
+  // SELECT on the digits, BUY on the letter row under them.
+  const engine::KeyCode buyKeys[] = {engine::KeyCode::Q, engine::KeyCode::W, engine::KeyCode::E, engine::KeyCode::R};
   const char* cardNames[] = {"Street Flyer", "Sky Cruiser", "Thunder Wing"};
   const int cardPrices[] = {0, 300, 900};
   for (int i = 0; i < kVehicleCount; ++i) {
@@ -62,12 +81,13 @@ void buildSingleSceneMenu(Scene& scene) {
     GameObject* priceText = of(label(card, "PriceText", price, {0.5f, 0.5f}, {0, -30}, {300, 40}, 24));
     GameObject* locked =
         &label(card, "Locked", "NOT ENOUGH CASH", {0.5f, 0}, {0, 70}, {300, 40}, 20)->gameObject();
-    GameObject* select = button(card, "Select", "SELECT", {0.5f, 0}, {0, 40}, {220, 60});
+    GameObject* select = keyed(button(card, "Select", "SELECT", {0.5f, 0}, {0, 40}, {220, 60}),
+                               game::digitKeys(1, kVehicleCount)[static_cast<size_t>(i)]);
     if (i < 2) {
       auto* index = card->addComponent<game::PlayerIndex>();
       index->playerIndex = i;
       index->price = cardPrices[i];
-      GameObject* buy = button(card, "BuyBtn", "BUY", {0.5f, 0}, {0, 110}, {220, 60});
+      GameObject* buy = keyed(button(card, "BuyBtn", "BUY", {0.5f, 0}, {0, 110}, {220, 60}), buyKeys[i]);
       bindClick(buy, index, &game::PlayerIndex::BuyBtnPressed);
       bindClick(select, index, &game::PlayerIndex::SelectPlayer);
       index->BuyBtn = buy;
@@ -80,8 +100,9 @@ void buildSingleSceneMenu(Scene& scene) {
       carBuy->price_coins = cardPrices[i];
       carBuy->price_miles = 40;
       priceText->getComponent<Text>()->text = "$" + std::to_string(cardPrices[i]) + " or 40 miles";
-      GameObject* buyCoins = button(card, "BuyBtn_coins", "BUY $", {0.5f, 0}, {-80, 110}, {150, 60});
-      GameObject* buyMiles = button(card, "BuyBtn_miles", "BUY MILES", {0.5f, 0}, {80, 110}, {150, 60});
+      GameObject* buyCoins = keyed(button(card, "BuyBtn_coins", "BUY $", {0.5f, 0}, {-80, 110}, {150, 60}), buyKeys[i]);
+      GameObject* buyMiles =
+          keyed(button(card, "BuyBtn_miles", "BUY MILES", {0.5f, 0}, {80, 110}, {150, 60}), buyKeys[i + 1]);
       bindClick(buyCoins, carBuy, &game::CarBuy::OnCoinsBuyButtonPressed);
       bindClick(buyMiles, carBuy, &game::CarBuy::OnMilesBuyButtonPressed);
       bindClick(select, carBuy, &game::CarBuy::SelectCar);
@@ -97,11 +118,12 @@ void buildSingleSceneMenu(Scene& scene) {
 
   // Missions, then one level panel per mission over them.
   GameObject* missions =
-      box(canvas, "MissionSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1});
+      modal(box(canvas, "MissionSelection", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.1f, 0.18f, 1}));
   engine::rectTransformOf(*missions).stretch();
   label(missions, "Title", "CHOOSE A MISSION", {0.5f, 1}, {0, -70}, {700, 60}, 40);
   menu->Wallet = label(missions, "Wallet", "Cash: $0", {1, 1}, {-40, -30}, {260, 40}, 24);
-  bindClick(button(missions, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+  cashHint(missions);
+  bindClick(keyed(button(missions, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), menu,
             &game::menus::missionSelectionBack);
   auto* missionInit = missions->addComponent<game::missionInitializer>();
   void (game::menus::*onMission[])() = {&game::menus::onMission1, &game::menus::onMission2,
@@ -109,8 +131,9 @@ void buildSingleSceneMenu(Scene& scene) {
   engine::Ref<GameObject>* missionPanels[] = {&menu->mission1, &menu->mission2, &menu->mission3,
                                               &menu->mission4};
   for (int m = 1; m <= 4; ++m) {
-    GameObject* b = button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m),
-                           {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240});
+    GameObject* b = keyed(button(missions, "Mission" + std::to_string(m), "MISSION " + std::to_string(m),
+                                 {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240}),
+                          game::digitKeys(1, 4)[static_cast<size_t>(m - 1)]);
     b->getComponent<Button>()->interactable = false;
     auto* info = b->addComponent<game::missionInfo>();
     info->missionNum = m;
@@ -121,16 +144,17 @@ void buildSingleSceneMenu(Scene& scene) {
   missions->setActive(false);
   menu->missionSelection = missions;
   for (int m = 1; m <= 4; ++m) {
-    GameObject* panel = box(canvas, "Mission" + std::to_string(m) + "Levels", {0.5f, 0.5f}, {0, 0}, {0, 0},
-                            {0.1f, 0.12f, 0.2f, 1});
+    GameObject* panel = modal(box(canvas, "Mission" + std::to_string(m) + "Levels", {0.5f, 0.5f}, {0, 0}, {0, 0},
+                                  {0.1f, 0.12f, 0.2f, 1}));
     engine::rectTransformOf(*panel).stretch();
     label(panel, "Title", "MISSION " + std::to_string(m), {0.5f, 1}, {0, -70}, {700, 60}, 40);
-    bindClick(button(panel, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), menu,
+    bindClick(keyed(button(panel, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), menu,
               &game::menus::levelSelectionBack);
     auto* levelInit = panel->addComponent<game::levelInitializer>();
     for (int k = 1; k <= 5; ++k) {
-      GameObject* b = button(panel, "Level" + std::to_string(k), "LEVEL " + std::to_string(k), {0.5f, 0.5f},
-                             {rowX(k - 1, 5, 200, 30), 0}, {200, 200});
+      GameObject* b = keyed(button(panel, "Level" + std::to_string(k), "LEVEL " + std::to_string(k), {0.5f, 0.5f},
+                                   {rowX(k - 1, 5, 200, 30), 0}, {200, 200}),
+                            game::digitKeys(1, 5)[static_cast<size_t>(k - 1)]);
       b->getComponent<Button>()->interactable = false;
       auto* info = b->addComponent<game::levelInfo>();
       info->levelNumb = game::globalLevel(m, k);

@@ -45,35 +45,38 @@ void buildVehicleCarousel(Scene& scene) {
     carousel->Features.push_back(feature);
   }
 
-  GameObject* left = button(canvas, "Left", "<", {0.5f, 0.5f}, {-420, 0}, {90, 90});
-  GameObject* right = button(canvas, "Right", ">", {0.5f, 0.5f}, {420, 0}, {90, 90});
+  GameObject* left = keyed(button(canvas, "Left", "<", {0.5f, 0.5f}, {-420, 0}, {90, 90}), engine::KeyCode::LeftArrow);
+  GameObject* right =
+      keyed(button(canvas, "Right", ">", {0.5f, 0.5f}, {420, 0}, {90, 90}), engine::KeyCode::RightArrow);
   left->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::SelectionBtn,
                                                 std::string("left"));
   right->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::SelectionBtn,
                                                  std::string("right"));
   carousel->leftBtn = left;
   carousel->rightBtn = right;
-  GameObject* buy = button(canvas, "Buy", "BUY", {0.5f, 0}, {-150, 80}, {240, 80});
+  GameObject* buy = keyed(button(canvas, "Buy", "BUY", {0.5f, 0}, {-150, 80}, {240, 80}), engine::KeyCode::B);
   bindClick(buy, carousel, &game::PlayerSelection::BuyButton);
   carousel->BuyBtn = buy->getComponent<Button>();
   carousel->buyText = label(canvas, "BuyText", "Free", {0.5f, 0}, {-150, 165}, {240, 40}, 26);
-  GameObject* select = button(canvas, "Select", "SELECT", {0.5f, 0}, {150, 80}, {240, 80});
+  GameObject* select =
+      keyed(button(canvas, "Select", "SELECT", {0.5f, 0}, {150, 80}, {240, 80}), engine::KeyCode::Return);
   // The mission screen is the next scene in build order.
   select->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::ChangeScene, 2);
   carousel->SelectBtn = select->getComponent<Button>();
   carousel->coins = walletBadge(canvas, "Coins", "0", {1, 1}, {-40, -30});
   label(canvas, "Title", "CHOOSE YOUR VEHICLE", {0.5f, 1}, {0, -30}, {600, 60}, 40);
-  GameObject* back = button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60});
+  GameObject* back = keyed(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape);
   back->getComponent<Button>()->onClick.addCall(carousel, &game::PlayerSelection::ChangeScene, 0);
 
-  GameObject* earn = button(canvas, "EarnCoins", "GET COINS", {1, 1}, {-40, -90}, {200, 50});
+  GameObject* earn =
+      keyed(button(canvas, "EarnCoins", "GET COINS", {1, 1}, {-40, -90}, {200, 50}), engine::KeyCode::V);
   bindClick(earn, carousel, &game::PlayerSelection::EarnCoins);
   GameObject* earnPanel = offerPanel(
       canvas, "EarnCoinPanel",
       "Watch a video and earn " + std::to_string(carousel->freeCoinsOnVideo) + " coins", {640, 340});
-  bindClick(button(earnPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), carousel,
-            &game::PlayerSelection::ShowRewardedVideo);
-  button(earnPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70})
+  bindClick(keyed(button(earnPanel, "Watch", "WATCH", {0.5f, 0}, {-130, 70}, {220, 70}), engine::KeyCode::Return),
+            carousel, &game::PlayerSelection::ShowRewardedVideo);
+  keyed(button(earnPanel, "Close", "CLOSE", {0.5f, 0}, {130, 70}, {220, 70}), engine::KeyCode::Escape)
       ->getComponent<Button>()
       ->onClick.addCall(carousel, &game::PlayerSelection::DeactivateObject,
                         engine::Ref<GameObject>(earnPanel));

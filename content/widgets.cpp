@@ -98,6 +98,16 @@ engine::Image* bar(GameObject* parent, const std::string& name, engine::Vec2 anc
   return img;
 }
 
+GameObject* keyed(GameObject* button, engine::KeyCode key) {
+  if (auto* b = button->getComponent<engine::Button>()) b->shortcut = key;
+  return button;
+}
+
+GameObject* modal(GameObject* backdrop) {
+  if (auto* img = backdrop->getComponent<engine::Image>()) img->modal = true;
+  return backdrop;
+}
+
 GameObject* hidden(GameObject* object) {
   object->setActive(false);
   return object;

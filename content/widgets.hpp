@@ -49,6 +49,12 @@ engine::Button* holdButton(engine::GameObject* parent, const std::string& name, 
 // A 300 x 24 filled bar (health, time, airtime).
 engine::Image* bar(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                    engine::Vec2 position, engine::Color color);
+// Gives a button object the key that presses it while it is shown (the window draws the key's
+// name on it); returns the object. Every button a player can press in the menus has one.
+engine::GameObject* keyed(engine::GameObject* button, engine::KeyCode key);
+// Makes a dialog's or full-screen panel's backdrop image modal: while it shows, what is drawn
+// before it takes no keys and shows no key names. Returns the object.
+engine::GameObject* modal(engine::GameObject* backdrop);
 // Switches an object off as it is built (a panel that something opens later); returns it.
 engine::GameObject* hidden(engine::GameObject* object);
 

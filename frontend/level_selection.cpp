@@ -42,8 +42,6 @@ void LevelSelection::update() {
         button->transform().getChild(child)->gameObject().setActive(!isOpen);
   }
   if (unlockLevelBtn) unlockLevelBtn->setActive(Prefs::getInt(keys::levelOpen, 0) < mission * 5);
-
-  backKeyGoesBack();
 }
 
 void LevelSelection::OnBtnLevel(std::string levelName) {

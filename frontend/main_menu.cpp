@@ -6,6 +6,7 @@
 #include "engine/platform/application.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 #include "frontend/menu_support.hpp"
 #include "services/local_interstitial_call.hpp"
@@ -41,7 +42,8 @@ void MainMenu::update() {
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coinsText) coinsText->text = "Your Coins : " + std::to_string(cash);
   if (coinsTextMain) coinsTextMain->text = "\t" + std::to_string(cash);
-  if (engine::Input::backKeyDown()) MediataOrvikUtills::showExitAd();
+  // The back key asks to leave the game, unless a panel's own back button took it.
+  if (engine::backKeyLeftToScreen()) MediataOrvikUtills::showExitAd();
   if (Prefs::getInt(keys::bonusUnlock, 0) == 1) {
     if (BonusUnlockStuff) BonusUnlockStuff->setActive(false);
     for (const auto& level : BonusLevels) {

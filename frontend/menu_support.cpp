@@ -33,11 +33,4 @@ void MenuScreen::click() {
   if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
 }
 
-void MenuScreen::backKeyGoesBack() {
-  if (!engine::Input::getKeyUp(engine::kBackKey)) return;
-  click();
-  // Esc on the desktop is the phone's back key.
-  engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() - 1);
-}
-
 }  // namespace game

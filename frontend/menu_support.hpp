@@ -23,8 +23,9 @@ class RewardedVideoSubscription {
   int id_ = 0;
 };
 
-// What the vehicle, mission and level screens share: the click of their buttons, the back key
-// and the rewarded video they offer, which pays only while the screen is active.
+// What the vehicle, mission and level screens share: the click of their buttons and the rewarded
+// video they offer, which pays only while the screen is active. The back key (Esc) is their back
+// button's key, so it goes wherever that button goes.
 class MenuScreen : public engine::Component {
  public:
   engine::AudioClipPtr buttonSound;
@@ -38,8 +39,6 @@ class MenuScreen : public engine::Component {
  protected:
   // buttonSound once through the audio source on the screen's object.
   void click();
-  // The back key (Esc) plays the click and goes back one scene in build order.
-  void backKeyGoesBack();
 
  private:
   RewardedVideoSubscription rewarded_;

@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "services/game_settings.hpp"
+#include "state/scenes.hpp"
 #include "services/mediata_orvik_utills.hpp"
 #include "state/game_data.hpp"
 
@@ -80,6 +81,11 @@ void menus::levelSelectionBack() {
   for (const auto* panel : {&mission1, &mission2, &mission3, &mission4}) setShown(*panel, false);
 }
 
+void menus::OnBackPressed() {
+  playClick();
+  engine::SceneManager::loadScene(scenes::kMainMenu);
+}
+
 void menus::OnExitPressed() {
   playClick();
   setShown(ExitDialogue, true);
@@ -119,6 +125,7 @@ const engine::Operations& menus::operations() const {
                                               .add("playerSelectionBack", &menus::playerSelectionBack)
                                               .add("missionSelectionBack", &menus::missionSelectionBack)
                                               .add("levelSelectionBack", &menus::levelSelectionBack)
+                                              .add("OnBackPressed", &menus::OnBackPressed)
                                               .add("OnExitPressed", &menus::OnExitPressed)
                                               .add("OnExitYes", &menus::OnExitYes)
                                               .add("OnExitNo", &menus::OnExitNo)

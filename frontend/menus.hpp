@@ -42,6 +42,8 @@ class menus : public engine::Component {
   void playerSelectionBack();
   void missionSelectionBack();
   void levelSelectionBack();
+  // Back to the main menu this layout is opened from.
+  void OnBackPressed();
   void OnExitPressed();
   void OnExitYes();
   void OnExitNo();

@@ -32,8 +32,6 @@ void MissionSelection::update() {
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coinsText) coinsText->text = "Your Coins : " + std::to_string(cash);
 
-  backKeyGoesBack();
-
   const int open = std::min<int>(MissionOpen, static_cast<int>(levelsContent.size()));
   for (int i = 0; i < open; ++i) {
     const auto& button = levelsContent[static_cast<size_t>(i)];

@@ -23,7 +23,6 @@ void PlayerSelection::awake() {
 }
 
 void PlayerSelection::update() {
-  backKeyGoesBack();
   const int cash = Prefs::getInt(keys::cashPref, 0);
   if (coins) coins->text = std::to_string(cash);
 
@@ -34,6 +33,8 @@ void PlayerSelection::update() {
   setShown(rightBtn, SelectCount != maxSelectCount);
 
   const int n = SelectCount;
+  // An owned vehicle (the free first one, or one bought) has nothing to buy: no BUY button.
+  if (BuyBtn) BuyBtn->gameObject().setActive(n > 0 && Prefs::getInt(keys::playerBuy(n + 1), 0) != 1);
   if (n == 0) {
     if (BuyBtn) BuyBtn->interactable = false;
     if (SelectBtn) SelectBtn->interactable = true;
@@ -51,7 +52,7 @@ void PlayerSelection::update() {
         const bool affordable = cash >= price;
         if (BuyBtn) BuyBtn->interactable = affordable;
         engine::logDebug(affordable ? "Buy Active " : "Buy DeActive ", price);
-        if (buyText) buyText->text = std::to_string(price);
+        if (buyText) buyText->text = std::to_string(price) + " coins";
       } else {
         // A vehicle without a price cannot be bought.
         if (BuyBtn) BuyBtn->interactable = false;

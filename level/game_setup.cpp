@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 #include "level/game_play.hpp"
 #include "level/level_rules.hpp"
@@ -73,8 +74,10 @@ void GameSetup::update() {
     if (timeText) timeText->text = clockText(timePassed, maxTime);
   }
   if (cashText) cashText->text = std::to_string(engine::Prefs::getInt(keys::cashPref, 0));
-  if (engine::Input::backKeyDown()) {
-    if (isShown(howToPlay)) Resume();
+  // The back key: in play it pauses; how-to-play and the pause dialogue close as their own
+  // buttons close them; a dialogue's button that has the key (the statement's way back) has it.
+  if (engine::backKeyLeftToScreen()) {
+    if (isShown(howToPlay) || isShown(pauseDialogue)) Resume();
     else if (!pauseActive) Pause();
   }
 

@@ -85,6 +85,7 @@ bool EventSystem::click(const Vec2& point) {
 
 void EventSystem::beginFrame() {
   InputSystem* input = Engine::current().findSystem<InputSystem>();
+  keysTaken_.clear();
   if (!input) return;
   for (const PointerInput& p : input->pointerEvents()) {
     const Vec2 at = Canvas::windowToReference(p.position, input->screenSize());
@@ -96,7 +97,7 @@ void EventSystem::beginFrame() {
   }
   if (!input->anyKeyDown()) return;
   // Buttons with a key: the topmost shown one for each key takes it, as a press there would.
-  std::vector<KeyCode> taken;
+  std::vector<KeyCode>& taken = keysTaken_;
   const auto widgets = Canvas::keyReachableWidgets();
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     auto* b = dynamic_cast<Button*>(*it);
@@ -105,6 +106,16 @@ void EventSystem::beginFrame() {
     taken.push_back(b->shortcut);
     b->press();
   }
+}
+
+bool EventSystem::keyTaken(KeyCode key) const {
+  return std::find(keysTaken_.begin(), keysTaken_.end(), key) != keysTaken_.end();
+}
+
+bool backKeyLeftToScreen() {
+  if (!Input::backKeyDown()) return false;
+  EventSystem* events = Engine::current().findSystem<EventSystem>();
+  return !(events && events->keyTaken(kBackKey));
 }
 
 void EventSystem::draw() {

@@ -2,7 +2,9 @@
 // Routes pointers to widgets: hit tests on the reference screen, press capture, drags, release.
 // The desktop client (through Input) and tests feed it; created by the first canvas.
 #include <map>
+#include <vector>
 
+#include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine {
@@ -32,8 +34,12 @@ class EventSystem : public System {
   bool click(const Vec2& point);
   bool pointerCaptured(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
-  // Replays the pointer changes Input latched this frame, scaled onto the reference screen.
+  // Replays the pointer changes Input latched this frame, scaled onto the reference screen,
+  // then lets each key that went down press the topmost shown button it is the shortcut of.
   void beginFrame() override;
+  // Whether the key pressed a button this frame, so code that also reads the key (the back key
+  // pausing a level) leaves it to the button.
+  bool keyTaken(KeyCode key) const;
   // After the frame's last readers: touch pads go back to rest.
   void draw() override;
 
@@ -44,6 +50,11 @@ class EventSystem : public System {
     Vec2 last;
   };
   std::map<int, Captured> pointers_;
+  std::vector<KeyCode> keysTaken_;
 };
+
+// The back key went down this frame and no shown button took it (as a dialog's back button
+// does): what a screen's own back behaviour (pause, the exit dialog) answers.
+bool backKeyLeftToScreen();
 
 }  // namespace engine

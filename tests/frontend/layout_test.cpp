@@ -1,11 +1,15 @@
 // The menu screens as a player sees them (tests/support/screen_layout): every shown button on the
 // screen, clear of the banner and of each other.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/build_list.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "frontend/mission_selection.hpp"
 #include "tests/frontend/frontend_fixture.hpp"
 #include "tests/support/screen_layout.hpp"
@@ -17,6 +21,57 @@ using test::expectLaidOut;
 using test::kBannerHeight;
 using test::overlaps;
 using test::shownButtons;
+
+// Where a centred label's words are, roughly: its glyphs, not its whole box.
+engine::Rect inkOf(engine::Text& t) {
+  const engine::Rect box = t.screenRect();
+  size_t longest = 0, lines = 1, run = 0;
+  for (char c : t.text) {
+    if (c == '\n') {
+      ++lines;
+      run = 0;
+    } else {
+      longest = std::max(longest, ++run);
+    }
+  }
+  const float w = std::min(box.width, 0.55f * t.fontSize * static_cast<float>(longest));
+  const float h = std::min(box.height, 1.2f * t.fontSize * static_cast<float>(lines));
+  return {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+}
+
+bool underButton(const engine::Component& c) {
+  for (const engine::Transform* t = &c.transform(); t; t = t->parent())
+    if (t->gameObject().getComponent<engine::Button>()) return true;
+  return false;
+}
+
+// The words of captions beside buttons keep clear of them (on the top layer, over which no
+// modal panel is drawn), and what scrolls in a view fits its height.
+void expectCaptionsAndRowsClear(const std::string& screen) {
+  const std::vector<engine::Widget*> top = engine::Canvas::keyReachableWidgets();
+  auto onTop = [&](engine::Widget* w) { return std::find(top.begin(), top.end(), w) != top.end(); };
+  const std::vector<engine::Button*> buttons = shownButtons();
+  for (engine::Text* t : engine::findObjectsOfType<engine::Text>()) {
+    if (!onTop(t) || t->text.empty() || underButton(*t)) continue;
+    if (t->alignment != engine::TextAnchor::MiddleCenter) continue;
+    const engine::Rect ink = inkOf(*t);
+    for (engine::Button* b : buttons) {
+      if (!onTop(b)) continue;
+      EXPECT_FALSE(overlaps(ink, b->screenRect()))
+          << screen << ": the words of " << t->name() << " \"" << t->text << "\" touch " << b->name();
+    }
+  }
+  for (engine::ScrollRect* view : engine::findObjectsOfType<engine::ScrollRect>()) {
+    if (!view->isActiveAndEnabled()) continue;
+    const engine::Rect r = engine::rectTransformOf(view->gameObject()).screenRect();
+    for (engine::Button* b : buttons) {
+      if (!b->transform().isChildOf(view->transform())) continue;
+      const engine::Rect br = b->screenRect();
+      EXPECT_TRUE(br.y >= r.y - 0.5f && br.y + br.height <= r.y + r.height + 0.5f)
+          << screen << ": " << b->name() << " is cut off by the edges of " << view->name();
+    }
+  }
+}
 
 class MenuLayout : public FrontendTest {
  protected:
@@ -38,7 +93,15 @@ TEST_F(MenuLayout, EveryScreenOfTheMenuChainKeepsItsButtonsApartAndOnTheScreen) 
   for (const char* scene : {"MainMenu", "PlayerSelection", "MissionSelection"}) {
     show(scene);
     expectLaidOut(scene);
+    expectCaptionsAndRowsClear(scene);
   }
+  // The main menu once its more-games row has filled.
+  show("MainMenu");
+  ASSERT_TRUE(world->stepUntil([] { return engine::GameObject::find("IconRow") != nullptr; }, 30.0));
+  step(3);
+  ASSERT_GT(engine::GameObject::find("IconRow")->transform().childCount(), 0) << "the demo feed fills the row";
+  expectLaidOut("MainMenu with its more-games row");
+  expectCaptionsAndRowsClear("MainMenu with its more-games row");
   // The level screen offers briefings for some levels of each mission, under their buttons.
   for (int mission = 1; mission <= 4; ++mission) {
     game::MissionSelection::MissionSelect = mission;

@@ -222,14 +222,6 @@ TEST_F(MissionScreenTest, UnlockingEverythingCostsThePriceAndHidesTheOfferNextFr
   EXPECT_TRUE(locked(screen->levelsContent[1].get())) << "new missions open when the screen is next entered";
 }
 
-TEST_F(MissionScreenTest, BackKeyGoesToTheSceneBeforeOnEveryPlatform) {
-  openMissions();
-  input().tapKey(engine::kBackKey);
-  step(2);
-  EXPECT_EQ(engine().system<engine::AudioSystem>().recorder()->count("click"), 1);
-  EXPECT_EQ(engine().activeScene().name(), "LevelSelection") << "the scene before it in build order";
-}
-
 TEST_F(MissionScreenTest, FreeCoinsVideoPaysAndHidesTheOffer) {
   setPref(game::keys::cashPref, 10);
   openMissions();

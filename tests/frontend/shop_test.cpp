@@ -77,6 +77,7 @@ struct BuyCase {
   int position;
   int owned;  // stored under "Player" + (position + 1) + "Buy"
   int cash;
+  bool buyShown;  // an owned vehicle has nothing to buy
   bool buyInteractable;
   bool selectInteractable;
   const char* label;
@@ -84,11 +85,11 @@ struct BuyCase {
 
 TEST_F(CarouselTest, ButtonsAndLabelFollowOwnershipAndBalance) {
   const BuyCase cases[] = {
-      {0, 0, 0, false, true, "Free"},
-      {1, 1, 0, false, true, "Bought"},
-      {2, 0, 300, true, false, "300"},
-      {2, 0, 299, false, false, "300"},
-      {1, 0, 5000, true, false, "100"},
+      {0, 0, 0, false, false, true, "Free"},
+      {1, 1, 0, false, false, true, "Bought"},
+      {2, 0, 300, true, true, false, "300 coins"},
+      {2, 0, 299, true, false, false, "300 coins"},
+      {1, 0, 5000, true, true, false, "100 coins"},
   };
   openCarousel();
   for (const BuyCase& c : cases) {
@@ -97,6 +98,7 @@ TEST_F(CarouselTest, ButtonsAndLabelFollowOwnershipAndBalance) {
     setPref(game::keys::cashPref, c.cash);
     PlayerSelection::SelectCount = c.position;
     step();
+    EXPECT_EQ(carousel->BuyBtn->gameObject().activeSelf(), c.buyShown);
     EXPECT_EQ(carousel->BuyBtn->interactable, c.buyInteractable);
     EXPECT_EQ(carousel->SelectBtn->interactable, c.selectInteractable);
     EXPECT_EQ(carousel->buyText->text, c.label);
@@ -146,14 +148,6 @@ TEST_F(CarouselTest, SelectingCopiesThePositionIntoTheLevelChoiceAndLoadsTheScen
   carousel->ChangeScene(engine().sceneIndex("Next"));
   EXPECT_EQ(game::Constants::selectedCharacter, 2);
   EXPECT_EQ(sceneAfterFrame(), "Next");
-}
-
-TEST_F(CarouselTest, BackKeyGoesBackToTheMenu) {
-  addScene("Menu");
-  openCarousel();
-  input().tapKey(engine::kBackKey);
-  step(2);
-  EXPECT_EQ(engine().activeScene().name(), "Menu");
 }
 
 TEST_F(CarouselTest, FreeCoinsOfferHidesTheVehicleUntilTheVideoPays) {

@@ -41,6 +41,7 @@ void TextTyping::StartMissionMessage(float showtime, std::string str) {
   stopAllRoutines();
   if (StoryBoard) StoryBoard->gameObject().setActive(true);
   isMissionTyping = false;
+  typing_ = str;
   startRoutine(Typing(showtime, std::move(str)));
 }
 
@@ -66,7 +67,12 @@ engine::Routine TextTyping::HideLater() {
   gameObject().setActive(false);
 }
 
-void TextTyping::Skip() { gameObject().setActive(false); }
+void TextTyping::Skip() {
+  // A player who skips has read enough of the typing, not of the briefing: the rest shows at once.
+  if (StoryBoard && l < static_cast<int>(typing_.size())) StoryBoard->text += typing_.substr(static_cast<size_t>(l));
+  l = static_cast<int>(typing_.size());
+  gameObject().setActive(false);
+}
 
 void TextTyping::DeActiveUIlable() {}
 

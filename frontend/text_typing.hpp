@@ -1,6 +1,8 @@
 #pragma once
-// The briefing board: types a short text one character at a time with a click, picks the text
-// by the number at the end of the scene's name, and hides itself a second after the last one.
+// The briefing board's typewriter: types a short text one character at a time with a click onto
+// the board's label, picks the text by the number at the end of the scene's name, and hides
+// itself a second after the last one (a label outside its object keeps the text). Skip puts the
+// rest of the text on the board at once, then hides it the same way.
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ class TextTyping : public engine::Component {
   void update() override;
 
   void StartMissionMessage(float showtime, std::string str);
+  // Shows the whole text at once and hides the typewriter.
   void Skip();
   void DeActiveUIlable();
 
@@ -37,6 +40,8 @@ class TextTyping : public engine::Component {
 
  private:
   engine::Routine Typing(float interval, std::string str);
+  // The text being typed, so a skip can show the rest of it.
+  std::string typing_;
   engine::Routine HideLater();
 };
 

@@ -1,5 +1,8 @@
 // The slide show before a level and the typed briefing board.
+#include "content/build_list.hpp"
+#include "content/frontend_scenes.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/ui/image.hpp"
 #include "frontend/mission_story.hpp"
 #include "frontend/text_typing.hpp"
 #include "tests/frontend/frontend_fixture.hpp"
@@ -202,11 +205,50 @@ TEST_F(BriefingTest, ASceneNameWithoutANumberTypesNothing) {
   EXPECT_TRUE(log().contains(engine::LogLevel::Error, "Gameplay"));
 }
 
-TEST_F(BriefingTest, SkipHidesTheBoardAtOnce) {
-  openBoard("Story2");
-  step(10);
+TEST_F(BriefingTest, SkipPutsTheWholeTextOnTheBoardAndHidesTheTypewriterAtOnce) {
+  openBoard("Story6");
+  ASSERT_GT(secondsUntilLength(12), 0.5);
   typing->Skip();
   EXPECT_FALSE(typing->gameObject().activeSelf());
+  EXPECT_EQ(typing->StoryBoard->text, TextTyping::briefingFor(6)) << "the rest of the text at once, nothing twice";
+}
+
+// ---------------------------------------------------------------- the briefing scenes as built
+
+// Each briefing of the build list, played through as a player leaves it running: every slide
+// is a picture with its captions, and the whole briefing ends up on the board and stays there.
+TEST_F(FrontendTest, EveryBriefingShowsItsPicturesThenItsWholeTextOnTheBoard) {
+  content::registerBuildList(engine());
+  for (int level : content::briefingLevels()) {
+    const std::string scene = content::briefingSceneName(level);
+    SCOPED_TRACE(scene);
+    engine().loadScene(scene);
+    step(2);
+    ASSERT_EQ(engine().activeScene().name(), scene);
+    auto* story = engine::findObjectOfType<MissionStory>();
+    ASSERT_NE(story, nullptr);
+    ASSERT_FALSE(story->Images.empty());
+    const MissionStory::ObjectList* captions[] = {&story->text1, &story->text2, &story->text3, &story->text4};
+    for (size_t i = 0; i < story->Images.size(); ++i) {
+      auto* picture = story->Images[i]->getComponent<engine::Image>();
+      ASSERT_NE(picture, nullptr);
+      EXPECT_NE(picture->sprite, nullptr) << "slide " << i + 1 << " has no picture";
+      ASSERT_FALSE(captions[i]->empty()) << "slide " << i + 1 << " says nothing";
+      for (const auto& caption : *captions[i])
+        EXPECT_FALSE(caption->getComponentInChildren<engine::Text>(true)->text.empty());
+    }
+    auto* typing = engine::findObjectOfType<TextTyping>(true);
+    ASSERT_NE(typing, nullptr);
+    engine::Text* board = typing->StoryBoard.get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(world->stepUntil([&] { return MissionStory::GameStarted; }, 60.0)) << "the slides never end";
+    const std::string whole = TextTyping::briefingFor(level);
+    ASSERT_TRUE(world->stepUntil([&] { return !typing->gameObject().activeInHierarchy(); }, 60.0));
+    step(60);
+    EXPECT_EQ(board->text, whole);
+    EXPECT_TRUE(board->isActiveAndEnabled()) << "the briefing stays on the board once typed";
+    EXPECT_FALSE(log().contains(engine::LogLevel::Error, "story/")) << "a picture is missing";
+  }
 }
 
 }  // namespace

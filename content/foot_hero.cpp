@@ -17,6 +17,7 @@
 #include "engine/fx/minimap_marker.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/fx/third_person_user_control.hpp"
+#include "engine/model/model.hpp"
 #include "engine/physics/character_body.hpp"
 #include "engine/physics/collider.hpp"
 #include "level/checkpoint_reached_check.hpp"
@@ -60,9 +61,21 @@ GameObject* hitVolume(engine::Scene& s, const char* name, const char* tag, GameO
   return g;
 }
 
-GameObject* pickup(engine::Scene& s, const char* name, const char* tag, Vec3 at, Vec3 size, Color color) {
+GameObject* pickup(engine::Scene& s, const char* name, const char* tag, Vec3 at, Vec3 size, Color color,
+                   const char* model) {
   GameObject* g = solidBox(s, name, tag, at + Vec3(0, 0.6f, 0), {1.6f, 1.2f, 1.6f}, Color{1, 1, 1, 0.25f}, true);
-  node(s, "Model", g)->addComponent<engine::MeshRenderer>(engine::Primitive::Box, size, color);
+  GameObject* item = node(s, "Model", g);
+  item->addComponent<engine::MeshRenderer>(engine::Primitive::Box, size, color);
+  // The item itself turning over a glowing ring, in place of the see-through box.
+  if (GameObject* look = engine::attachModel(*item, model)) {
+    looks::hidePrimitives(*item);
+    looks::hidePrimitives(*g);
+    looks::spin(*item, look->name(), {0, 1, 0}, 0.5f);
+    GameObject* ring = node(s, "PickupRing", g, {0, -0.6f, 0});
+    ring->transform().setLocalScale({0.3f, 0.15f, 0.3f});
+    if (engine::attachModel(*ring, "marker_ring"))
+      for (auto* r : ring->getComponentsInChildren<engine::MeshRenderer>()) r->color = Color{1, 0.8f, 0.15f, 0.85f};
+  }
   return g;
 }
 
@@ -103,8 +116,8 @@ engine::Template burntWreck(Vec3 size, const char* model) {
 
 void props(engine::Scene& s, GameObject* hero) {
   const Vec3 c = kDistrictCentre;
-  pickup(s, "BatPickup", "bat", {c.x - 12, kDistrictGround, c.z - 260}, {0.12f, 0.12f, 0.9f}, kWood);
-  pickup(s, "RiflePickup", "rifle", {c.x - 10, kDistrictGround, c.z - 230}, {0.1f, 0.2f, 1.0f}, kGun);
+  pickup(s, "BatPickup", "bat", {c.x - 12, kDistrictGround, c.z - 260}, {0.12f, 0.12f, 0.9f}, kWood, "bat");
+  pickup(s, "RiflePickup", "rifle", {c.x - 10, kDistrictGround, c.z - 230}, {0.1f, 0.2f, 1.0f}, kGun, "rifle");
   for (int i = 0; i < 2; ++i) {
     GameObject* fire = solidBox(s, "FireZone" + std::to_string(i + 1), "fire",
                                 {c.x - 12 + 1.5f * i, kDistrictGround + 1, c.z - 200 + 2.0f * i}, {4, 2, 4},
@@ -120,6 +133,7 @@ void props(engine::Scene& s, GameObject* hero) {
   GameObject* boy = node(s, "PizzaBoy", nullptr, {c.x - 18, kDistrictGround, c.z - 150});
   boy->setTag("PizzaBoy");
   bodies::humanoid(s, boy, 0.75f, Color{0.9f, 0.3f, 0.3f, 1}, Color{0.9f, 0.75f, 0.6f, 1});
+  looks::dress(*boy, "kid", 0.75f);
   auto hostage = std::make_shared<engine::AnimatorController>();
   hostage->parameter("isIdle", engine::AnimatorParameterType::Bool);
   hostage->state("Struggle").to("Idle").when("isIdle");
@@ -166,6 +180,8 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
   rifleBox->size = {0.1f, 0.18f, 1.0f};
   rifleBox->setEnabled(false);  // it collides only once dropped
   GameObject* muzzle = node(s, "RifleMuzzle", rifle, {0, 0, 0.6f});
+  looks::dress(*hero, "bat");
+  looks::dress(*hero, "rifle");
   rifle->setActive(false);
 
   auto* fly = hero->addComponent<game::FlyingControl>();

@@ -8,6 +8,7 @@
 #include "engine/vehicle/bike_controller.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/vehicle/helicopter_controller.hpp"
+#include "player/flying_control.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
 namespace game::testing {
@@ -108,6 +109,33 @@ TEST(ModelsInPlay, PassengersArePeopleWhoWalkToTheCar) {
   }
   EXPECT_GT(swing, 20.0f);
   EXPECT_GT(engine::distance(p->transform().position(), from), 1.0f);
+}
+
+TEST(ModelsInPlay, TheHeroHisGearAndTheHostageWearTheirModels) {
+  GameplayLevel g;
+  g.load(16);
+  g.seconds(1);
+  auto* fly = engine::findObjectOfType<FlyingControl>();
+  ASSERT_TRUE(fly);
+  GameObject* hero = &fly->gameObject();
+  EXPECT_TRUE(carriesPiece(hero, "Hips/Torso/ArmR/FistR/FistRLook"));
+  EXPECT_TRUE(carriesPiece(fly->baseballBat.get(), "BaseballBatLook"));
+  EXPECT_TRUE(carriesPiece(fly->rifle.get(), "RifleLook"));
+  GameObject* boy = engine::GameObject::findWithTag("PizzaBoy");
+  ASSERT_TRUE(boy);
+  EXPECT_TRUE(carriesPiece(boy, "Hips/HipsLook"));
+  for (GameObject* g2 : {hero, boy}) expectNoPrimitiveDrawn(g2);
+  // The pick-ups show the item itself, turning, and no see-through box.
+  for (const char* name : {"BatPickup", "RiflePickup"}) {
+    SCOPED_TRACE(name);
+    GameObject* pick = engine::GameObject::find(name);
+    ASSERT_TRUE(pick);
+    expectNoPrimitiveDrawn(pick);
+    engine::Transform* item = pick->transform().find("Model")->getChild(0);
+    const engine::Quat before = item->localRotation();
+    g.seconds(0.25);
+    EXPECT_GT(glm::angle(item->localRotation() * glm::inverse(before)), glm::radians(20.0f));
+  }
 }
 
 }  // namespace

@@ -106,22 +106,27 @@ def robot_hero():
     return humanoid(p, hips, torso, head, arm, fist, leg, foot)
 
 
-def brute(skin, cloth, hair):
-    """The on-foot hero on the same skeleton: bare, broad and green, in torn trousers."""
+def brute(skin, cloth, hair, shirt=None):
+    """The on-foot hero on the same skeleton: bare, broad and green, in torn trousers. With a
+    shirt, the chest and upper arms wear it (the hostage boy)."""
 
     def make():
-        p = Pieces(skin=("Skin", skin), cloth=("Trousers", cloth), dark=("Hair", hair))
+        materials = dict(skin=("Skin", skin), cloth=("Trousers", cloth), dark=("Hair", hair))
+        if shirt:
+            materials["shirt"] = ("Shirt", shirt)
+        p = Pieces(**materials)
+        top = "shirt" if shirt else "skin"
 
         def hips(q):
             block(q["cloth"], (0, -0.13, 0), (0.46, 0.28), (0.5, 0.3), 0.24)
             q["dark"].box((0, 0.12, 0), (0.52, 0.06, 0.32))
 
         def torso(q):
-            block(q["skin"], (0, 0.0, 0), (0.42, 0.26), (0.64, 0.34), 0.5)
-            block(q["skin"], (0, 0.5, 0), (0.52, 0.28), (0.22, 0.18), 0.1)
+            block(q[top], (0, 0.0, 0), (0.42, 0.26), (0.64, 0.34), 0.5)
+            block(q[top], (0, 0.5, 0), (0.52, 0.28), (0.22, 0.18), 0.1)
             for x in (-0.12, 0.12):
-                q["skin"].box((x, 0.38, 0.16), (0.22, 0.14, 0.05))
-            q["skin"].box((0, 0.18, 0.13), (0.2, 0.2, 0.04))
+                q[top].box((x, 0.38, 0.16), (0.22, 0.14, 0.05))
+            q[top].box((0, 0.18, 0.13), (0.2, 0.2, 0.04))
 
         def head(q):
             block(q["skin"], (0, 0.0, 0), (0.2, 0.22), (0.24, 0.26), 0.26)
@@ -132,8 +137,8 @@ def brute(skin, cloth, hair):
 
         def arm(side):
             def build(q):
-                block(q["skin"], (0.02 * side, -0.13, 0), (0.16, 0.17), (0.22, 0.22), 0.17)
-                block(q["skin"], (0, -0.38, 0), (0.13, 0.13), (0.17, 0.17), 0.26)
+                block(q[top], (0.02 * side, -0.13, 0), (0.16, 0.17), (0.22, 0.22), 0.17)
+                block(q[top], (0, -0.38, 0), (0.13, 0.13), (0.17, 0.17), 0.26)
                 block(q["skin"], (0, -0.66, 0), (0.12, 0.12), (0.15, 0.15), 0.29)
             return build
 
@@ -221,3 +226,31 @@ def enemy_robot(paint):
         return p.m
 
     return make
+
+
+def bat():
+    """The hero's baseball bat ("BaseballBatLook"), centred on the game's bat object."""
+    m = Model()
+    wood = Part(m.material("Wood", (0.62, 0.42, 0.2, 1)))
+    # The fist is above the bat's middle: the handle up, the barrel hanging down.
+    wood.cylinder((0, -0.14, 0), 0.055, 0.56, axis=1, sides=8)
+    wood.cylinder((0, 0.28, 0), 0.03, 0.32, axis=1, sides=6)
+    grip = Part(m.material("Grip", (0.1, 0.1, 0.1, 1)))
+    grip.cylinder((0, 0.36, 0), 0.034, 0.18, axis=1, sides=6)
+    m.node("BaseballBatLook", mesh=m.mesh("BaseballBatLook", [wood, grip]))
+    return m
+
+
+def rifle():
+    """The hero's rifle ("RifleLook"), along the arm's reach, its grip where the fist holds it."""
+    m = Model()
+    metal = Part(m.material("Gunmetal", (0.16, 0.17, 0.19, 1)))
+    metal.box((0, 0.0, 0.05), (0.09, 0.14, 0.5))
+    metal.cylinder((0, 0.03, 0.5), 0.025, 0.45, axis=2, sides=6)
+    metal.box((0, -0.12, -0.15), (0.06, 0.16, 0.07))
+    metal.box((0, 0.1, 0.05), (0.04, 0.05, 0.22))
+    stock = Part(m.material("Stock", (0.4, 0.27, 0.14, 1)))
+    block(stock, (0, -0.1, -0.38), (0.07, 0.26), (0.08, 0.2), 0.16)
+    stock.box((0, -0.06, 0.3), (0.08, 0.08, 0.2))
+    m.node("RifleLook", mesh=m.mesh("RifleLook", [metal, stock]))
+    return m

@@ -98,6 +98,9 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
   const Case cases[] = {
       {"robot_hero", humanoid, true},
       {"hero", humanoid, false},
+      {"kid", humanoid, false},
+      {"bat", {"BaseballBatLook"}, false},
+      {"rifle", {"RifleLook"}, false},
       {"enemy_robot", enemyRobot, true},
       {"enemy_robot_half", enemyRobot, true},
       {"robot_bike", {"FrameLook", "SeatLook", "FrontWheelLook", "RearWheelLook"}, true},

@@ -245,13 +245,10 @@ engine::Template helicopter() {
     agent->baseOffset = 14;  // flies this high over the streets it follows
     part(h, "Cabin", {0, 0, 0.8f}, Primitive::Sphere, {2.6f, 2.2f, 3.4f}, kOlive);
     part(h, "Tail", {0, 0.3f, -2.8f}, Primitive::Box, {0.5f, 0.5f, 3.6f}, kOlive);
-    GameObject* mainRotor = part(h, "Rotor", {0, 1.3f, 0.5f}, Primitive::Box, {8, 0.08f, 0.4f}, kDark);
-    GameObject* tailRotor = part(h, "TailRotor", {0.3f, 0.6f, -4.5f}, Primitive::Box, {0.08f, 1.6f, 0.25f}, kDark);
+    part(h, "Rotor", {0, 1.3f, 0.5f}, Primitive::Box, {8, 0.08f, 0.4f}, kDark);
+    part(h, "TailRotor", {0.3f, 0.6f, -4.5f}, Primitive::Box, {0.08f, 1.6f, 0.25f}, kDark);
     GameObject* muzzle = part(h, "Muzzle", {0, -1.2f, 3.2f});
-    if (looks::dress(*h, "enemy_copter")) {
-      looks::spin(*mainRotor, "RotorLook", {0, 1, 0}, 4);
-      looks::spin(*tailRotor, "TailRotorLook", {1, 0, 0}, 7);
-    }
+    looks::gunship(*h, "enemy_copter");
     auto* ai = h->addComponent<game::enemyCopterAI>();
     ai->followThreshold = 90;
     ai->AttackThreshold = 35;

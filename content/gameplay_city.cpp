@@ -1,6 +1,7 @@
 // The city of the "Gameplay" scene: ground, road, buildings, the premises volume and the water.
 #include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/physics/collider.hpp"
 
@@ -34,8 +35,8 @@ void buildCity(engine::Scene& s) {
       solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
   premises->getComponent<engine::MeshRenderer>()->setEnabled(false);
   for (int side = -1; side <= 1; side += 2) {
-    solidBox(s, "Water", "water", {side * 220.0f, kGroundTop - 1.5f, 450}, {200, 2, 1500}, water, true);
-    solidBox(s, "Water", "water", {0, kGroundTop - 1.5f, 450 + side * 650.0f}, {240, 2, 200}, water, true);
+    looks::water(*solidBox(s, "Water", "water", {side * 220.0f, kGroundTop - 1.5f, 450}, {200, 2, 1500}, water, true));
+    looks::water(*solidBox(s, "Water", "water", {0, kGroundTop - 1.5f, 450 + side * 650.0f}, {240, 2, 200}, water, true));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "content/model_looks.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
@@ -10,8 +11,10 @@ namespace content::looks {
 
 using engine::GameObject;
 
-void hidePrimitives(GameObject& object) {
-  for (auto* r : object.getComponents<engine::MeshRenderer>())
+void hidePrimitives(GameObject& object, bool below) {
+  const auto renderers = below ? object.getComponentsInChildren<engine::MeshRenderer>(true)
+                               : object.getComponents<engine::MeshRenderer>();
+  for (auto* r : renderers)
     if (!r->mesh) r->setEnabled(false);
 }
 
@@ -44,6 +47,45 @@ bool dress(GameObject& object, const std::string& modelName, float scale) {
     hidePrimitives(part->gameObject());
   }
   return true;
+}
+
+bool gunship(GameObject& copter, const std::string& modelName) {
+  // Where the model's pieces sit on a helicopter that has not got the part objects of its own.
+  const std::pair<const char*, engine::Vec3> parts[] = {
+      {"Cabin", {0, 0, 0.8f}}, {"Tail", {0, 0.3f, -2.8f}}, {"Rotor", {0, 1.3f, 0.5f}}, {"TailRotor", {0.3f, 0.6f, -4.5f}}};
+  for (const auto& [name, at] : parts)
+    if (!copter.transform().find(name)) {
+      GameObject* g = copter.scene().createObject(name);
+      g->transform().setParent(&copter.transform(), false);
+      g->transform().setLocalPosition(at);
+    }
+  if (!dress(copter, modelName)) return false;
+  hidePrimitives(copter, true);
+  spin(copter.transform().find("Rotor")->gameObject(), "RotorLook", {0, 1, 0}, 4);
+  spin(copter.transform().find("TailRotor")->gameObject(), "TailRotorLook", {1, 0, 0}, 7);
+  return true;
+}
+
+void water(GameObject& volume) {
+  auto* box = volume.getComponent<engine::MeshRenderer>();
+  if (!box || box->mesh) return;
+  // Whole tiles, squeezed a little to end at the volume's edges.
+  constexpr float kTile = 100;
+  const engine::Vec3 size = box->size;
+  const int across = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
+  const int along = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
+  const engine::Vec3 scale(size.x / (static_cast<float>(across) * kTile), 1, size.z / (static_cast<float>(along) * kTile));
+  for (int i = 0; i < across; ++i)
+    for (int j = 0; j < along; ++j) {
+      GameObject* tile = volume.scene().createObject("Sea");
+      tile->transform().setParent(&volume.transform(), false);
+      tile->transform().setLocalPosition(box->center + engine::Vec3(size.x * ((static_cast<float>(i) + 0.5f) / static_cast<float>(across) - 0.5f),
+                                                                     size.y / 2,
+                                                                     size.z * ((static_cast<float>(j) + 0.5f) / static_cast<float>(along) - 0.5f)));
+      tile->transform().setLocalScale(scale);
+      if (!engine::attachModel(*tile, "water")) return;
+    }
+  box->setEnabled(false);
 }
 
 void spin(GameObject& part, const std::string& child, engine::Vec3 axis, float turnsPerSecond) {

@@ -18,8 +18,18 @@ bool dress(engine::GameObject& object, const std::string& model, float scale = 1
 // (a person's shirt, a car's paint), keeping its alpha.
 void recolour(engine::GameObject& object, const std::string& model, const std::string& material, engine::Color color);
 
-// Stops drawing the object's own primitives; its model parts and colliders stay.
-void hidePrimitives(engine::GameObject& object);
+// Stops drawing the object's own primitives (with `below`, its descendants' too); model parts and
+// colliders stay.
+void hidePrimitives(engine::GameObject& object, bool below = false);
+
+// A helicopter drawn by a gunship model ("enemy_copter", "police_copter"): the cabin, tail and
+// rotor objects the pieces go on are made where the helicopter has none, its stand-ins stop
+// drawing and the rotors turn.
+bool gunship(engine::GameObject& copter, const std::string& model);
+
+// Lays tiles of the "water" model over the top of a water volume (a box whose primitive stands in
+// for the sea), which then stops drawing; the volume and its trigger stay as they are.
+void water(engine::GameObject& volume);
 
 // Turns the part's child round and round about its own axis on an Animator of the part's own
 // (so the machine's own Animator, if any, never hears of it): rotors that no physics turns.

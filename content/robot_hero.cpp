@@ -84,7 +84,7 @@ std::array<GameObject*, 4> carParts(engine::Scene& s, GameObject* g) {
   node(s, "Paint", g, {0, 1.82f, -0.3f})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(1.9f, 0.1f, 2.3f), kSteel);
   std::array<GameObject*, 4> wheels{};
   if (!looks::dress(*g, "robot_car")) return wheels;
-  for (engine::Transform* part : g->transform().children()) looks::hidePrimitives(part->gameObject());
+  looks::hidePrimitives(*g, true);
   const char* names[] = {"CarTrim/Wheel.FL", "CarTrim/Wheel.FR", "CarTrim/Wheel.RL", "CarTrim/Wheel.RR"};
   for (size_t i = 0; i < wheels.size(); ++i)
     if (engine::Transform* w = g->transform().find(names[i])) wheels[i] = &w->gameObject();

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/graphics/mesh.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/vehicle/bike_controller.hpp"
 #include "engine/vehicle/car_controller.hpp"
@@ -109,6 +110,30 @@ TEST(ModelsInPlay, PassengersArePeopleWhoWalkToTheCar) {
   }
   EXPECT_GT(swing, 20.0f);
   EXPECT_GT(engine::distance(p->transform().position(), from), 1.0f);
+}
+
+TEST(ModelsInPlay, TheSeaIsTiledWaterOverItsVolume) {
+  GameplayLevel g;
+  g.load(1);
+  int volumes = 0;
+  for (GameObject* water : engine::GameObject::findGameObjectsWithTag("water")) {
+    ++volumes;
+    auto* volume = water->getComponent<engine::BoxCollider>();
+    ASSERT_TRUE(volume && volume->isTrigger);
+    expectNoPrimitiveDrawn(water);
+    // Tiles cover the top of the volume edge to edge, and nothing more.
+    float area = 0;
+    for (engine::Transform* tile : water->transform().children()) {
+      ASSERT_TRUE(carriesPiece(&tile->gameObject(), "WaterTile"));
+      EXPECT_NEAR(tile->localPosition().y, volume->size.y / 2, 1e-4f);
+      const engine::Vec3 s = tile->localScale();
+      EXPECT_LE(s.x, 1.0f);
+      EXPECT_GT(s.x, 0.5f);
+      area += 100 * s.x * 100 * s.z;
+    }
+    EXPECT_NEAR(area, volume->size.x * volume->size.z, 1.0f);
+  }
+  EXPECT_GT(volumes, 0);
 }
 
 TEST(ModelsInPlay, TheHeroHisGearAndTheHostageWearTheirModels) {

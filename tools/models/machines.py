@@ -235,3 +235,36 @@ def tank_wreck():
     m.node("WreckShell", mesh=m.mesh("WreckShell", [black, rust, embers]))
     return m
 
+
+
+def water():
+    """A tile of sea, 100 m square, its top at y = 0: low facets that catch the sun, the same
+    height all along opposite edges so tiles laid side by side meet without a seam."""
+    import math
+    m = Model()
+    sea = Part(m.material("Water", (0.1, 0.38, 0.55, 1)))
+    n, size = 8, 100.0
+
+    def height(i, j):
+        return 0.18 * math.sin(2 * math.pi * (2 * i + j) / n) + 0.12 * math.cos(2 * math.pi * (i - 3 * j) / n)
+
+    def at(i, j):
+        return (size * (i / n - 0.5), height(i % n, j % n), size * (j / n - 0.5))
+
+    for i in range(n):
+        for j in range(n):
+            a, b, c, d = at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)
+            for tri in ((a, c, b), (a, d, c)):
+                u = tuple(tri[1][k] - tri[0][k] for k in range(3))
+                v = tuple(tri[2][k] - tri[0][k] for k in range(3))
+                nrm = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+                length = math.sqrt(sum(x * x for x in nrm))
+                nrm = tuple(x / length for x in nrm)
+                if nrm[1] < 0:
+                    tri, nrm = (tri[0], tri[2], tri[1]), tuple(-x for x in nrm)
+                first = len(sea.positions)
+                for p in tri:
+                    sea.vertex(p, nrm)
+                sea.indices += [first, first + 1, first + 2]
+    m.node("WaterTile", mesh=m.mesh("WaterTile", [sea]))
+    return m

@@ -219,7 +219,7 @@ MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": mar
           "enemy_robot_half": bodies.enemy_robot((0.85, 0.35, 0.1, 1)),
           "robot_bike": machines.robot_bike, "robot_car": machines.robot_car, "robot_heli": machines.robot_heli,
           "enemy_copter": machines.gunship((0.33, 0.38, 0.2, 1), (0.7, 0.12, 0.1, 1)),
-          "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck}
+          "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck, "water": machines.water}
 
 
 def main(names):

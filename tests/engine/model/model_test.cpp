@@ -110,6 +110,7 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
       {"tank", {"HullLook", "TurretLook", "BarrelLook"}, false},
       {"copter_wreck", {"WreckShell"}, true},
       {"tank_wreck", {"WreckShell"}, true},
+      {"water", {"WaterTile"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

@@ -264,9 +264,10 @@ bool ReplayOffer::watch(const std::filesystem::path& file) {
     setStatus("A replay is already playing.");
     return false;
   }
-  char scratch[] = "/tmp/metromorph-replay-XXXXXX";
+  std::error_code ec;
+  std::string scratch = (std::filesystem::temp_directory_path(ec) / "metromorph-replay-XXXXXX").string();
   const std::filesystem::path exe = executable_.empty() ? ownExecutable() : executable_;
-  if (exe.empty() || !::mkdtemp(scratch)) {
+  if (exe.empty() || ec || !::mkdtemp(scratch.data())) {
     setStatus("The replay cannot start here.");
     engine::logError("Replays: no scratch folder or no executable to play ", file.string(), " with");
     return false;
@@ -287,7 +288,6 @@ bool ReplayOffer::watch(const std::filesystem::path& file) {
   posix_spawn_file_actions_destroy(&files);
   if (failed) {
     child_ = -1;
-    std::error_code ec;
     std::filesystem::remove_all(childDir_, ec);
     setStatus("The replay cannot start here.");
     engine::logError("Replays: cannot start ", exe.string(), " for ", file.string());

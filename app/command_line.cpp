@@ -55,6 +55,7 @@ std::string usage(const std::vector<std::pair<std::string, std::string>>& settin
       "Files:\n"
       "  $XDG_CONFIG_HOME/metromorph/settings.toml   settings (default ~/.config)\n"
       "  $XDG_DATA_HOME/metromorph/                   progress (default ~/.local/share)\n"
+      "  $XDG_DATA_HOME/metromorph/replays/           replays saved from a level's end panel\n"
       "  $XDG_STATE_HOME/metromorph/                  log and analytics (default ~/.local/state)\n"
       "  $XDG_CACHE_HOME/metromorph/                  downloaded pictures (default ~/.cache)\n"
       "\n"

@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "state/constants.hpp"
 
@@ -214,14 +215,31 @@ std::string stateDigest() {
     text += " " + std::to_string(std::lround(p.x * 100)) + "," + std::to_string(std::lround(p.y * 100)) + "," +
             std::to_string(std::lround(p.z * 100));
   };
-  // The game clock and how many objects there are (a spawn or a removal shows), the camera that
-  // follows the player, every moving body and agent to the centimetre (the traffic, the people,
-  // the enemies) and every root object (walkers moved by their transform).
-  text += " " + std::to_string(std::llround(eng.time() * 1000)) + " " + std::to_string(eng.activeScene().objectCount());
+  // The game clock and how many objects the level has (a spawn or a removal shows), the camera
+  // that follows the player, every moving body and agent to the centimetre (the traffic, the
+  // people, the enemies) and every root object (walkers moved by their transform). On-screen
+  // widgets are left out: a badge more on a button is no change to the level.
+  const auto isWidget = [](const engine::GameObject& g) { return g.getComponent<engine::RectTransform>() != nullptr; };
+  long objects = 0;
+  std::vector<const engine::Transform*> open;
+  std::vector<const engine::GameObject*> roots;
+  for (const auto* root : eng.activeScene().rootObjects())
+    if (!isWidget(*root)) {
+      roots.push_back(root);
+      open.push_back(&root->transform());
+    }
+  while (!open.empty()) {
+    const engine::Transform* t = open.back();
+    open.pop_back();
+    ++objects;
+    for (int i = 0; i < t->childCount(); ++i)
+      if (!isWidget(t->getChild(i)->gameObject())) open.push_back(t->getChild(i));
+  }
+  text += " " + std::to_string(std::llround(eng.time() * 1000)) + " " + std::to_string(objects);
   if (const engine::Camera* cam = engine::Camera::main()) place(cam->transform().position());
   for (const auto* body : engine::findObjectsOfType<engine::Rigidbody>()) place(body->transform().position());
   for (const auto* agent : engine::findObjectsOfType<engine::NavMeshAgent>()) place(agent->transform().position());
-  for (const auto* root : eng.activeScene().rootObjects()) place(root->transform().position());
+  for (const auto* root : roots) place(root->transform().position());
   return hex(fnv(text));
 }
 

@@ -31,7 +31,8 @@ void buildLevelScreen(Scene& scene) {
     b->getComponent<Button>()->interactable = false;
     b->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::OnBtnLevel, name);
     lockOverlay(b, "Lock");
-    image(b, "LockMark", {1, 1}, {-20, -20}, {30, 30}, {0.9f, 0.2f, 0.2f, 1});
+    // A gold edge along the top of a locked tile, clear of its key's badge in the corner.
+    image(b, "LockMark", {0.5f, 1}, {0, 0}, {200, 5}, {0.95f, 0.75f, 0.25f, 1});
     screen->levelsContent.push_back(b->getComponent<Button>());
 
     // Levels with a briefing offer it beside their button.

@@ -95,6 +95,10 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.66f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.78f, 0.94f}, {0, 0}, {120, 40}, 28);
+  // What the two bare numbers count: the robots still to bring down, and the menus' coins.
+  for (auto [x, caption] : {std::pair{0.66f, "TARGETS"}, std::pair{0.78f, "COINS"}})
+    label(hudPanel, std::string(caption) + "Caption", caption, {x, 0.94f}, {0, -30}, {120, 20}, 14)->color = {
+        0.95f, 0.75f, 0.25f, 1};
   // Pause and how-to-play belong to play: they are not there over the statement or an outcome.
   // They keep to the top bar, above every form's transform and fire buttons.
   setup->pauseButton =

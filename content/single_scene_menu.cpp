@@ -135,6 +135,7 @@ void buildSingleSceneMenu(Scene& scene) {
                                  {0.5f, 0.5f}, {rowX(m - 1, 4, 240, 30), 0}, {240, 240}),
                           game::digitKeys(1, 4)[static_cast<size_t>(m - 1)]);
     b->getComponent<Button>()->interactable = false;
+    lockOverlay(b, "Lock");
     auto* info = b->addComponent<game::missionInfo>();
     info->missionNum = m;
     bindClick(b, info, &game::missionInfo::missionStart);
@@ -156,6 +157,7 @@ void buildSingleSceneMenu(Scene& scene) {
                                    {rowX(k - 1, 5, 200, 30), 0}, {200, 200}),
                             game::digitKeys(1, 5)[static_cast<size_t>(k - 1)]);
       b->getComponent<Button>()->interactable = false;
+      lockOverlay(b, "Lock");
       auto* info = b->addComponent<game::levelInfo>();
       info->levelNumb = game::globalLevel(m, k);
       bindClick(b, info, &game::levelInfo::StartGame);

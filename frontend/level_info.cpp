@@ -1,6 +1,7 @@
 #include "frontend/level_info.hpp"
 
 #include "engine/ui/button.hpp"
+#include "frontend/menu_support.hpp"
 #include "frontend/menus.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
@@ -26,7 +27,7 @@ void levelInitializer::awake() {
   const int open = gameData::GetCurrentLevel();
   for (int i = 0; i < open && i < static_cast<int>(levels.size()); ++i)
     if (levelInfo* level = levels[static_cast<size_t>(i)].get())
-      if (auto* button = level->getComponent<engine::Button>()) button->interactable = true;
+      if (auto* button = level->getComponent<engine::Button>()) unlockButton(*button);
 }
 
 }  // namespace game

@@ -46,11 +46,8 @@ void MainMenu::update() {
   if (engine::backKeyLeftToScreen()) MediataOrvikUtills::showExitAd();
   if (Prefs::getInt(keys::bonusUnlock, 0) == 1) {
     if (BonusUnlockStuff) BonusUnlockStuff->setActive(false);
-    for (const auto& level : BonusLevels) {
-      if (!level) continue;
-      level->interactable = true;
-      if (engine::Transform* lock = level->transform().find("Lock")) lock->gameObject().setActive(false);
-    }
+    for (const auto& level : BonusLevels)
+      if (level) unlockButton(*level);
   }
 }
 

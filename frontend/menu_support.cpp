@@ -5,12 +5,18 @@
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/ui/button.hpp"
 #include "state/game_data.hpp"
 
 namespace game {
 
 int cashPref() { return engine::Prefs::getInt(keys::cashPref, 0); }
 void addCashPref(int delta) { engine::Prefs::addInt(keys::cashPref, delta); }
+
+void unlockButton(engine::Button& button) {
+  button.interactable = true;
+  if (engine::Transform* lock = button.transform().find("Lock")) lock->gameObject().setActive(false);
+}
 
 void RewardedVideoSubscription::subscribe(std::function<void()> handler) {
   unsubscribe();

@@ -7,11 +7,18 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/engine.hpp"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 namespace game {
 
 // "CashPref", the coins of the multi-scene layout.
 int cashPref();
 void addCashPref(int delta);
+
+// Opens a locked button: it takes presses again and its "Lock" overlay child, if any, goes.
+void unlockButton(engine::Button& button);
 
 // A screen listens to the rewarded-video-completed event only while it is active.
 class RewardedVideoSubscription {

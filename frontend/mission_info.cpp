@@ -1,6 +1,7 @@
 #include "frontend/mission_info.hpp"
 
 #include "engine/ui/button.hpp"
+#include "frontend/menu_support.hpp"
 #include "state/constants.hpp"
 #include "state/game_data.hpp"
 
@@ -18,7 +19,7 @@ void missionInitializer::update() {
   currentMission = gameData::GetCurrentMission();
   for (int i = 0; i < currentMission && i < static_cast<int>(missions.size()); ++i)
     if (missionInfo* mission = missions[static_cast<size_t>(i)].get())
-      if (auto* button = mission->getComponent<engine::Button>()) button->interactable = true;
+      if (auto* button = mission->getComponent<engine::Button>()) unlockButton(*button);
 }
 
 }  // namespace game

@@ -161,7 +161,10 @@ void ReplayOffer::beginFrame() {
 
 void ReplayOffer::offerOnPanel(engine::GameObject& panel) {
   // Low on the panel, under its NEXT / RETRY / MENU row and the robot layout's SHARE.
-  engine::GameObject* b = w::button(&panel, "SaveReplayBtn", "SAVE REPLAY", {0.5f, 0.08f}, {0, 0}, {280, 56}, w::hudButton());
+  // F5, the key games save with: the panel's letters are taken, and S is the brake.
+  engine::GameObject* b =
+      w::keyed(w::button(&panel, "SaveReplayBtn", "SAVE REPLAY", {0.5f, 0.08f}, {0, 0}, {280, 56}, w::hudButton()),
+               engine::KeyCode::F5);
   engine::Ref<engine::GameObject> button(b);
   b->getComponent<engine::Button>()->onClick.addListener([this, button] {
     const bool saved = !saveFinished().empty();
@@ -197,8 +200,9 @@ void ReplayOffer::sceneLoaded(engine::Scene& scene) {
   if (!canvas) return;
   // In the service row, left of EXIT, inside the main panel so the exit dialog hides it too.
   engine::Transform* main = canvas->transform().find("MainPanel");
-  engine::GameObject* open =
-      w::button(main ? &main->gameObject() : canvas, "ReplaysBtn", "REPLAYS", {1, 0}, {-240, 80}, {180, 60});
+  engine::GameObject* open = w::keyed(
+      w::button(main ? &main->gameObject() : canvas, "ReplaysBtn", "REPLAYS", {1, 0}, {-240, 80}, {180, 60}),
+      engine::KeyCode::E);
   open->getComponent<engine::Button>()->onClick.addListener([this] { openList(); });
 
   // The list: a modal screen of its own over the whole menu.
@@ -207,8 +211,7 @@ void ReplayOffer::sceneLoaded(engine::Scene& scene) {
   w::label(list, "Title", "REPLAYS", {0.5f, 1}, {0, -40}, {800, 80}, 56);
   rows_ = w::object(list, "Rows");
   statusLabel_ = &w::label(list, "Status", "", {0.5f, 0}, {0, 160}, {1000, 36}, 24)->gameObject();
-  engine::GameObject* back = w::button(list, "BackBtn", "BACK", {0.5f, 0}, {0, 80}, {240, 64});
-  back->getComponent<engine::Button>()->shortcut = engine::kBackKey;
+  engine::GameObject* back = w::keyed(w::button(list, "BackBtn", "BACK", {0.5f, 0}, {0, 80}, {240, 64}), engine::kBackKey);
   back->getComponent<engine::Button>()->onClick.addListener([this] { closeList(); });
   list_ = list;
   if (auto* menu = engine::findObjectOfType<game::MainMenu>()) menuController_ = &menu->gameObject();
@@ -240,8 +243,9 @@ void ReplayOffer::fillList() {
     w::label(rows_.get(), "Empty", "No replays kept yet: finish a level and press SAVE REPLAY.", {0.5f, 1}, {0, -160},
              {1000, 40}, 26);
   for (size_t i = 0; i < kept.size(); ++i) {
-    engine::GameObject* row = w::button(rows_.get(), "Replay" + std::to_string(i + 1), kept[i].title, {0.5f, 1},
-                                        {0, -140.0f - 64.0f * static_cast<float>(i)}, {760, 54});
+    engine::GameObject* row = w::keyed(w::button(rows_.get(), "Replay" + std::to_string(i + 1), kept[i].title, {0.5f, 1},
+                                                 {0, -140.0f - 64.0f * static_cast<float>(i)}, {760, 54}),
+                                       static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha1) + static_cast<int>(i)));
     const std::filesystem::path file = kept[i].file;
     const std::string title = kept[i].title;
     row->getComponent<engine::Button>()->onClick.addListener([this, file, title] {

@@ -533,8 +533,8 @@ TEST(ReplayOffer, KeepsALevelPlayedInTheMiddleOfASessionAndItReplaysTheSame) {
 }
 
 // The main menu's REPLAYS opens the kept replays, newest first, leaving out a file it cannot play;
-// the back key closes the list without asking to quit the game; a row plays its replay in a game
-// of its own and the list says how it ended.
+// the back key closes the list without asking to quit the game; a row's key plays its replay in a
+// game of its own and the list says how it ended.
 TEST(ReplayOffer, TheMainMenuListsKeptReplaysAndPlaysOne) {
   test::TempDir recorded;
   const auto file = recorded.path() / "run.replay";
@@ -571,7 +571,8 @@ TEST(ReplayOffer, TheMainMenuListsKeptReplaysAndPlaysOne) {
 
   ASSERT_TRUE(opener->press());
   world.step();
-  ASSERT_TRUE(buttonAt(list, "Replay1")->press());
+  eng.system<engine::InputSystem>().tapKey(engine::KeyCode::Alpha1);  // the first row's key
+  world.step(2);
   EXPECT_TRUE(offer.watching());
   EXPECT_EQ(offer.status().rfind("Playing Level 1", 0), 0u) << offer.status();
   // The replay is a game of its own: wait for it on the wall clock, the menu going on meanwhile.

@@ -1,4 +1,6 @@
-// The city of the "Gameplay" scene: ground, road, buildings, the premises volume and the water.
+// The city of the "Gameplay" scene: ground, road, buildings, the streets and their life, the
+// premises volume and the water.
+#include "content/city_life.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/model_looks.hpp"
@@ -31,6 +33,7 @@ void buildCity(engine::Scene& s) {
         solidBox(s, "Block", "block", {side * 12.5f, kGroundTop + 0.5f, z}, {1, 1, 6},
                  Color{0.9f, 0.5f, 0.1f, 1}, false, city);
   }
+  city_life::buildCityLife(s, ground);
   GameObject* premises =
       solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
   premises->getComponent<engine::MeshRenderer>()->setEnabled(false);

@@ -81,7 +81,7 @@ Course buildCourse(engine::Scene& s) {
   ring(s, course.finish, {0, 0.05f, 0}, {0, 0, 0}, {3, 1, 3}, green);
   for (float x : {-14.0f, 14.0f}) ring(s, course.finish, {x, 0, 0}, {0, 0, 0}, {0.3f, 30, 0.3f}, green);
   for (int i = 0; i < 3; ++i) {
-    GameObject* p = node(s, "Passenger" + std::to_string(i + 1), nullptr, {-60.0f - 3.0f * i, 94.4f, -80});
+    GameObject* p = node(s, "Passenger" + std::to_string(i + 1), nullptr, {-18.0f - 3.0f * i, 94.4f, -80});
     p->setTag("Civillian");
     p->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(0.8f, 1.8f, 0.8f),
                                           Color{0.9f, 0.3f, 0.3f, 1});

@@ -1,6 +1,7 @@
 // The "Gameplay" scene (the vehicle levels: pickups, deliveries, races), built in parts.
 #include "content/gameplay_scene.hpp"
 
+#include "content/city_life.hpp"
 #include "content/enemies.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/scene_objects.hpp"
@@ -37,6 +38,7 @@ void buildGameplayScene(engine::Scene& s) {
   for (engine::GameObject* p : course.passengers) spawner->civillian.emplace_back(p);
   spawner->instructions = hud.instructions;
   spawner->hud = hud.hud;
+  spawner->civillianPanicThreshold = city_life::kPanicDistance;
   for (const Vehicle& c : cars) c.race->healthProgress = hud.health;
   for (engine::GameObject* r : rivals) spawner->rivals.emplace_back(r);
   spawner->robot = heroes.robot;

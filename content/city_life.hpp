@@ -1,0 +1,48 @@
+#pragma once
+// The life of the "Gameplay" city: the road grid its traffic drives, the pavements and open
+// ground its people walk, and the cars, police, pedestrians, joggers and helicopters themselves,
+// with the wrecks and explosions a destroyed car leaves.
+//
+// The grid, on each side of the main avenue (x = 0, the course of the vehicle levels): a plaza
+// and the first row of buildings, then an inner ring road (x = ±59), a row of outer blocks and
+// an outer ring road (x = ±105), joined by cross streets. Traffic loops round the outer blocks
+// and never enters the main avenue, so a level's course stays clear; people cross the roads only
+// at the zebra crossings.
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace content::city_life {
+
+// Navigation areas, defined before the scene bakes; the higher id wins where surfaces overlap.
+struct Areas {
+  int openGround = -1, pavement = -1, road = -1, crossing = -1;
+};
+Areas defineAreas();
+
+inline constexpr float kInnerRing = 59, kOuterRing = 105;  // road centres, |x|
+inline constexpr float kRoadWidth = 10, kLane = 2.5f;       // a lane's centre from the road's
+// The cross streets between the rings, z of their centres.
+inline constexpr float kCrossStreets[] = {-85, 125, 335, 545, 755, 965};
+inline constexpr float kPanicDistance = 12;
+
+// The roads, pavements, crossings and outer blocks (static geometry, so before the bake).
+void buildStreets(engine::Scene& s, const Areas& areas);
+
+// How much life: per traffic loop, cars of which one is a police car; pedestrians in all.
+struct Population {
+  int carsPerLoop = 5;
+  int pedestrians = 80;
+  int joggers = 4;
+  int helicopters = 2;
+};
+// The tag of the traffic in the level being loaded: "EnemyCar" where the hero can wreck cars,
+// "block" in vehicle levels, where running into one is a hit.
+const char* trafficTag();
+void buildTraffic(engine::Scene& s, const Population& p);
+void buildPeople(engine::Scene& s, const Population& p);
+
+// All of it, as the "Gameplay" scene has it; ground is the city's open ground.
+void buildCityLife(engine::Scene& s, engine::GameObject* ground, const Population& p = {});
+
+}  // namespace content::city_life

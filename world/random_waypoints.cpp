@@ -1,5 +1,6 @@
 #include "world/random_waypoints.hpp"
 
+#include "combat/enemy_ai.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "world/frame_steps.hpp"
@@ -42,10 +43,18 @@ void RandomWaypoints::step() {
     }
   }
   if (waypoints.empty()) return;
+  // A patrolling robot: once its controller is alert, that controller drives the agent.
+  auto* enemy = getComponent<EnemyAI>();
+  if (enemy && enemy->isAlert) return;
   const engine::Ref<engine::GameObject>& point = waypoints[static_cast<size_t>(currentWaypoint)];
   // Sent again only when it changed: a fresh destination makes the crowd plan the path anew.
   if (point && agent->destination != point->transform().position())
     agent->setDestination(point->transform().position());
+  if (enemy && anim && !isPaniced) {
+    agent->speed = kWalkSpeed;
+    anim->setBool("isWalking", true);
+    anim->setBool("isRunning", false);
+  }
   if (waypoints::distanceTo(*this, point) <= agent->stoppingDistance)
     currentWaypoint = waypoints::randomIndex(waypoints.size());
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "combat/enemy_ai.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/navigation/navigation.hpp"
@@ -187,6 +188,33 @@ TEST_F(PedestrianTest, TheNextRandomPointMayBeTheOneJustReached) {
   EXPECT_GT(repeats, 5) << "a draw may give the point just reached";
   EXPECT_LT(repeats, 55) << "and may give the other";
   EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()), (std::set<int>{0, 1}));
+}
+
+TEST_F(PedestrianTest, APatrollingRobotWalksItsPointsUntilItsControllerIsAlert) {
+  waypoints(std::vector<Vec3>(10, Vec3(100, 0, 100)));
+  RandomWaypoints* robot = pedestrian({60, 0, 0});
+  auto* enemy = robot->gameObject().addComponent<EnemyAI>();
+  enemy->followThreshold = 0;  // its own sensing kept out of the way: the test raises the alert
+  enemy->setEnabled(false);
+  // Near the player it runs, as a pedestrian would; farther off it walks again at once.
+  player->transform().setPosition({60, 0, 5});
+  world.step();
+  EXPECT_TRUE(robot->isPaniced);
+  EXPECT_EQ(robot->agent->speed, RandomWaypoints::kRunSpeed);
+  player->transform().setPosition({0, 0, -500});
+  world.step();
+  EXPECT_EQ(robot->agent->speed, RandomWaypoints::kWalkSpeed);
+  EXPECT_TRUE(robot->anim->getBool("isWalking"));
+  EXPECT_FALSE(robot->anim->getBool("isRunning"));
+  EXPECT_EQ(robot->agent->destination, Vec3(100, 0, 100));
+  // Alert: the waypoints no longer steer it, whatever the controller does with its agent.
+  enemy->isAlert = true;
+  robot->agent->destination = Vec3(7, 0, 7);
+  robot->currentWaypoint = 1;
+  robot->transform().setPosition({100, 0, 100});
+  world.step(5);
+  EXPECT_EQ(robot->agent->destination, Vec3(7, 0, 7));
+  EXPECT_EQ(robot->currentWaypoint, 1) << "no new point drawn";
 }
 
 TEST_F(PedestrianTest, WithoutWaypointsPedestriansAndPatrolsStandStillWithAnErrorLine) {

@@ -4,6 +4,7 @@
 #include "content/scene_objects.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 
 namespace content::city_life {
 
@@ -26,12 +27,18 @@ namespace {
 
 const Color kAsphalt{0.25f, 0.25f, 0.27f, 1}, kPaving{0.62f, 0.6f, 0.56f, 1}, kZebra{0.92f, 0.92f, 0.9f, 1};
 
+// The strips are for the navigation mesh and the ground probe's rays: on a layer of their own
+// that meets no body, so a car landing on the avenue touches the ground once, not strip and
+// ground beneath it as two landings.
+constexpr int kStreetSurfaceLayer = 9;
+
 // A flat walkable strip flush with the ground, tagged as ground so the vehicle's ground probe
 // and its hit rule see it as the ground it is.
 void strip(engine::Scene& s, GameObject* parent, const char* name, float x0, float x1, float z0, float z1, int area,
            Color color) {
   GameObject* g = solidBox(s, name, "ground", {(x0 + x1) / 2, content::kGroundTop - 0.09f, (z0 + z1) / 2},
                            {x1 - x0, 0.2f, z1 - z0}, color, false, parent);
+  g->layer = kStreetSurfaceLayer;
   auto* c = g->getComponent<engine::BoxCollider>();
   c->walkable = true;
   c->navArea = area;
@@ -40,6 +47,7 @@ void strip(engine::Scene& s, GameObject* parent, const char* name, float x0, flo
 }  // namespace
 
 void buildStreets(engine::Scene& s, const Areas& a) {
+  for (int layer = 0; layer < 32; ++layer) engine::Physics::ignoreLayerCollision(kStreetSurfaceLayer, layer);
   GameObject* streets = node(s, "Streets");
   const float zMin = -95, zMax = 990, half = kRoadWidth / 2;
   // The main avenue is a road to the people too: they cross it only at its two crossings, off

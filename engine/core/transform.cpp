@@ -19,8 +19,20 @@ Mat4 trs(const Vec3& p, const Quat& r, const Vec3& s) {
 }  // namespace
 
 Mat4 Transform::localToWorldMatrix() const {
-  const Mat4 local = trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldStale_) {
+    const Mat4 local = trs(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldStale_ = false;
+  }
+  return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  if (inverseStale_) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -92,13 +104,13 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
 Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
+  return Vec3(worldToLocal() * Vec4(p, 1.0f));
 }
 
 Vec3 Transform::transformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
 
 Vec3 Transform::inverseTransformVector(const Vec3& v) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(v, 0.0f));
+  return Vec3(worldToLocal() * Vec4(v, 0.0f));
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {

@@ -59,7 +59,7 @@ class Transform {
   Vec3 transformVector(const Vec3& v) const;
   Vec3 inverseTransformVector(const Vec3& v) const;
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Mat4 worldToLocalMatrix() const { return worldToLocal(); }
 
   // Hierarchy. Keeping the world pose is the default, as when dragging in an editor.
   Transform* parent() const { return parent_; }
@@ -87,7 +87,18 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
-  void touched() { ++changes_; }
+  // A change of the local pose or the parent: the world matrices of this transform and of every
+  // one under it are worked out again when next asked for.
+  const Mat4& worldToLocal() const;
+  void touched() {
+    ++changes_;
+    stale();
+  }
+  void stale() {
+    if (worldStale_) return;  // then everything below is stale already
+    worldStale_ = inverseStale_ = true;
+    for (Transform* c : children_) c->stale();
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -96,6 +107,10 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   uint64_t changes_ = 0;
+  // The world matrix and its inverse as last worked out; the whole chain of parents is
+  // multiplied only after a change, not at every position() of a frame.
+  mutable Mat4 world_{1.0f}, inverse_{1.0f};
+  mutable bool worldStale_ = true, inverseStale_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -69,4 +73,52 @@ TEST(Transforms, HierarchyKeepsWorldPoseAndComposes) {
   child->setActive(false);
   EXPECT_FALSE(parent->activeInHierarchy());
   EXPECT_TRUE(parent->activeSelf());
+}
+
+// World poses are kept between changes: every change above a transform must reach it, however
+// deep, and a pose read before the change must not be served after it.
+TEST(Transforms, AWorldPoseReadBeforeAChangeAboveItFollowsTheChange) {
+  test::TestWorld w;
+  w.loadEmptyScene();
+  GameObject* a = w.engine().createObject("a");
+  GameObject* b = w.engine().createObject("b");
+  GameObject* c = w.engine().createObject("c");
+  GameObject* other = w.engine().createObject("other");
+  other->transform().setPosition({0, 50, 0});
+  b->transform().setParent(&a->transform(), false);
+  c->transform().setParent(&b->transform(), false);
+  b->transform().setLocalPosition({1, 0, 0});
+  c->transform().setLocalPosition({0, 0, 2});
+  // The pose worked out from the local poses alone, parent by parent.
+  const auto expected = [](const Transform& t) {
+    Mat4 m(1.0f);
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p; p = p->parent()) chain.insert(chain.begin(), p);
+    for (const Transform* p : chain)
+      m = m * glm::translate(Mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+          glm::scale(Mat4(1.0f), p->localScale());
+    return Vec3(m[3]);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the root moved", [&] { a->transform().setPosition({5, 0, 0}); }},
+      {"the middle turned", [&] { b->transform().setLocalRotation(euler(0, 90, 0)); }},
+      {"the root scaled", [&] { a->transform().setLocalScale({2, 1, 3}); }},
+      {"the middle moved under another", [&] { b->transform().setParent(&other->transform(), false); }},
+      {"the new parent moved", [&] { other->transform().translate({0, 0, 7}, Space::World); }},
+      {"the child itself moved", [&] { c->transform().setPosition({-3, 1, 4}); }},
+      {"the child moved to the root, keeping its local pose", [&] { c->transform().setParent(&a->transform(), false); }},
+  };
+  for (const Step& s : steps) {
+    (void)c->transform().position();  // read, so a kept pose exists
+    (void)c->transform().inverseTransformPoint(Vec3(0));
+    s.change();
+    expectNear(c->transform().position(), expected(c->transform()));
+    expectNear(c->transform().inverseTransformPoint(expected(c->transform())), Vec3(0));
+    EXPECT_FALSE(::testing::Test::HasFailure()) << s.what;
+    if (::testing::Test::HasFailure()) break;
+  }
 }

@@ -12,6 +12,10 @@
 
 #include "engine/core/engine.hpp"
 
+namespace game {
+class LifeSleep;
+}
+
 namespace content::city_life {
 
 // Navigation areas, defined before the scene bakes; the higher id wins where surfaces overlap.
@@ -39,8 +43,9 @@ struct Population {
 // The tag of the traffic in the level being loaded: "EnemyCar" where the hero can wreck cars,
 // "block" in vehicle levels, where running into one is a hit.
 const char* trafficTag();
-void buildTraffic(engine::Scene& s, const Population& p);
-void buildPeople(engine::Scene& s, const Population& p);
+// Each car, person and helicopter is handed to sleep, which rests those far from the camera.
+void buildTraffic(engine::Scene& s, const Population& p, game::LifeSleep& sleep);
+void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep);
 
 // All of it, as the "Gameplay" scene has it; ground is the city's open ground.
 void buildCityLife(engine::Scene& s, engine::GameObject* ground, const Population& p = {});

@@ -1,9 +1,10 @@
 // The people of the "Gameplay" city: pedestrians wandering between the "Waypoints", joggers on
-// their rounds of the plazas, police helicopters patrolling overhead, and the street furniture
-// the environment spawner puts down.
+// their rounds of the plazas, police helicopters patrolling overhead, and the environment
+// spawner that puts the street furniture down.
 #include <string>
 
 #include "content/city_life.hpp"
+#include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/animation/animator.hpp"
@@ -13,6 +14,7 @@
 #include "engine/physics/collider.hpp"
 #include "world/env_initializer.hpp"
 #include "world/heli_random_patrol.hpp"
+#include "world/life_sleep.hpp"
 #include "world/nav_mesh_movement.hpp"
 #include "world/random_waypoints.hpp"
 
@@ -107,45 +109,9 @@ GameObject* waypoints(engine::Scene& s) {
   return root;
 }
 
-// A post with something on top: a street lamp, a tree.
-GameObject* post(const char* name, const Vec3& pole, Color poleColor, const char* topName, engine::Primitive top,
-                 float topSize, float topHeight, Color topColor) {
-  GameObject* g = GameObject::create(name);
-  g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, pole, poleColor)->center = Vec3(0, pole.y / 2, 0);
-  GameObject* head = GameObject::create(topName);
-  head->transform().setParent(&g->transform(), false);
-  head->transform().setLocalPosition({0, topHeight, 0});
-  head->addComponent<engine::MeshRenderer>(top, Vec3(topSize), topColor);
-  return g;
-}
-GameObject* lamp() {
-  return post("StreetLamp", {0.2f, 6, 0.2f}, {0.25f, 0.25f, 0.28f, 1}, "Lamp", engine::Primitive::Sphere, 0.6f, 6,
-              {1, 0.95f, 0.7f, 1});
-}
-GameObject* tree() {
-  return post("Tree", {0.4f, 3, 0.4f}, {0.4f, 0.28f, 0.15f, 1}, "Crown", engine::Primitive::Sphere, 3.2f, 4,
-              {0.2f, 0.5f, 0.2f, 1});
-}
-
-// The street furniture: lamps along the avenue's pavements and trees on the plazas. Drawn only,
-// so it changes neither the nav mesh nor a level's course.
-GameObject* streetFurniture() {
-  GameObject* root = GameObject::create("StreetFurniture");
-  const auto place = [&](GameObject* g, const Vec3& at) {
-    g->transform().setParent(&root->transform(), false);
-    g->transform().setLocalPosition(at);
-  };
-  for (int side = -1; side <= 1; side += 2)
-    for (float z = -80; z <= 980; z += 40) {
-      place(lamp(), {side * 13.5f, 0, z});
-      place(tree(), {side * 20.0f, 0, z + 20});
-    }
-  return root;
-}
-
 }  // namespace
 
-void buildPeople(engine::Scene& s, const Population& p) {
+void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep) {
   defineAgents();
   GameObject* points = waypoints(s);
   GameObject* crowd = node(s, "Pedestrians");
@@ -157,6 +123,7 @@ void buildPeople(engine::Scene& s, const Population& p) {
     GameObject* g = person(s, "Pedestrian" + std::to_string(i + 1), crowd, at, kClothes[i % std::size(kClothes)]);
     g->addComponent<engine::Animator>()->controller = pedestrianController();
     g->addComponent<game::RandomWaypoints>();
+    sleep.add(*g);
   }
   // Joggers on rounds of the plazas, steered through their reference points.
   for (int j = 0; j < p.joggers; ++j) {
@@ -168,6 +135,7 @@ void buildPeople(engine::Scene& s, const Population& p) {
     g->getComponent<engine::NavMeshAgent>()->speed = 3.2f;
     node(s, "ReferenceMovingPoint", g);
     g->addComponent<game::NavMeshMovement>()->MovingPoints = round;
+    sleep.add(*g);
   }
   for (int h = 0; h < p.helicopters; ++h) {
     GameObject* g = node(s, "PoliceHelicopter" + std::to_string(h + 1));
@@ -177,9 +145,10 @@ void buildPeople(engine::Scene& s, const Population& p) {
     rotor->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(9, 0.08f, 0.4f), Color{0.1f, 0.1f, 0.1f, 1});
     g->addComponent<engine::NavMeshAgent>()->setAgentType("Helicopter");
     g->addComponent<game::heliRandomPatrol>();
+    sleep.add(*g);
   }
   GameObject* env = node(s, "Environment");
-  env->addComponent<game::EnvInitializer>()->Env = streetFurniture;
+  env->addComponent<game::EnvInitializer>()->Env = gameplay::streetFurniture;
 }
 
 void buildCityLife(engine::Scene& s, engine::GameObject* ground, const Population& p) {
@@ -187,8 +156,9 @@ void buildCityLife(engine::Scene& s, engine::GameObject* ground, const Populatio
   if (ground)
     if (auto* floor = ground->getComponent<engine::BoxCollider>()) floor->navArea = areas.openGround;
   buildStreets(s, areas);
-  buildTraffic(s, p);
-  buildPeople(s, p);
+  auto* sleep = node(s, "CityLife")->addComponent<game::LifeSleep>();
+  buildTraffic(s, p, *sleep);
+  buildPeople(s, p, *sleep);
 }
 
 }  // namespace content::city_life

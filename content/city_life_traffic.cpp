@@ -18,6 +18,7 @@
 #include "world/dead_time.hpp"
 #include "world/explosion.hpp"
 #include "world/explosion_object.hpp"
+#include "world/life_sleep.hpp"
 #include "world/police_car_destroyer.hpp"
 
 namespace content::city_life {
@@ -161,7 +162,7 @@ const char* trafficTag() {
   return level && !level->isVehicleLevel() ? "EnemyCar" : "block";
 }
 
-void buildTraffic(engine::Scene& s, const Population& p) {
+void buildTraffic(engine::Scene& s, const Population& p, game::LifeSleep& sleep) {
   engine::Resources::registerTemplate("TrafficCarWreck", [] { return wreck("TrafficCarWreck", Color{0.2f, 0.17f, 0.15f, 1}, false); });
   engine::Resources::registerTemplate("PoliceCarWreck", [] { return wreck("PoliceCarWreck", Color{0.16f, 0.16f, 0.2f, 1}, true); });
   engine::Resources::registerTemplate("CarExplosion", carExplosion);
@@ -191,6 +192,7 @@ void buildTraffic(engine::Scene& s, const Population& p) {
         GameObject* car = trafficCar(s, police ? "PoliceCar" : "TrafficCar", path,
                                      police ? Color{0.1f, 0.1f, 0.15f, 1} : kPaints[carNo % std::size(kPaints)], police, tag);
         car->transform().setPositionAndRotation(at, engine::lookRotation(corners[(leg + 1) % 4] - at));
+        sleep.add(*car);
       }
     }
 }

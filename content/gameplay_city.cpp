@@ -1,5 +1,6 @@
 // The city of the "Gameplay" scene: ground, road, buildings, the streets and their life, the
 // premises volume and the water.
+#include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
@@ -16,10 +17,14 @@ using namespace scene_objects;
 
 void buildCity(engine::Scene& s) {
   const Color grass{0.35f, 0.55f, 0.3f, 1}, road{0.25f, 0.25f, 0.27f, 1}, water{0.15f, 0.35f, 0.75f, 0.9f};
-  GameObject* ground = solidBox(s, "Ground", "ground", {0, kGroundTop - 0.5f, 450}, {240, 1, 1100}, grass);
+  // One ground under downtown and the sea port.
+  const districts::District &south = districts::kDowntown, &north = districts::kSeaPort;
+  const Vec3 span{south.maxX - south.minX, 1, north.maxZ - south.minZ};
+  GameObject* ground =
+      solidBox(s, "Ground", "ground", {(south.minX + south.maxX) / 2, kGroundTop - 0.5f, (south.minZ + north.maxZ) / 2}, span, grass);
   ground->getComponent<engine::BoxCollider>()->walkable = true;
   node(s, "Road", ground, {0, 0.51f, 0})
-      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(16, 0.02f, 1100), road);
+      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(16, 0.02f, span.z), road);
   GameObject* city = node(s, "City");
   for (int i = 0; i < 24; ++i) {
     const float z = -60.0f + 45.0f * i;

@@ -24,6 +24,9 @@ namespace content::gameplay {
 void buildCity(engine::Scene& s);
 // The city's look over what buildCity made (see city_dressing.cpp).
 void dressCity(engine::Scene& s);
+// The trees and street lamps along the avenue and the ring roads: the template the city's
+// environment spawner puts down (drawn only, so it changes neither the nav mesh nor a course).
+engine::GameObject* streetFurniture();
 
 // The robot and hero levels' district: its ground top and its centre.
 inline constexpr float kDistrictGround = 40.0f;

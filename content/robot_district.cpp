@@ -2,6 +2,7 @@
 // form's band (46 to 84) is 6 to 44 m over its streets and the hero's flight stays under it.
 // Blocks of buildings line a long avenue, all under the band's top so the helicopter crosses
 // them; some roofs are low enough to set down over.
+#include "content/city_districts.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/physics/collider.hpp"
@@ -16,9 +17,11 @@ using namespace scene_objects;
 void buildRobotDistrict(engine::Scene& s) {
   const Color pavement{0.42f, 0.42f, 0.44f, 1}, road{0.22f, 0.22f, 0.24f, 1};
   const Vec3 c = kDistrictCentre;
-  GameObject* ground = solidBox(s, "DistrictGround", "ground", {c.x, kDistrictGround - 0.5f, c.z}, {300, 1, 800}, pavement);
+  const districts::District& d = districts::kRobotDistrict;
+  GameObject* ground = solidBox(s, "DistrictGround", "ground", {c.x, kDistrictGround - 0.5f, c.z},
+                                {d.size().x, 1, d.size().z}, pavement);
   ground->getComponent<engine::BoxCollider>()->walkable = true;
-  node(s, "Avenue", ground, {0, 0.51f, 0})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(24, 0.02f, 800), road);
+  node(s, "Avenue", ground, {0, 0.51f, 0})->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(24, 0.02f, d.size().z), road);
   GameObject* blocks = node(s, "DistrictBlocks");
   for (int i = 0; i < 14; ++i) {
     const float z = c.z - 360 + 55.0f * i;

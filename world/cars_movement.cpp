@@ -11,7 +11,7 @@ void CarsMovement::awake() {
   if (PathNo) waypointTransforms = selfAndDescendants(PathNo->transform());
   else engine::logError(name(), ": no route (PathNo) wired; the car stands still");
   currentWaypoint = 0;
-  startRoutine(stepAtEachFrameEnd([this] { step(); }));
+  startRoutine(stepAtEachFrameEnd(*this, [this] { step(); }));
 }
 
 void CarsMovement::step() {

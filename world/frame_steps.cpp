@@ -2,9 +2,9 @@
 
 namespace game {
 
-engine::Routine stepAtEachFrameEnd(std::function<void()> step) {
+engine::Routine stepAtEachFrameEnd(const engine::Component& self, std::function<void()> step) {
   for (;;) {
-    step();
+    if (self.enabled()) step();
     co_await engine::endOfFrame();
   }
 }

@@ -13,7 +13,7 @@ void heliRandomPatrol::awake() {
   isPatroling = true;
   // With no points the patrol stands still (the error line is collect's).
   if (!waypoints.empty()) goTo(waypoints::randomIndex(waypoints.size()));
-  startRoutine(stepAtEachFrameEnd([this] { step(); }));
+  startRoutine(stepAtEachFrameEnd(*this, [this] { step(); }));
 }
 
 void heliRandomPatrol::goTo(int index) {

@@ -14,7 +14,7 @@ void RandomWaypoints::awake() {
   anim = getComponent<engine::Animator>();
   waypoints = waypoints::collect(*this);
   currentWaypoint = waypoints::randomIndex(waypoints.size());
-  startRoutine(stepAtEachFrameEnd([this] { step(); }));
+  startRoutine(stepAtEachFrameEnd(*this, [this] { step(); }));
 }
 
 float RandomWaypoints::panicDistance() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.hpp"
+#include "engine/graphics/camera.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -10,6 +11,7 @@
 #include "world/cars_movement.hpp"
 #include "world/car_wrecks.hpp"
 #include "world/heli_random_patrol.hpp"
+#include "world/life_sleep.hpp"
 #include "world/nav_mesh_movement.hpp"
 #include "world/police_car_destroyer.hpp"
 #include "world/random_waypoints.hpp"
@@ -39,6 +41,11 @@ class CityStreetsTest : public ::testing::Test {
 
 TEST_F(CityStreetsTest, TrafficDrivesTheRoadsAndPeopleWalkBesideThemThroughoutALevel) {
   g.load(1);
+  // The whole city, not only what is near the camera.
+  auto* sleep = engine::findObjectOfType<LifeSleep>();
+  ASSERT_TRUE(sleep);
+  sleep->wakeDistance = 1e6f;
+  sleep->check();
   const auto cars = engine::findObjectsOfType<CarsMovement>();
   const auto people = engine::findObjectsOfType<RandomWaypoints>();
   ASSERT_GE(cars.size(), 40u);
@@ -74,6 +81,55 @@ TEST_F(CityStreetsTest, TrafficDrivesTheRoadsAndPeopleWalkBesideThemThroughoutAL
   }
   EXPECT_EQ(moved, static_cast<int>(cars.size()));
   EXPECT_GT(advanced, static_cast<int>(cars.size()) / 2);
+}
+
+TEST_F(CityStreetsTest, LifeFarFromTheCameraStandsStillAndCarriesOnWhenTheCameraComesNear) {
+  g.load(1);
+  g.seconds(3);
+  auto* sleep = engine::findObjectOfType<LifeSleep>();
+  ASSERT_TRUE(sleep);
+  const engine::Camera* camera = engine::Camera::viewing();
+  ASSERT_TRUE(camera);
+  const auto cars = engine::findObjectsOfType<CarsMovement>();
+  std::vector<engine::Vec3> before;
+  std::vector<bool> wasAsleep;
+  for (CarsMovement* c : cars) {
+    before.push_back(c->transform().position());
+    wasAsleep.push_back(sleep->asleep(c->gameObject()));
+  }
+  g.seconds(2);
+  const engine::Vec3 eye = camera->transform().position();
+  int asleep = 0, awake = 0;
+  std::vector<CarsMovement*> sleepers;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    const bool now = sleep->asleep(cars[i]->gameObject());
+    if (now != wasAsleep[i]) continue;  // crossed the edge meanwhile
+    const float d = engine::distance(eye, cars[i]->transform().position());
+    const float moved = engine::distance(before[i], cars[i]->transform().position());
+    if (now) {
+      ++asleep;
+      sleepers.push_back(cars[i]);
+      EXPECT_GT(d, sleep->wakeDistance) << cars[i]->name();
+      EXPECT_EQ(moved, 0) << cars[i]->name() << " drove on asleep";
+    } else {
+      ++awake;
+      EXPECT_LE(d, sleep->wakeDistance + sleep->margin + 30) << cars[i]->name() << " awake out of sight";
+      EXPECT_GT(moved, 1) << cars[i]->name() << " stood still awake";
+    }
+  }
+  // Level 1 starts at the south end: the north of the city sleeps, the nearby blocks drive.
+  EXPECT_GT(asleep, static_cast<int>(cars.size()) / 2);
+  EXPECT_GT(awake, 3);
+  EXPECT_GE(sleep->asleepCount(), asleep);
+  // In reach again, the sleepers carry on round their loops from where they stood.
+  sleep->wakeDistance = 1e6f;
+  std::vector<engine::Vec3> stood;
+  for (CarsMovement* c : sleepers) stood.push_back(c->transform().position());
+  g.seconds(3);
+  for (size_t i = 0; i < sleepers.size(); ++i) {
+    EXPECT_FALSE(sleep->asleep(sleepers[i]->gameObject()));
+    EXPECT_GT(engine::distance(stood[i], sleepers[i]->transform().position()), 5) << sleepers[i]->name();
+  }
 }
 
 TEST_F(CityStreetsTest, InAVehicleLevelRunningIntoTrafficIsAHit) {

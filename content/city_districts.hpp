@@ -1,0 +1,47 @@
+#pragma once
+// The districts of the "Gameplay" city: where each mission's levels are played and what each
+// district's look dresses. A district is a box on the ground seen from above (x and z) with the
+// height of its ground's top.
+//
+//   Downtown       the street grid round the main avenue, from the south waterfront up to the
+//                  cross street at z = 755;
+//   Sea port       the grid's northern blocks beyond it, up to the quay where the ground meets
+//                  the water (z = 1000; the basin lies beyond);
+//   Robot district the lower ground east of the river, round kDistrictCentre.
+#include "content/gameplay_parts.hpp"
+#include "content/gameplay_scene.hpp"
+#include "engine/math/math.hpp"
+
+namespace content::districts {
+
+struct District {
+  const char* name;
+  float minX, maxX, minZ, maxZ;
+  float ground;  // the top of its ground
+
+  constexpr bool contains(const engine::Vec3& p) const {
+    return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ;
+  }
+  constexpr engine::Vec3 centre() const { return {(minX + maxX) / 2, ground, (minZ + maxZ) / 2}; }
+  constexpr engine::Vec3 size() const { return {maxX - minX, 0, maxZ - minZ}; }
+};
+
+inline constexpr District kDowntown{"Downtown", -120, 120, -100, 755, kGroundTop};
+inline constexpr District kSeaPort{"SeaPort", -120, 120, 755, 1000, kGroundTop};
+inline constexpr District kRobotDistrict{"RobotDistrict", gameplay::kDistrictCentre.x - 150,
+                                         gameplay::kDistrictCentre.x + 150, gameplay::kDistrictCentre.z - 400,
+                                         gameplay::kDistrictCentre.z + 400, gameplay::kDistrictGround};
+
+// The district a mission is played in: 1 downtown, 2 the sea port, 3 and 4 the robot district;
+// null for a mission the game does not have.
+constexpr const District* missionDistrict(int mission) {
+  switch (mission) {
+    case 1: return &kDowntown;
+    case 2: return &kSeaPort;
+    case 3:
+    case 4: return &kRobotDistrict;
+    default: return nullptr;
+  }
+}
+
+}  // namespace content::districts

@@ -51,9 +51,10 @@ void BM_StreetFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Level 1 of the game as a player sees it once the count-down is over, the built-in player driving,
-// at a shadow map size (0: no shadows) and a number of samples per pixel.
-void BM_Level1Frame(benchmark::State& state) {
+// A level of the game as a player sees it once the count-down is over, the built-in player
+// playing, at a shadow map size (0: no shadows) and a number of samples per pixel: level 1 (the
+// city's streets) and level 20 (the busiest fight: two robots and a tank on the hero).
+void BM_LevelFrame(benchmark::State& state) {
   engine::Log::setConsole(false);
   engine::EngineConfig config;
   config.dataDir = std::filesystem::temp_directory_path() / "mm-bench-render-level";
@@ -62,9 +63,9 @@ void BM_Level1Frame(benchmark::State& state) {
   app::Client client(eng);
   if (!openWindow(client, state)) return;
   engine::RenderQuality& quality = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->quality;
-  quality.shadowMapSize = static_cast<int>(state.range(0));
-  quality.msaaSamples = static_cast<int>(state.range(1));
-  app::selectLevel(1);
+  quality.shadowMapSize = static_cast<int>(state.range(1));
+  quality.msaaSamples = static_cast<int>(state.range(2));
+  app::selectLevel(static_cast<int>(state.range(0)));
   app::startAutoplay(eng);
   eng.loadScene("Gameplay");
   // Past the opening and the count-down; each frame shown, or the driver would queue them all.
@@ -77,10 +78,21 @@ void BM_Level1Frame(benchmark::State& state) {
   state.counters["drawn"] = stats.drawn;
   state.counters["culled"] = stats.culled;
   state.counters["casters"] = stats.shadowCasters;
+  state.counters["drawCalls"] = stats.drawCalls;
   state.counters["particles"] = stats.particles;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Level1Frame)->ArgNames({"shadowMap", "msaa"})->Args({2048, 4})->Args({2048, 0})->Args({1024, 0})->Args({0, 4})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"level", "shadowMap", "msaa"})
+    ->Args({1, 2048, 4})
+    ->Args({1, 2048, 0})
+    ->Args({1, 1024, 0})
+    ->Args({1, 0, 4})
+    ->Args({1, 0, 0})
+    ->Args({20, 1024, 0})
+    ->Args({20, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

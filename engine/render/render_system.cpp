@@ -12,8 +12,9 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // What a slower machine may turn down: --set shadowMapSize=0 (or 512), shadowDistance=40,
-// msaaSamples=0. Mesa's software renderer (no graphics card, or a virtual display) starts lower:
-// multisampling triples its frame time and a large shadow map doubles it.
+// msaaSamples=0; "auto" (or no setting) keeps the renderer's choice. Mesa's software renderer (no
+// graphics card, or a virtual display) starts lower: multisampling triples its frame time and a
+// large shadow map doubles it.
 RenderQuality qualityFromSettings() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
@@ -24,9 +25,11 @@ RenderQuality qualityFromSettings() {
     q.shadowMapSize = 1024;
     q.msaaSamples = 0;
   }
-  q.shadowMapSize = Settings::getInt("shadowMapSize", q.shadowMapSize, 0, 8192);
-  q.msaaSamples = Settings::getInt("msaaSamples", q.msaaSamples, 0, 16);
-  q.shadowDistance = static_cast<float>(Settings::getInt("shadowDistance", static_cast<int>(q.shadowDistance), 0, 1000));
+  auto automatic = [](const char* key) { return Settings::get(key, "auto") == "auto"; };
+  if (!automatic("shadowMapSize")) q.shadowMapSize = Settings::getInt("shadowMapSize", q.shadowMapSize, 0, 8192);
+  if (!automatic("msaaSamples")) q.msaaSamples = Settings::getInt("msaaSamples", q.msaaSamples, 0, 16);
+  if (!automatic("shadowDistance"))
+    q.shadowDistance = static_cast<float>(Settings::getNumber("shadowDistance", q.shadowDistance, 0, 1000));
   log("Renderer ", name, ": shadow map ", q.shadowMapSize, ", shadows to ", q.shadowDistance, " m, ", q.msaaSamples,
       " samples per pixel");
   return q;

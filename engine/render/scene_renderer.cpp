@@ -20,6 +20,10 @@ constexpr float kFlatSlab = 0.3f;  // metres: thinner level things cast no shado
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
+// The light a surface takes from the sky and the sun, and where it falls in the sun's shadow map,
+// are worked out per vertex: low-poly faces are flat, so that is exact for them and round things
+// only lose a little, while each pixel is left with a multiply and one shadow lookup (the
+// software renderer pays for every instruction of the pixel stage on every pixel).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,14 +42,25 @@ layout(location = 13) in vec2 aUv;
 layout(location = 14) in vec4 aJoints;
 layout(location = 15) in vec4 aWeights;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform mat4 uLightViewProjection;
+uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
+uniform float uTwoSided;
 #if SKINNED
 uniform mat4 uJoints[64];
 #endif
-out vec3 vWorld;
+out vec3 vToEye;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
 out vec2 vUv;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec3 vShadowCoord;
 void main() {
   vec3 s = iSize.xyz;
   vec3 shape = s;
@@ -57,24 +72,40 @@ void main() {
     p.y = aPosition.y * shape.y + aCapSide * max(s.y - width, 0.0) * 0.5;
   }
   vec4 world;
+  vec3 n;
 #if SKINNED
   {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
     world = skin * vec4(aPosition, 1.0);
-    vNormal = mat3(skin) * aNormal;
+    n = mat3(skin) * aNormal;
   }
 #else
   {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     world = model * vec4(p, 1.0);
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * (aNormal / max(abs(shape), vec3(1e-4)));
+    n = mat3(iNormal0, iNormal1, iNormal2) * (aNormal / max(abs(shape), vec3(1e-4)));
   }
 #endif
-  vWorld = world.xyz;
+  n = normalize(n);
+  // A sheet seen from behind is lit on the side the eye sees (a flat face is on one side of the
+  // eye at every corner).
+  if (uTwoSided > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
+  vNormal = n;
+  vToEye = uEye - world.xyz;
   vColor = iColor;
   vEmission = iEmission;
   vUv = aUv;
+  vAmbient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  vSun = uSunColor * max(dot(n, uTowardSun), 0.0);
+#if SHADOWED
+  // Pushed out along the normal by a texel or so, so a surface does not shadow itself. The sun's
+  // projection is orthographic, so these coordinates interpolate exactly across a face.
+  vec4 l = uLightViewProjection * vec4(world.xyz + n * uShadow.x * 1.5, 1.0);
+  vShadowCoord = l.xyz / l.w * 0.5 + 0.5;
+#else
+  vShadowCoord = vec3(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -82,54 +113,35 @@ void main() {
 // SURFACE 0 lit, 1 unlit, 2 marker; TEXTURED and SHADOWED 0 or 1. Each is its own program:
 // Mesa's software renderer runs both sides of a branch, even on a uniform.
 const char* kMeshFragment = R"(
-in vec3 vWorld;
+in vec3 vToEye;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
 in vec2 vUv;
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
-uniform vec3 uEye;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vShadowCoord;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
 uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
 out vec4 outColor;
-
-float sunLight(vec3 n) {
-#if !SHADOWED
-  return 1.0;
-#endif
-  // Pushed out along the normal by a texel or so, so a surface does not shadow itself.
-  vec4 l = uLightViewProjection * vec4(vWorld + n * uShadow.x * 1.5, 1.0);
-  vec3 c = l.xyz / l.w * 0.5 + 0.5;
-  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  // One compared lookup: the linear filter blends the four nearest texels' results.
-  float s = texture(uShadowMap, c);
-  float fade = clamp((length(vWorld - uEye) - uShadow.y * 0.8) / (uShadow.y * 0.2), 0.0, 1.0);
-  return mix(mix(uShadow.z, 1.0, s), 1.0, fade);
-}
 
 void main() {
   vec4 base = vColor;
 #if TEXTURED
   base *= texture(uTexture, vUv);
 #endif
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  float d = length(vToEye);
+  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   f = f * f * (3.0 - 2.0 * f);
 #if SURFACE == 2
   {
     // Brightest where the eye grazes the surface, faint where it looks straight through, and
     // gone within a few metres of the eye.
-    vec3 toEye = uEye - vWorld;
-    float rim = 1.0 - abs(dot(n, normalize(toEye)));
-    float near = clamp((length(toEye) - 2.0) / 8.0, 0.0, 1.0);
+    float rim = 1.0 - abs(dot(normalize(vNormal), vToEye / max(d, 1e-4)));
+    float near = clamp((d - 2.0) / 8.0, 0.0, 1.0);
     outColor = vec4(base.rgb + vEmission, base.a * (0.12 + 0.88 * rim * rim) * near * (1.0 - 0.6 * f));
     return;
   }
@@ -138,12 +150,17 @@ void main() {
 #if SURFACE == 1
   c = base.rgb + vEmission;
 #else
+  float sun = 1.0;
+#if SHADOWED
   {
-    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-    float facing = max(dot(n, uTowardSun), 0.0);
-    float sun = facing > 0.0 ? facing * sunLight(n) : 0.0;
-    c = base.rgb * (ambient + uSunColor * sun) + vEmission;
+    // One compared lookup: the linear filter blends the four nearest texels' results. Outside the
+    // map the border reads as lit; the shadow fades out toward the edge of its distance.
+    float s = texture(uShadowMap, vec3(vShadowCoord.xy, min(vShadowCoord.z, 1.0)));
+    float fade = clamp((d - uShadow.y * 0.8) / (uShadow.y * 0.2), 0.0, 1.0);
+    sun = mix(mix(uShadow.z, 1.0, s), 1.0, fade);
   }
+#endif
+  c = base.rgb * (vAmbient + vSun * sun) + vEmission;
 #endif
   outColor = vec4(mix(c, uFogColor, f), base.a);
 }
@@ -153,19 +170,23 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// The sky's view ray is worked out at the corners: before the divide by w it is linear across
+// the screen, so only its normalising is left to each pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
   // One triangle that covers the screen.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz - uEye * b.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
@@ -173,13 +194,16 @@ uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)));
   vec3 c = dir.y >= 0.0 ? sky : mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
   float sun = max(dot(dir, uTowardSun), 0.0);
-  c += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
+  // The disc and its glow without pow (two exponentials a pixel in the software renderer).
+  float disc = clamp(1.0 - (1.0 - sun) * 400.0, 0.0, 1.0);
+  float glow = sun * sun;
+  glow *= glow;
+  glow *= glow * glow;
+  c += uSunColor * (disc * disc * disc * 2.0 + glow * 0.12);
   outColor = vec4(c, 1.0);
 }
 )";
@@ -234,10 +258,28 @@ void SceneRenderer::Batches::clear() {
   index.clear();
 }
 
-void SceneRenderer::Batches::add(const Look& look, const Instance& in) {
+void SceneRenderer::Batches::add(const Look& look, const Instance& in, float depth) {
   auto [it, made] = index.try_emplace(look, list.size());
-  if (made) list.push_back({look, {}});
+  if (made) list.push_back({look, {}, {}});
   list[it->second].instances.push_back(in);
+  list[it->second].depths.push_back(depth);
+}
+
+void SceneRenderer::Batches::sortNearFirst() {
+  // What is near is drawn first, so the pixels it covers are refused by the depth test before
+  // anything behind is shaded there; whole batches go by their nearest member.
+  std::vector<Instance> sorted;
+  std::vector<uint32_t> order;
+  for (Batch& b : list) {
+    order.resize(b.instances.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return b.depths[x] < b.depths[y]; });
+    sorted.clear();
+    for (uint32_t i : order) sorted.push_back(b.instances[i]);
+    b.instances.swap(sorted);
+    std::sort(b.depths.begin(), b.depths.end());
+  }
+  std::sort(list.begin(), list.end(), [](const Batch& x, const Batch& y) { return x.depths.front() < y.depths.front(); });
 }
 
 SceneRenderer::SceneRenderer() = default;
@@ -462,14 +504,15 @@ void SceneRenderer::collect(const Frame& frame) {
     if (casts) {
       ++stats_.shadowCasters;
       if (skin) skinnedCasters_.push_back({skin, look});
-      else casters_.add(look, in);
+      else casters_.add(look, in, 0.0f);
     }
     if (!seen) continue;
     ++stats_.drawn;
     if (blended) blended_.push_back({sqrMagnitude(centre - frame.eye), look, in, skin});
     else if (skin) skinnedOpaque_.push_back({skin, look});
-    else opaque_.add(look, in);
+    else opaque_.add(look, in, sqrMagnitude(centre - frame.eye));
   }
+  opaque_.sortNearFirst();
 }
 
 void SceneRenderer::drawSky(const Frame& frame) {
@@ -480,6 +523,7 @@ void SceneRenderer::drawSky(const Frame& frame) {
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   gl::setMat4(skyProgram_, "uInverseViewProjection", glm::inverse(frame.viewProjection));
+  gl::setVec3(skyProgram_, "uEye", frame.eye);
   gl::setColor(skyProgram_, "uHorizon", frame.horizon);
   gl::setColor(skyProgram_, "uZenith", frame.zenith);
   gl::setColor(skyProgram_, "uGround", mix(frame.horizon, look.groundLight, 0.6f));
@@ -532,11 +576,14 @@ unsigned SceneRenderer::program(bool shadowPass, const Look& l, bool skinned) {
 }
 
 unsigned SceneRenderer::applyLook(const Look& l, bool shadowPass, bool blended, bool skinned) {
-  // Closed shapes cull their back faces; open sheets and see-through things show both sides.
-  if (shadowPass || blended || l.doubleSided || !l.mesh->closed) glDisable(GL_CULL_FACE);
+  // Closed shapes cull their back faces (in the sun's view too: the faces toward it are the ones
+  // that shadow); open sheets and see-through things show both sides.
+  const bool twoSided = l.doubleSided || !l.mesh->closed;
+  if (blended || twoSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   const unsigned p = program(shadowPass, l, skinned);
-  if (shadowPass) return p;
+  if (shadowPass || !p) return p;
+  glUniform1f(glGetUniformLocation(p, "uTwoSided"), blended || twoSided ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, l.texture);
   if (blended) {
     if (l.surface == Surface::Marker) glBlendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -96,12 +96,14 @@ class SceneRenderer {
   struct Batch {
     Look look;
     std::vector<Instance> instances;
+    std::vector<float> depths;  // each instance's squared distance from the eye
   };
   struct Batches {
     std::vector<Batch> list;
     std::unordered_map<Look, size_t, LookHash> index;
     void clear();
-    void add(const Look& look, const Instance& in);
+    void add(const Look& look, const Instance& in, float depth);
+    void sortNearFirst();
   };
   struct Blended {
     float depth;  // squared distance from the eye

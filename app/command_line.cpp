@@ -70,6 +70,8 @@ std::string usage(const std::vector<std::pair<std::string, std::string>>& settin
       std::string shown = value.size() > 48 ? value.substr(0, 45) + "..." : value;
       text += "  " + key + std::string(key.size() < 20 ? 20 - key.size() : 1, ' ') + shown + "\n";
     }
+    text += "  (auto: chosen for the graphics; Mesa's software renderer starts with a 1024 shadow map and no\n"
+            "  multisampling. shadowMapSize=0 switches shadows off.)\n";
   }
   return text;
 }

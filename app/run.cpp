@@ -46,6 +46,10 @@ void registerDesktopDefaults() {
   Settings::setDefault("volume", "1");
   Settings::setDefault("musicVolume", "1");
   Settings::setDefault("effectsVolume", "1");
+  // The picture's quality: "auto" is the renderer's own choice for the graphics it runs on.
+  Settings::setDefault("shadowMapSize", "auto");
+  Settings::setDefault("shadowDistance", "80");
+  Settings::setDefault("msaaSamples", "auto");
 }
 
 // The log, the analytics and what the game remembers of its window: --data-dir keeps them there,

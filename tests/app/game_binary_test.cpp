@@ -245,6 +245,47 @@ TEST(GameBinary, ReadsTheSettingsFileAndWritesTheLogInTheUsersFolders) {
   }
 }
 
+// The picture's quality settings are settings like the others: --help lists them, and the settings
+// file, the environment and --set reach the renderer ("auto" keeps the renderer's own choice).
+TEST(GameBinary, PictureQualityComesFromTheSettings) {
+  test::TempDir dir;
+  const Outcome help = runGame({"--help"}, "", dir);
+  for (const char* key : {"shadowMapSize", "shadowDistance", "msaaSamples"})
+    EXPECT_NE(help.output.find(std::string("\n  ") + key + " "), std::string::npos) << key << "\n" << help.output;
+
+  std::string error;
+  ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
+  struct Case {
+    const char* file;  // the settings file's text
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"shadowMapSize = 512\nmsaaSamples = 0\n", {}, {}, "shadow map 512, shadows to 80 m, 0 samples"},
+      {"shadowMapSize = 512\n", {"--set", "shadowMapSize=0", "--set", "shadowDistance=40"}, {}, "shadow map 0, shadows to 40 m"},
+      {"", {}, {"METROMORPH_SHADOWMAPSIZE=256"}, "shadow map 256,"},
+      {"shadowMapSize = \"auto\"\n", {}, {}, "shadow map 1024,"},  // Xvfb draws with Mesa's software renderer
+  };
+  for (const Case& c : cases) {
+    test::TempDir run;
+    const auto config = run.path() / "config";
+    std::filesystem::create_directories(config / "metromorph");
+    std::ofstream(config / "metromorph" / "settings.toml") << c.file;
+    std::vector<std::string> args = {"--frames", "2"};
+    args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+    Launch launch;
+    launch.unset = {"XDG_CONFIG_HOME"};
+    launch.set = c.environment;
+    launch.set.push_back("XDG_CONFIG_HOME=" + config.string());
+    const Outcome out = runGame(args, test::Xvfb::display(), run, launch);
+    SCOPED_TRACE(out.output);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_NE(out.output.find(c.says), std::string::npos);
+    EXPECT_EQ(out.output.find("no setting is called"), std::string::npos);
+  }
+}
+
 }  // namespace
 
 namespace {

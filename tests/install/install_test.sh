@@ -20,7 +20,7 @@ share="$prefix/share/metromorph"
 "$bin" --version | grep -Eq '^metromorph [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"
 help=$("$bin" --help)
 for word in --headless --level --content-dir --set --version METROMORPH_ XDG_CONFIG_HOME XDG_STATE_HOME \
-            settings.toml feedUrl; do
+            settings.toml feedUrl shadowMapSize msaaSamples; do
   grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
 done
 

@@ -11,8 +11,7 @@
 #include "engine/physics/physics.hpp"
 #include "level/hudscript.hpp"
 #include "player/hero_character.hpp"
-#include "world/cars_movement.hpp"
-#include "world/police_car_destroyer.hpp"
+#include "world/car_wrecks.hpp"
 
 namespace game {
 
@@ -60,11 +59,7 @@ void playerWeapon::destroyCar(engine::GameObject& car) {
   if (hud && hud->explosion) hud->explosion->play();
   effectAt(explosion, car.transform().position(), 3);
   engine::destroy(&car);
-  const engine::Transform& t = car.transform();
-  if (auto* traffic = car.getComponent<CarsMovement>(); traffic && traffic->wreckedPrefab)
-    engine::instantiate(traffic->wreckedPrefab, t.position(), t.rotation());
-  if (auto* police = car.getComponent<PoliceCarDestroyer>(); police && police->wreckedPrefab)
-    engine::instantiate(police->wreckedPrefab, t.position(), t.rotation());
+  spawnCarWrecks(car);  // the traffic's and the police's wrecks, as the car carries them
 }
 
 }  // namespace game

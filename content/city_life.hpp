@@ -8,6 +8,7 @@
 // an outer ring road (x = ±105), joined by cross streets. Traffic loops round the outer blocks
 // and never enters the main avenue, so a level's course stays clear; people cross the roads only
 // at the zebra crossings.
+#include <iterator>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -29,6 +30,16 @@ inline constexpr float kRoadWidth = 10, kLane = 2.5f;       // a lane's centre f
 // The cross streets between the rings, z of their centres.
 inline constexpr float kCrossStreets[] = {-85, 125, 335, 545, 755, 965};
 inline constexpr float kPanicDistance = 12;
+
+// A traffic loop round a block: the centres of the roads on its four sides, and their height.
+struct Loop {
+  float x0, x1, z0, z1, y;
+};
+// The robot district's loop, round the blocks east of its avenue (clear of the avenue, its wall
+// and the hero's props on its west side).
+inline constexpr Loop kDistrictLoop{1020, 1090, -89, 407.5f, 40};
+// Ten loops round the outer blocks of the city and one in the robot district.
+inline constexpr int kTrafficLoops = 2 * (std::size(kCrossStreets) - 1) + 1;
 
 // The roads, pavements, crossings and outer blocks (static geometry, so before the bake).
 void buildStreets(engine::Scene& s, const Areas& areas);

@@ -35,8 +35,8 @@ constexpr int kStreetSurfaceLayer = 9;
 // A flat walkable strip flush with the ground, tagged as ground so the vehicle's ground probe
 // and its hit rule see it as the ground it is.
 void strip(engine::Scene& s, GameObject* parent, const char* name, float x0, float x1, float z0, float z1, int area,
-           Color color) {
-  GameObject* g = solidBox(s, name, "ground", {(x0 + x1) / 2, content::kGroundTop - 0.09f, (z0 + z1) / 2},
+           Color color, float ground = content::kGroundTop) {
+  GameObject* g = solidBox(s, name, "ground", {(x0 + x1) / 2, ground - 0.09f, (z0 + z1) / 2},
                            {x1 - x0, 0.2f, z1 - z0}, color, false, parent);
   g->layer = kStreetSurfaceLayer;
   auto* c = g->getComponent<engine::BoxCollider>();
@@ -44,11 +44,21 @@ void strip(engine::Scene& s, GameObject* parent, const char* name, float x0, flo
   c->navArea = area;
 }
 
+// The four roads round a loop's block.
+void loopRoads(engine::Scene& s, GameObject* parent, const Loop& l, int road) {
+  const float half = kRoadWidth / 2;
+  for (const float x : {l.x0, l.x1})
+    strip(s, parent, "LoopRoad", x - half, x + half, l.z0 - half, l.z1 + half, road, kAsphalt, l.y);
+  for (const float z : {l.z0, l.z1})
+    strip(s, parent, "LoopRoad", l.x0 + half, l.x1 - half, z - half, z + half, road, kAsphalt, l.y);
+}
+
 }  // namespace
 
 void buildStreets(engine::Scene& s, const Areas& a) {
   for (int layer = 0; layer < 32; ++layer) engine::Physics::ignoreLayerCollision(kStreetSurfaceLayer, layer);
   GameObject* streets = node(s, "Streets");
+  loopRoads(s, node(s, "DistrictStreets"), kDistrictLoop, a.road);
   const float zMin = -95, zMax = 990, half = kRoadWidth / 2;
   // The main avenue is a road to the people too: they cross it only at its two crossings, off
   // the courses of the levels.

@@ -1,7 +1,10 @@
 // The traffic of the "Gameplay" city: cars and police cars looping round the outer blocks, and
 // the wrecks and explosions they leave when destroyed.
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/scene_objects.hpp"
@@ -20,6 +23,7 @@
 #include "world/explosion_object.hpp"
 #include "world/life_sleep.hpp"
 #include "world/police_car_destroyer.hpp"
+#include "world/police_lights.hpp"
 
 namespace content::city_life {
 
@@ -28,9 +32,15 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace scene_objects;
 
+static_assert(kDistrictLoop.y == gameplay::kDistrictGround, "the district's loop lies on its ground");
+static_assert(districts::kRobotDistrict.contains({kDistrictLoop.x0 - kRoadWidth, 0, kDistrictLoop.z0 - kRoadWidth}) &&
+                  districts::kRobotDistrict.contains({kDistrictLoop.x1 + kRoadWidth, 0, kDistrictLoop.z1 + kRoadWidth}),
+              "the district's loop lies in the district");
+
 namespace {
 
-// Stand-in sounds until the city has recordings of its own: the client synthesises them.
+// The traffic's sounds by name: the client plays the file content ships under it
+// (content/sounds, made by tools/make_sounds.sh).
 engine::AudioClipPtr clip(const std::string& name, float seconds) {
   auto c = engine::AudioClip::silent(name, seconds);
   engine::AudioClip::add(c);
@@ -140,8 +150,9 @@ GameObject* trafficCar(engine::Scene& s, const std::string& name, GameObject* pa
   traffic->wreckedPrefab = engine::Resources::loadTemplate("TrafficCarWreck");
   if (police) {
     GameObject* bar = box(car, "LightBar", {0, 1.58f, -0.2f}, {1.2f, 0.15f, 0.3f}, Color{0.2f, 0.2f, 0.2f, 1});
-    box(bar, "Red", {-0.35f, 0.05f, 0}, {0.45f, 0.12f, 0.28f}, Color{1, 0.1f, 0.1f, 1});
-    box(bar, "Blue", {0.35f, 0.05f, 0}, {0.45f, 0.12f, 0.28f}, Color{0.1f, 0.2f, 1, 1});
+    box(bar, game::PoliceLights::kRed, {-0.35f, 0.05f, 0}, {0.45f, 0.12f, 0.28f}, Color{1, 0.1f, 0.1f, 1});
+    box(bar, game::PoliceLights::kBlue, {0.35f, 0.05f, 0}, {0.45f, 0.12f, 0.28f}, Color{0.1f, 0.2f, 1, 1});
+    car->addComponent<game::PoliceLights>();
     auto* siren = car->addComponent<engine::AudioSource>();
     siren->clip = clip("police_siren", 2.4f);
     siren->loop = true;
@@ -151,6 +162,33 @@ GameObject* trafficCar(engine::Scene& s, const std::string& name, GameObject* pa
     car->addComponent<game::PoliceCarDestroyer>()->wreckedPrefab = engine::Resources::loadTemplate("PoliceCarWreck");
   }
   return car;
+}
+
+// The cars of one loop round a block, spread along it, clockwise seen from above on the
+// right-hand lane (the loop's inner one); the first is the police car. Each car's route starts
+// at the corner ahead of it.
+std::vector<GameObject*> loopCars(engine::Scene& s, GameObject* loop, const Loop& l, int count, float offset,
+                                  int& carNo, const char* tag) {
+  const float xa = l.x0 + kLane, xb = l.x1 - kLane, z0 = l.z0 + kLane, z1 = l.z1 - kLane;
+  const Vec3 corners[] = {{xa, l.y, z0}, {xa, l.y, z1}, {xb, l.y, z1}, {xb, l.y, z0}};
+  const float sides[] = {z1 - z0, xb - xa, z1 - z0, xb - xa};
+  const float perimeter = sides[0] + sides[1] + sides[2] + sides[3];
+  std::vector<GameObject*> cars;
+  for (int c = 0; c < count; ++c, ++carNo) {
+    float along = std::fmod(perimeter * static_cast<float>(c) / static_cast<float>(count) + offset, perimeter);
+    int leg = 0;
+    while (along >= sides[leg]) along -= sides[leg], leg = (leg + 1) % 4;
+    const Vec3 at = glm::mix(corners[leg], corners[(leg + 1) % 4], along / sides[leg]);
+    GameObject* path = node(s, "Car" + std::to_string(carNo + 1) + "Path", loop);
+    path->transform().setPosition(corners[(leg + 1) % 4]);
+    for (int i = 2; i <= 4; ++i) node(s, "Point", path)->transform().setPosition(corners[(leg + i) % 4]);
+    const bool police = c == 0;
+    GameObject* car = trafficCar(s, police ? "PoliceCar" : "TrafficCar", path,
+                                 police ? Color{0.1f, 0.1f, 0.15f, 1} : kPaints[carNo % std::size(kPaints)], police, tag);
+    car->transform().setPositionAndRotation(at, engine::lookRotation(corners[(leg + 1) % 4] - at));
+    cars.push_back(car);
+  }
+  return cars;
 }
 
 }  // namespace
@@ -170,31 +208,16 @@ void buildTraffic(engine::Scene& s, const Population& p, game::LifeSleep& sleep)
   const char* tag = trafficTag();
   GameObject* routes = node(s, "TrafficRoutes");
   int loopNo = 0, carNo = 0;
+  const auto drive = [&](const Loop& l, float offset) {
+    GameObject* loop = node(s, "Route" + std::to_string(++loopNo), routes);
+    for (GameObject* car : loopCars(s, loop, l, p.carsPerLoop, offset, carNo, tag)) sleep.add(*car);
+  };
   for (int side = -1; side <= 1; side += 2)
-    for (size_t k = 0; k + 1 < std::size(kCrossStreets); ++k, ++loopNo) {
-      // Round the block clockwise seen from above, on the right-hand lane (the loop's inner one).
-      const float xa = side > 0 ? kInnerRing : -kOuterRing, xb = side > 0 ? kOuterRing : -kInnerRing;
-      const float y = content::kGroundTop, z0 = kCrossStreets[k] + kLane, z1 = kCrossStreets[k + 1] - kLane;
-      const Vec3 corners[] = {{xa + kLane, y, z0}, {xa + kLane, y, z1}, {xb - kLane, y, z1}, {xb - kLane, y, z0}};
-      const float sides[] = {z1 - z0, xb - xa - 2 * kLane, z1 - z0, xb - xa - 2 * kLane};
-      const float perimeter = sides[0] + sides[1] + sides[2] + sides[3];
-      GameObject* loop = node(s, "Route" + std::to_string(loopNo + 1), routes);
-      for (int c = 0; c < p.carsPerLoop; ++c, ++carNo) {
-        // Spread along the loop; each car's route starts at the corner ahead of it.
-        float along = perimeter * static_cast<float>(c) / static_cast<float>(p.carsPerLoop) + 7.0f * static_cast<float>(k);
-        int leg = 0;
-        while (along >= sides[leg]) along -= sides[leg], leg = (leg + 1) % 4;
-        const Vec3 at = glm::mix(corners[leg], corners[(leg + 1) % 4], along / sides[leg]);
-        GameObject* path = node(s, "Car" + std::to_string(carNo + 1) + "Path", loop);
-        path->transform().setPosition(corners[(leg + 1) % 4]);
-        for (int i = 2; i <= 4; ++i) node(s, "Point", path)->transform().setPosition(corners[(leg + i) % 4]);
-        const bool police = c == 0;
-        GameObject* car = trafficCar(s, police ? "PoliceCar" : "TrafficCar", path,
-                                     police ? Color{0.1f, 0.1f, 0.15f, 1} : kPaints[carNo % std::size(kPaints)], police, tag);
-        car->transform().setPositionAndRotation(at, engine::lookRotation(corners[(leg + 1) % 4] - at));
-        sleep.add(*car);
-      }
-    }
+    for (size_t k = 0; k + 1 < std::size(kCrossStreets); ++k)
+      drive({side > 0 ? kInnerRing : -kOuterRing, side > 0 ? kOuterRing : -kInnerRing, kCrossStreets[k],
+             kCrossStreets[k + 1], content::kGroundTop},
+            7.0f * static_cast<float>(k));
+  drive(kDistrictLoop, 0);
 }
 
 }  // namespace content::city_life

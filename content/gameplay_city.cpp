@@ -15,7 +15,7 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace scene_objects;
 
-void buildCity(engine::Scene& s) {
+void buildCity(engine::Scene& s, const city_life::Population& life) {
   const Color grass{0.35f, 0.55f, 0.3f, 1}, road{0.25f, 0.25f, 0.27f, 1}, water{0.15f, 0.35f, 0.75f, 0.9f};
   // One ground under downtown and the sea port.
   const districts::District &south = districts::kDowntown, &north = districts::kSeaPort;
@@ -38,7 +38,7 @@ void buildCity(engine::Scene& s) {
         solidBox(s, "Block", "block", {side * 12.5f, kGroundTop + 0.5f, z}, {1, 1, 6},
                  Color{0.9f, 0.5f, 0.1f, 1}, false, city);
   }
-  city_life::buildCityLife(s, ground);
+  city_life::buildCityLife(s, ground, life);
   GameObject* premises =
       solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
   premises->getComponent<engine::MeshRenderer>()->setEnabled(false);

@@ -4,6 +4,7 @@
 // part returns what the level's setup wires together at the end.
 #include <vector>
 
+#include "content/city_life.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/graphics/camera.hpp"
 
@@ -20,8 +21,8 @@ class Text;
 
 namespace content::gameplay {
 
-// Ground, road, buildings, the premises volume and the water around it.
-void buildCity(engine::Scene& s);
+// Ground, road, buildings, the streets and their life, the premises volume and the water around it.
+void buildCity(engine::Scene& s, const city_life::Population& life = {});
 // The city's look over what buildCity made (see city_dressing.cpp).
 void dressCity(engine::Scene& s);
 // The trees and street lamps along the avenue and the ring roads: the template the city's

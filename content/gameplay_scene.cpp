@@ -13,11 +13,13 @@
 
 namespace content {
 
-void buildGameplayScene(engine::Scene& s) {
+void buildGameplayScene(engine::Scene& s) { buildGameplaySceneWith(s, city_life::Population{}); }
+
+void buildGameplaySceneWith(engine::Scene& s, const city_life::Population& life) {
   using namespace gameplay;
   // The setup wakes first: the HUD and the vehicle read the selection it settles.
   auto* spawner = scene_objects::node(s, "LevelSpawner")->addComponent<game::levelSpawner>();
-  buildCity(s);
+  buildCity(s, life);
   dressCity(s);
   buildRobotDistrict(s);
   const Course course = buildCourse(s);

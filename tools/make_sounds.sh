@@ -31,6 +31,11 @@ make enemyDeath       synth 1.0 brownnoise lowpass 900 synth 1.0 sawtooth amod 9
                       fade q 0.005 1.0 0.8 overdrive 15 gain -5
 make tankFire         synth 0.6 brownnoise lowpass 250 fade q 0.003 0.6 0.5 overdrive 25 gain -3
 make rotor            synth 2 brownnoise lowpass 500 tremolo 14 95 gain -10
+# The traffic: a police siren's wail, up and down in 2.4 s so it loops without a seam, and two
+# car blasts, a short crack and a longer rumble.
+make police_siren     synth 1.2 sine 650-1350 : synth 1.2 sine 1350-650 gain -12
+make car_explosion_1  synth 1.6 brownnoise lowpass 500 fade q 0.003 1.6 1.3 overdrive 25 gain -3
+make car_explosion_2  synth 1.9 brownnoise lowpass 250 fade q 0.01 1.9 1.6 overdrive 15 gain -8 reverb 40
 # The menus' music: a slow loop of two chords.
 make menu_music       synth 2 pluck C3 pluck E3 pluck G3 : synth 2 pluck A2 pluck C3 pluck E3 \
                       reverb 50 fade 0.2 4 0.3 gain -12

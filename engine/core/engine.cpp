@@ -450,6 +450,11 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) {
 // ---------------------------------------------------------------- scenes
 
 void Engine::addScene(std::string name, SceneBuilder builder) {
+  for (auto& entry : buildList_)
+    if (entry.name == name) {
+      entry.builder = std::move(builder);
+      return;
+    }
   buildList_.push_back({std::move(name), std::move(builder)});
 }
 

@@ -120,6 +120,8 @@ class Engine {
   bool inFixedStep() const { return inFixedStep_; }
 
   // --- scenes ---
+  // Appends a scene to the build list; a name already there keeps its index and takes the new
+  // builder (a benchmark builds a scene its own way).
   void addScene(std::string name, SceneBuilder builder);
   int sceneCount() const { return static_cast<int>(buildList_.size()); }
   std::string sceneName(int buildIndex) const;

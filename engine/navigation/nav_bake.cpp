@@ -1,4 +1,4 @@
-// Baking the scene's nav mesh with Recast, and keeping bakes in memory and in the data folder.
+// Baking the scene's nav mesh with Recast, and keeping bakes in memory and in the cache folder.
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -401,8 +401,23 @@ std::string cachePrefix() {
 std::filesystem::path cacheFileFor(uint64_t key) {
   char hex[17];
   std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(key));
-  auto path = Application::dataFile("navmesh/" + cachePrefix() + hex + ".navmesh");
+  auto path = Application::cacheFile("navmesh/" + cachePrefix() + hex + ".navmesh");
   return path ? *path : std::filesystem::path();
+}
+
+// Bakes were once kept in the data folder: what is left there is only a copy of a cache, so it
+// goes rather than taking the player's space for good (one look at the folder a bake).
+void dropBakesOfTheDataFolder() {
+  const std::filesystem::path data = Application::persistentDataPath();
+  if (data.empty()) return;
+  const std::filesystem::path old = data / "navmesh";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(old, ec)) return;
+  int removed = 0;
+  for (const auto& e : std::filesystem::directory_iterator(old, ec))
+    if (e.path().extension() == ".navmesh" && std::filesystem::remove(e.path(), ec)) ++removed;
+  if (std::filesystem::is_empty(old, ec)) std::filesystem::remove(old, ec);
+  if (removed) log("Removed ", removed, " nav mesh bakes from the data folder: they are kept in the cache folder now");
 }
 
 // Marks a file of the scene as the most recently used (its time after every other's, whatever
@@ -500,6 +515,7 @@ bool NavigationSystem::bake() {
   auto hit = std::find_if(cache.begin(), cache.end(), [key](const CachedBake& c) { return c.key == key; });
   Tiles tiles;
   const char* source = "";
+  if (settings.diskCache) dropBakesOfTheDataFolder();
   const std::filesystem::path file = settings.diskCache ? cacheFileFor(key) : std::filesystem::path();
   cacheFile_ = file;
   bool fromMemory = hit != cache.end();
@@ -511,7 +527,7 @@ bool NavigationSystem::bake() {
     auto bytes = Application::readFile(file, &why);
     const CacheRead r = bytes ? decodeCache(*bytes, key, tiles, why) : CacheRead::Refused;
     if (r == CacheRead::Ok) {
-      source = " (read back from the data folder)";
+      source = " (read back from the cache folder)";
       useCacheFile(file);
     } else {
       logError("Nav mesh cache ", file.string(), " refused: ", why, "; baking anew");
@@ -576,7 +592,7 @@ bool NavigationSystem::bake() {
     if (cache.size() >= kCachedBakes) cache.erase(cache.begin());
     cache.push_back({key, tiles});
   }
-  // A bake held in memory is written out too if the folder lacks it (another data folder).
+  // A bake held in memory is written out too if the folder lacks it (another cache folder).
   if (!file.empty() && (!fromCache || (fromMemory && !std::filesystem::exists(file)))) {
     std::string error;
     if (!Application::writeFile(file, encodeCache(key, tiles), &error)) logWarning("Nav mesh cache not kept: ", error);
@@ -593,7 +609,7 @@ bool NavigationSystem::bake() {
   resetCrowd(kGround, std::max(crowdCapacity(kGround), std::max(1, settings.maxAgents)));
   resetCrowd(kAir, std::max(crowdCapacity(kAir), 16));  // fliers are few
   log("Nav mesh baked: ", added, " tiles, ", polygonCount(), " polygons", source);
-  // The data folder keeps the mesh without obstacles; those that were cut out are cut again.
+  // The cache folder keeps the mesh without obstacles; those that were cut out are cut again.
   for (NavMeshObstacle* o : obstacles_)
     if (o->carved_) markTiles(o->carvedMin_, o->carvedMax_);
   return true;

@@ -3,7 +3,7 @@
 //
 // The mesh is baked when a scene loads, from the static solid colliders: those marked walkable are
 // the floor, each carrying an area (road, pavement, ...), the others are cut out as obstacles. The
-// bake is kept in the data folder and read back while the geometry stays the same. Agents move
+// bake is kept in the cache folder and read back while the geometry stays the same. Agents move
 // their objects every frame in the animation phase; each keeps to the areas its filter allows, at
 // the costs it gives them. Obstacles are steered around while they move and cut out of the mesh
 // once they stand still.
@@ -75,7 +75,7 @@ struct NavMeshSettings {
   float cellHeight = 0.2f;     // vertical voxel size
   int tileSize = 64;           // cells along a tile's side
   int maxAgents = 256;         // the crowd's first capacity; it doubles whenever it is full
-  bool diskCache = true;       // keep bakes in the data folder
+  bool diskCache = true;       // keep bakes in the cache folder
   int bakeThreads = 0;         // threads a bake may use; 0: one per core, up to 8
 };
 
@@ -117,15 +117,15 @@ class NavigationSystem : public System {
 
   // Bakes the mesh now from the scene's static colliders (done at load; call again after
   // building or removing static geometry). Bakes of geometry seen before are read back from
-  // memory or from the data folder instead. Returns false, with an error line, when nothing
+  // memory or from the cache folder instead. Returns false, with an error line, when nothing
   // walkable exists.
   bool bake();
-  // Forgets the bakes held in memory (the data folder's copies stay); benchmarks bake afresh.
+  // Forgets the bakes held in memory (the cache folder's copies stay); benchmarks bake afresh.
   static void clearBakeCache();
-  // Where the last bake is kept in the data folder: navmesh/<scene>-<key>.navmesh, one file per
-  // geometry, the four most recently used of each scene (empty without a data folder).
+  // Where the last bake is kept in the cache folder: navmesh/<scene>-<key>.navmesh, one file per
+  // geometry, the four most recently used of each scene (empty without a cache folder).
   const std::filesystem::path& cacheFile() const { return cacheFile_; }
-  // Whether the last bake() came from memory or from the data folder rather than from Recast.
+  // Whether the last bake() came from memory or from the cache folder rather than from Recast.
   bool lastBakeReused() const { return lastBakeReused_; }
 
   // The queries bake first if this scene has not been baked yet (the system was created late).

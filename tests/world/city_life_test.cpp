@@ -14,6 +14,7 @@
 #include "world/cars_movement.hpp"
 #include "world/heli_random_patrol.hpp"
 #include "world/nav_mesh_movement.hpp"
+#include "world/police_lights.hpp"
 #include "world/random_waypoints.hpp"
 
 namespace game::testing {
@@ -121,6 +122,38 @@ TEST_F(CityLifeTest, ACarWithoutARouteStandsStillWithAnErrorLine) {
   EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "no route"));
   EXPECT_TRUE(traffic->waypointTransforms.empty());
   EXPECT_FALSE(agent->hasPath());
+}
+
+// The light bar flashes red then blue, each lit half a period, whatever holds the named lamps
+// (a model's pieces deep under the car); a bar without them stays dark and says so.
+TEST_F(CityLifeTest, APoliceLightBarFlashesRedThenBlueAndABarWithoutLampsSaysSo) {
+  GameObject* car = GameObject::create("PoliceCar");
+  GameObject* look = point("Look", car, {0, 1, 0});
+  const auto lamp = [&](const char* name, engine::Color c) {
+    GameObject* g = point(name, look, {0, 0, 0});
+    return g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f), c);
+  };
+  auto* red = lamp(PoliceLights::kRed, {1, 0, 0, 1});
+  auto* blue = lamp(PoliceLights::kBlue, {0, 0, 1, 1});
+  auto* lights = car->addComponent<PoliceLights>();
+  lights->period = 1.0f;
+  const auto lit = [](const engine::MeshRenderer* r) { return r->emission.r + r->emission.g + r->emission.b > 0; };
+  world.step();
+  // 60 frames a second: red for frames 0..29 of each second, blue for 30..59.
+  for (int frame = 1; frame <= 120; world.step(), ++frame) {
+    if (frame % 30 == 0) continue;  // a turn's edge, where the clock's rounding decides
+    const bool redTurn = frame % 60 < 30;
+    EXPECT_EQ(lit(red), redTurn) << "frame " << frame;
+    EXPECT_EQ(lit(blue), !redTurn) << "frame " << frame;
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(red->color, (engine::Color{1, 0, 0, 1})) << "lit, in its own colour";
+  EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0);
+
+  GameObject* bare = GameObject::create("PoliceCar");
+  bare->addComponent<PoliceLights>();
+  world.step(3);
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "no \"LightBarRed\" lamp"));
 }
 
 class PedestrianTest : public CityLifeTest {

@@ -6,6 +6,7 @@
 
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/platform/application.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -72,12 +73,19 @@ TEST_F(NavigationTest, ASceneLoadedAgainReusesItsBakeAndChangedGeometryBakesAnew
   EXPECT_EQ(corners.size(), 2u) << "the wall moved out of the way: a straight path";
 }
 
-TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderPerGeometryAndADamagedCopyIsBakedAgain) {
+TEST_F(NavigationTest, TheBakeIsKeptInTheCacheFolderPerGeometryAndADamagedCopyIsBakedAgain) {
   auto& nav = world.engine().system<NavigationSystem>();
-  ASSERT_TRUE(nav.hasMesh());
+  // A bake an earlier version left in the data folder: only a copy of a cache, it goes.
+  const auto oldFolder = world.dataDir() / "navmesh";
+  std::filesystem::create_directories(oldFolder);
+  std::ofstream(oldFolder / "Courtyard-0123456789abcdef.navmesh") << "an old bake";
+  NavigationSystem::clearBakeCache();
+  ASSERT_TRUE(nav.bake());
+  EXPECT_FALSE(std::filesystem::exists(oldFolder)) << "the data folder keeps no bakes";
   const std::filesystem::path file = nav.cacheFile();
   ASSERT_FALSE(file.empty());
-  EXPECT_EQ(file.parent_path().parent_path(), world.dataDir());
+  EXPECT_EQ(file.parent_path().parent_path(), Application::cachePath());
+  EXPECT_NE(Application::cachePath(), world.dataDir());
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
   auto bytes = [&](const std::filesystem::path& f) {
@@ -96,7 +104,7 @@ TEST_F(NavigationTest, TheBakeIsKeptInTheDataFolderPerGeometryAndADamagedCopyIsB
   const std::string good = bytes(file);
   EXPECT_GE(bakeFresh(), 3u);
   EXPECT_TRUE(nav.lastBakeReused());
-  EXPECT_TRUE(world.log().contains("read back from the data folder"));
+  EXPECT_TRUE(world.log().contains("read back from the cache folder"));
 
   struct Case {
     const char* what;

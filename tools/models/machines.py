@@ -268,3 +268,67 @@ def water():
                 sea.indices += [first, first + 1, first + 2]
     m.node("WaterTile", mesh=m.mesh("WaterTile", [sea]))
     return m
+
+
+def sedan(m, paint_colour):
+    """A four-door saloon of the city's traffic: "Paint" is the body the game tints car by car,
+    "CarTrim" the glass, bumpers, lights and wheels. Returns the trim's node."""
+    paint = Part(m.material("Paint", paint_colour))
+    extrude(paint, [(2.1, 0.3), (2.1, 0.75), (1.05, 0.92), (-1.75, 0.92), (-2.1, 0.8), (-2.1, 0.3)], 1.9)
+    paint.box((0, 1.43, -0.35), (1.46, 0.05, 1.3))
+    m.node("Paint", mesh=m.mesh("Paint", [paint]))
+    glass = Part(m.material("Glass", GLASS))
+    extrude(glass, [(1.0, 0.92), (0.4, 1.42), (-1.05, 1.42), (-1.6, 0.92)], 1.66)
+    dark = Part(m.material("Trim", DARK))
+    dark.box((0, 0.36, 2.12), (1.94, 0.16, 0.08))
+    dark.box((0, 0.36, -2.12), (1.94, 0.16, 0.08))
+    for x in (-0.96, 0.96):
+        dark.box((x, 0.62, 0.1), (0.02, 0.04, 3.0))
+    head = glow(m, "Headlights", (1, 0.95, 0.8, 1))
+    tail = glow(m, "Taillights", (0.9, 0.1, 0.05, 1))
+    for x in (-0.62, 0.62):
+        head.box((x, 0.64, 2.11), (0.38, 0.12, 0.04))
+        tail.box((x, 0.68, -2.11), (0.36, 0.1, 0.04))
+    root = m.node("CarTrim", mesh=m.mesh("CarTrim", [glass, dark, head, tail]))
+    wheels(m, root, radius=0.36, width=0.26)
+    return root
+
+
+def traffic_car():
+    m = Model()
+    sedan(m, (0.8, 0.15, 0.12, 1))
+    return m
+
+
+def police_car():
+    """The traffic's police car: the saloon with white doors and a light bar with its red and blue
+    lamps, "LightBarRed" and "LightBarBlue", that the police lights flash."""
+    m = Model()
+    sedan(m, (0.1, 0.1, 0.15, 1))
+    doors = Part(m.material("Doors", (0.92, 0.92, 0.94, 1)))
+    for x in (-0.955, 0.955):
+        doors.box((x, 0.66, 0.0), (0.02, 0.4, 1.9))
+    doors.box((0, 1.46, -0.35), (1.4, 0.02, 1.2))
+    m.node("PoliceTrim", mesh=m.mesh("PoliceTrim", [doors]))
+    # The bar on the roof; its lamps are named as the police lights look for them.
+    bar = Part(m.material("LightBar", DARK))
+    bar.box((0, -0.02, 0), (1.3, 0.1, 0.32))
+    root = m.node("PoliceLightBar", translation=(0, 1.56, -0.2), mesh=m.mesh("PoliceLightBar", [bar]))
+    for name, colour, x in (("LightBarRed", (1.0, 0.1, 0.08, 1), 0.35), ("LightBarBlue", (0.1, 0.25, 1.0, 1), -0.35)):
+        lamp = glow(m, name, colour)
+        lamp.box((0, 0, 0), (0.5, 0.14, 0.3))
+        m.node(name, parent=root, translation=(x, 0.07, 0), mesh=m.mesh(name, [lamp]))
+    return m
+
+
+def car_wreck():
+    """What a destroyed car leaves of itself: a blackened, sagging shell without its doors and
+    bonnet (those fly off as parts of their own)."""
+    m = Model()
+    black, rust, embers = burnt(m)
+    extrude(black, [(2.1, -0.45), (2.0, -0.05), (1.0, 0.1), (-1.8, 0.12), (-2.1, 0.0), (-2.1, -0.45)], 1.9)
+    extrude(rust, [(0.9, 0.1), (0.2, 0.5), (-1.0, 0.48), (-1.6, 0.12)], 1.6)
+    embers.box((0.3, 0.11, 1.2), (1.0, 0.02, 0.6))
+    embers.box((-0.4, 0.49, -0.3), (0.5, 0.02, 0.5))
+    m.node("WreckShell", mesh=m.mesh("WreckShell", [black, rust, embers]))
+    return m

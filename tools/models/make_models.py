@@ -219,7 +219,9 @@ MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": mar
           "enemy_robot_half": bodies.enemy_robot((0.85, 0.35, 0.1, 1)),
           "robot_bike": machines.robot_bike, "robot_car": machines.robot_car, "robot_heli": machines.robot_heli,
           "enemy_copter": machines.gunship((0.33, 0.38, 0.2, 1), (0.7, 0.12, 0.1, 1)),
-          "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck, "water": machines.water}
+          "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck, "water": machines.water,
+          "traffic_car": machines.traffic_car, "police_car": machines.police_car, "car_wreck": machines.car_wreck,
+          "police_copter": machines.gunship((0.12, 0.14, 0.3, 1), (0.92, 0.92, 0.94, 1))}
 
 
 def main(names):

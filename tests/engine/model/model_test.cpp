@@ -111,6 +111,10 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
       {"copter_wreck", {"WreckShell"}, true},
       {"tank_wreck", {"WreckShell"}, true},
       {"water", {"WaterTile"}, false},
+      {"traffic_car", {"Paint", "CarTrim/Wheel.FL", "CarTrim/Wheel.RR"}, true},
+      {"police_car", {"Paint", "PoliceLightBar/LightBarRed", "PoliceLightBar/LightBarBlue"}, true},
+      {"police_copter", {"CabinLook", "TailLook", "RotorLook", "TailRotorLook"}, false},
+      {"car_wreck", {"WreckShell"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

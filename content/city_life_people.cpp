@@ -6,10 +6,12 @@
 #include "content/city_life.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/core/random.hpp"
+#include "engine/model/model.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "world/env_initializer.hpp"
@@ -68,9 +70,29 @@ engine::AnimatorControllerPtr pedestrianController() {
     auto a = std::make_shared<engine::AnimatorController>();
     a->parameter("isWalking", engine::AnimatorParameterType::Bool);
     a->parameter("isRunning", engine::AnimatorParameterType::Bool);
-    a->state("Walk", 1.0f, true);
-    a->state("Run", 0.7f, true);
+    // The figure's own walk; running is the same stride, quicker.
+    auto figure = engine::Model::load("figure");
+    auto walk = figure ? figure->clip("Walk") : nullptr;
+    a->state("Walk", 1.0f, true).motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
+    auto& run = a->state("Run", 0.7f, true);
+    run.motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
+    run.speed = 1.6f;
     a->fromAnyState("Run").when("isRunning");
+    return a;
+  }();
+  return c;
+}
+
+// A jogger runs its rounds: the figure's stride, quick; "walk" is what its mover asks for.
+engine::AnimatorControllerPtr joggerController() {
+  static const engine::AnimatorControllerPtr c = [] {
+    auto a = std::make_shared<engine::AnimatorController>();
+    a->parameter("walk", engine::AnimatorParameterType::Trigger);
+    auto figure = engine::Model::load("figure");
+    auto walk = figure ? figure->clip("Walk") : nullptr;
+    auto& run = a->state("Run", 1.0f, true);
+    run.motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
+    run.speed = 1.8f;
     return a;
   }();
   return c;
@@ -85,6 +107,11 @@ GameObject* person(engine::Scene& s, const std::string& name, GameObject* parent
   g->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(0.6f, 1.75f, 0.6f), c)->center =
       Vec3(0, 0.875f, 0);
   g->addComponent<engine::NavMeshAgent>()->setAgentType("Pedestrian");
+  // A person in place of the capsule, in the clothes it was given.
+  if (engine::attachModel(*g, "figure")) {
+    looks::hidePrimitives(*g);
+    looks::recolour(*g, "figure", "Shirt", c);
+  }
   return g;
 }
 
@@ -133,6 +160,7 @@ void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep) 
     for (const Vec3& at : stops) node(s, "Stop", round, at);
     GameObject* g = person(s, "Jogger" + std::to_string(j + 1), nullptr, stops[0], Color{0.95f, 0.5f, 0.1f, 1});
     g->getComponent<engine::NavMeshAgent>()->speed = 3.2f;
+    g->addComponent<engine::Animator>()->controller = joggerController();
     node(s, "ReferenceMovingPoint", g);
     g->addComponent<game::NavMeshMovement>()->MovingPoints = round;
     sleep.add(*g);
@@ -143,6 +171,7 @@ void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep) 
     g->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 1.8f, 5), Color{0.1f, 0.12f, 0.2f, 1});
     GameObject* rotor = node(s, "Rotor", g, {0, 1.1f, 0});
     rotor->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(9, 0.08f, 0.4f), Color{0.1f, 0.1f, 0.1f, 1});
+    looks::gunship(*g, "police_copter");
     g->addComponent<engine::NavMeshAgent>()->setAgentType("Helicopter");
     g->addComponent<game::heliRandomPatrol>();
     sleep.add(*g);

@@ -7,6 +7,7 @@
 #include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_scene.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/resources.hpp"
@@ -84,6 +85,8 @@ GameObject* wreck(const char* name, Color paint, bool police) {
   auto* bonnet = part(root, "Bonnet", {0, 0.6f, 1.5f}, {1.8f, 0.1f, 1.1f}, burnt, 20);
   bonnet->addComponent<game::AddForce>()->Force = {0, 2500, 400};
   if (police) part(root, "LightBar", {0, 0.75f, -0.2f}, {1.2f, 0.15f, 0.3f}, Color{0.3f, 0.1f, 0.1f, 1}, 5);
+  // The shell is the burnt model; the parts that fly off keep their own shapes.
+  if (looks::dress(*root, "car_wreck")) looks::hidePrimitives(*root);
   root->addComponent<game::CarDestruction>();
   root->addComponent<game::DeadTime>()->LifeTime = 30;
   return root;
@@ -160,6 +163,11 @@ GameObject* trafficCar(engine::Scene& s, const std::string& name, GameObject* pa
     siren->spatialBlend = 1;
     siren->volume = 0.25f;
     car->addComponent<game::PoliceCarDestroyer>()->wreckedPrefab = engine::Resources::loadTemplate("PoliceCarWreck");
+  }
+  // Drawn by its model in its own paint; a police car's bar has the lamps its lights flash.
+  if (looks::dress(*car, police ? "police_car" : "traffic_car")) {
+    looks::hidePrimitives(*car, true);
+    looks::recolour(*car, police ? "police_car" : "traffic_car", "Paint", paint);
   }
   return car;
 }

@@ -2,6 +2,9 @@
 // with the pieces the physics moves, the morph a player can watch, and passengers who walk.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "engine/animation/animator.hpp"
 #include "engine/graphics/mesh.hpp"
 #include "engine/physics/collider.hpp"
@@ -161,6 +164,52 @@ TEST(ModelsInPlay, TheHeroHisGearAndTheHostageWearTheirModels) {
     g.seconds(0.25);
     EXPECT_GT(glm::angle(item->localRotation() * glm::inverse(before)), glm::radians(20.0f));
   }
+}
+
+TEST(ModelsInPlay, TheCitysTrafficAndPeopleWearTheirModels) {
+  GameplayLevel g;
+  g.load(1);
+  g.seconds(1);
+  int cars = 0, police = 0, people = 0;
+  for (GameObject* root : g.world.engine().activeScene().rootObjects()) {
+    const std::string name = root->name();
+    if (name == "TrafficCar" || name == "PoliceCar") {
+      ++cars;
+      expectNoPrimitiveDrawn(root);
+      EXPECT_TRUE(carriesPiece(root, "Paint"));
+      EXPECT_TRUE(carriesPiece(root, "CarTrim/Wheel.FL"));
+      if (name == "PoliceCar") {
+        ++police;
+        EXPECT_TRUE(carriesPiece(root, "PoliceLightBar/LightBarRed"));
+        EXPECT_TRUE(carriesPiece(root, "PoliceLightBar/LightBarBlue"));
+      }
+    }
+  }
+  GameObject* crowd = engine::GameObject::find("Pedestrians");
+  ASSERT_TRUE(crowd);
+  std::set<std::tuple<float, float, float>> shirts;
+  for (engine::Transform* t : crowd->transform().children()) {
+    ++people;
+    expectNoPrimitiveDrawn(&t->gameObject());
+    auto skins = t->gameObject().getComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+    ASSERT_EQ(skins.size(), 3u);
+    shirts.insert({skins[0]->color.r, skins[0]->color.g, skins[0]->color.b});
+  }
+  EXPECT_GT(cars, 10);
+  EXPECT_GT(police, 1);
+  EXPECT_GT(people, 10);
+  EXPECT_GT(shirts.size(), 3u) << "people in clothes of their own";
+  // A walking pedestrian swings its legs with the figure's own walk.
+  GameObject* walker = &crowd->transform().getChild(0)->gameObject();
+  engine::Transform* leg = walker->transform().find("Figure/Hips/Leg.L");
+  ASSERT_TRUE(leg);
+  walker->getComponent<engine::Animator>()->setBool("isWalking", true);
+  float swing = 0;
+  for (int i = 0; i < 40; ++i) {
+    g.world.step();
+    swing = std::max(swing, std::abs(leg->localEulerAngles().x));
+  }
+  EXPECT_GT(swing, 20.0f);
 }
 
 }  // namespace

@@ -39,19 +39,6 @@ engine::AnimatorControllerPtr passengerController() {
   return c;
 }
 
-// A glowing ring from the marker model, placed under a marker point; the point's own box stays
-// its trigger but is not drawn, so driving into it never tints the screen.
-void ring(engine::Scene& s, GameObject* point, Vec3 at, Vec3 euler, Vec3 scale, Color color) {
-  GameObject* holder = node(s, "MarkerLook", point, at);
-  holder->transform().setLocalEulerAngles(euler);
-  holder->transform().setLocalScale(scale);
-  if (!engine::attachModel(*holder, "marker_ring")) return;
-  for (auto* r : holder->getComponentsInChildren<engine::MeshRenderer>(true)) r->color = color;
-}
-
-void hideBox(GameObject* point) {
-  if (auto* box = point->getComponent<engine::MeshRenderer>()) box->setEnabled(false);
-}
 }  // namespace
 
 Course buildCourse(engine::Scene& s) {
@@ -62,8 +49,8 @@ Course buildCourse(engine::Scene& s) {
   // A ring on the road where the passengers wait, and a beam that shows it from afar.
   hideBox(course.pickup);
   const Color gold{1, 0.8f, 0.15f, 0.85f};
-  ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {1.4f, 1, 1.4f}, gold);
-  ring(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {0.35f, 20, 0.35f}, gold);
+  markerRing(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {1.4f, 1, 1.4f}, gold);
+  markerRing(s, course.pickup, {0, -1, 0}, {0, 0, 0}, {0.35f, 20, 0.35f}, gold);
   // In the cargo levels crates wait at each stop, between the marker and the porter who loads them.
   GameObject* cargo = node(s, "CargoStack", course.pickup, {0, -1.5f, 4.5f});
   const Color wood{0.65f, 0.45f, 0.2f, 1};
@@ -77,9 +64,9 @@ Course buildCourse(engine::Scene& s) {
   // An arch standing across the road and a ring on it, seen from the start of the course.
   hideBox(course.finish);
   const Color green{0.2f, 1, 0.35f, 0.85f};
-  ring(s, course.finish, {0, 10, -0.75f}, {90, 0, 0}, {4, 1, 4}, green);
-  ring(s, course.finish, {0, 0.05f, 0}, {0, 0, 0}, {3, 1, 3}, green);
-  for (float x : {-14.0f, 14.0f}) ring(s, course.finish, {x, 0, 0}, {0, 0, 0}, {0.3f, 30, 0.3f}, green);
+  markerRing(s, course.finish, {0, 10, -0.75f}, {90, 0, 0}, {4, 1, 4}, green);
+  markerRing(s, course.finish, {0, 0.05f, 0}, {0, 0, 0}, {3, 1, 3}, green);
+  for (float x : {-14.0f, 14.0f}) markerRing(s, course.finish, {x, 0, 0}, {0, 0, 0}, {0.3f, 30, 0.3f}, green);
   for (int i = 0; i < 3; ++i) {
     GameObject* p = node(s, "Passenger" + std::to_string(i + 1), nullptr, {-18.0f - 3.0f * i, 94.4f, -80});
     p->setTag("Civillian");
@@ -114,8 +101,8 @@ Course buildCourse(engine::Scene& s) {
     // What a driver sees of it: a ring on the road and a post either side, so a race's course
     // can be followed from gate to gate.
     const Color blue{0.2f, 0.7f, 1, 0.85f};
-    ring(s, cp, {0, -15.9f, 0}, {0, 0, 0}, {1.2f, 1, 1.2f}, blue);
-    for (float x : {-8.0f, 8.0f}) ring(s, cp, {x, -16, 0}, {0, 0, 0}, {0.25f, 12, 0.25f}, blue);
+    markerRing(s, cp, {0, -15.9f, 0}, {0, 0, 0}, {1.2f, 1, 1.2f}, blue);
+    for (float x : {-8.0f, 8.0f}) markerRing(s, cp, {x, -16, 0}, {0, 0, 0}, {0.25f, 12, 0.25f}, blue);
   }
   return course;
 }

@@ -201,6 +201,12 @@ Heroes buildHeroes(engine::Scene& s, const Hud& hud, const std::vector<Vehicle>&
                                                {0.2f, 1, 0.4f, 0.3f}, true);
     zone->getComponent<engine::BoxCollider>()->center = {0, 3, 0};
     zone->getComponent<engine::MeshRenderer>()->center = {0, 3, 0};
+    // A parking bay that reads from the air: a glowing ring on the ground round its box and a
+    // beam up from it; the box stays its trigger, undrawn.
+    scene_objects::hideBox(zone);
+    const engine::Color glow{0.2f, 1, 0.45f, 0.85f};
+    scene_objects::markerRing(s, zone, {0, 0.05f, 0}, {0, 0, 0}, {1.2f, 1, 1.5f}, glow);
+    scene_objects::markerRing(s, zone, {0, 0.05f, 0}, {0, 0, 0}, {0.3f, 14, 0.3f}, glow);
     zone->setActive(false);
     out.finishZones.push_back(zone);
   }

@@ -1,5 +1,6 @@
 #include "content/scene_objects.hpp"
 
+#include "engine/model/model.hpp"
 #include "engine/physics/collider.hpp"
 
 namespace content::scene_objects {
@@ -30,6 +31,19 @@ engine::Camera* camera(engine::Scene& s, const std::string& name, float depth, b
   cam->depth = depth;
   cam->setEnabled(on);
   return cam;
+}
+
+void markerRing(engine::Scene& s, GameObject* point, engine::Vec3 at, engine::Vec3 euler, engine::Vec3 scale,
+                engine::Color color) {
+  GameObject* holder = node(s, "MarkerLook", point, at);
+  holder->transform().setLocalEulerAngles(euler);
+  holder->transform().setLocalScale(scale);
+  if (!engine::attachModel(*holder, "marker_ring")) return;
+  for (auto* r : holder->getComponentsInChildren<engine::MeshRenderer>(true)) r->color = color;
+}
+
+void hideBox(GameObject* point) {
+  if (auto* box = point->getComponent<engine::MeshRenderer>()) box->setEnabled(false);
 }
 
 }  // namespace content::scene_objects

@@ -17,5 +17,11 @@ engine::GameObject* solidBox(engine::Scene& s, const std::string& name, const ch
                              engine::GameObject* parent = nullptr);
 engine::Camera* camera(engine::Scene& s, const std::string& name, float depth, bool on,
                        engine::GameObject* parent = nullptr);
+// A glowing ring of the marker model under a marker point, at a local pose and scale (a tall thin
+// one is a beam that shows the point from afar).
+void markerRing(engine::Scene& s, engine::GameObject* point, engine::Vec3 at, engine::Vec3 euler, engine::Vec3 scale,
+                engine::Color color);
+// The point's own box is kept as its trigger but not drawn, so going into it never tints the screen.
+void hideBox(engine::GameObject* point);
 
 }  // namespace content::scene_objects

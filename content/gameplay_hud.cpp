@@ -58,7 +58,8 @@ void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   hud->timeText->gameObject().setActive(false);
   hud->lookText = hidden(widget(game, "LookText", {0.3f, 0.2f}, {0, 0}, {300, 40}));
   hud->moveText = hidden(widget(game, "MoveText", {0.7f, 0.2f}, {0, 0}, {300, 40}));
-  hud->miniMap = hidden(widget(game, "MiniMap", {0.1f, 0.8f}, {0, 0}, {180, 180}));
+  // Top left between the health bar and the flight lever: no control set puts anything there.
+  hud->miniMap = hidden(widget(game, "MiniMap", {0, 1}, {20, -62}, {115, 115}));
   hud->robotControls = hidden(panel(game, "RobotControls"));
   hud->bikeControls = hidden(panel(game, "BikeControls"));
   hud->carControls = hidden(panel(game, "CarControls"));

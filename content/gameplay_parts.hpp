@@ -71,6 +71,9 @@ struct Hud {
 // The HUD canvas with its screens and sounds, then the driving controls' canvas.
 Hud buildHud(engine::Scene& s);
 
+// The minimap's camera over the player, shown in the HUD's "MiniMap" box.
+void buildMinimap(engine::Scene& s, const Hud& hud, const std::vector<Vehicle>& vehicles);
+
 struct Heroes {
   engine::GameObject* robot;    // carries RobotTransformation; every form and rig under it
   engine::GameObject* hero;     // the on-foot hero

@@ -27,6 +27,7 @@ void buildGameplaySceneWith(engine::Scene& s, const city_life::Population& life)
   const std::vector<Vehicle> cars = buildPlayerVehicles(s);
   const std::vector<engine::GameObject*> rivals = buildRivals(s, course.waypoints);
   const Hud hud = buildHud(s);
+  buildMinimap(s, hud, cars);
   const Heroes heroes = buildHeroes(s, hud, cars);
   enemies::registerTemplates();  // the enemies a level record brings
 

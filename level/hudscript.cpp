@@ -105,6 +105,8 @@ engine::Routine hudscript::intro() {
   setCamera(mCamera, true);
   setFader(true);
   setShown(missionDetails, false);
+  // The minimap comes up with the play, whether or not the briefing was skipped.
+  setShown(miniMap, true);
   startRoutine(countDown());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/camera.hpp"
 #include "level/checkpoint_reached_check.hpp"
 #include "level/hudscript.hpp"
+#include "player/cameras.hpp"
 #include "player/robot_cameras.hpp"
 #include "player/robot_transformation.hpp"
 #include "player/smooth_follow.hpp"
@@ -86,6 +87,12 @@ void levelSpawner::awake() {
     // The robot and the hero bring their own cameras.
     if (!levelDef->isVehicleLevel()) carCam->transform().root().gameObject().setActive(false);
   }
+  // The minimap keeps over the player: the carousel's vehicle by its own choice, else the hero.
+  if (!levelDef->isVehicleLevel())
+    if (auto* mini = engine::findObjectOfType<MiniMapCameraFollow>(true)) {
+      mini->player.clear();
+      mini->target = p;
+    }
 
   Constants::isEscapeLevel = levelDef->isEscapelevel;
   spawnEnemies();

@@ -21,6 +21,11 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 2000.0f;
   Color backgroundColor{0.45f, 0.65f, 0.9f, 1.0f};
+  // Seen without perspective (a map): orthographicSize is half the height in view, in metres.
+  bool orthographic = false;
+  float orthographicSize = 50.0f;
+  // Drawn only into the widgets that show it (a minimap's box), never as the view.
+  bool inset = false;
 
   Ray screenPointToRay(const Vec2& screenPoint, const Vec2& screenSize) const;
   // x, y in pixels; z = distance in front of the camera (negative behind it).
@@ -30,7 +35,7 @@ class Camera : public Component {
 
   // The first active, enabled camera whose object is tagged "MainCamera".
   static Camera* main();
-  // The view: the active, enabled camera with the greatest depth.
+  // The view: the active, enabled camera with the greatest depth (insets aside).
   static Camera* viewing();
 };
 

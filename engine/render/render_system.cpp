@@ -2,6 +2,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/settings.hpp"
+#include "engine/fx/minimap_view.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/platform_overlay.hpp"
 
@@ -63,6 +65,16 @@ void RenderSystem::draw() {
   if (!window_ || !window_->isOpen()) return;
   const Vec2 pixels = window_->drawableSize();
   scene_->draw(Camera::viewing(), pixels);
+  // Each shown minimap box gets its camera's view before the widgets paint over it.
+  for (Widget* w : Canvas::allVisibleWidgets()) {
+    auto* view = dynamic_cast<MinimapView*>(w);
+    Camera* cam = view ? view->camera.get() : nullptr;
+    if (!cam || !cam->isActiveAndEnabled()) continue;
+    const Rect r = view->screenRect();
+    const Vec2 a = Canvas::referenceToWindow({r.x, r.y}, pixels);
+    const Vec2 b = Canvas::referenceToWindow({r.x + r.width, r.y + r.height}, pixels);
+    scene_->drawInset(*cam, glm::round(a), glm::round(b - a));
+  }
   const Vec2 scale = window_->pixelsPerPoint();
   ui_->beginFrame({pixels.x / scale.x, pixels.y / scale.y}, scale, Engine::current().unscaledDeltaTime());
   widgets_->paint(*ui_, pixels, scale, pointer);

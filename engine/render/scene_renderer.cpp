@@ -245,6 +245,7 @@ struct SceneRenderer::Frame {
   Vec3 eye;
   Color horizon, zenith;
   float fogEnd;
+  Vec2 fog;  // where fog starts and where it is complete
   bool shadowed;
 };
 
@@ -567,7 +568,7 @@ unsigned SceneRenderer::program(bool shadowPass, const Look& l, bool skinned) {
     gl::setColor(p, "uGroundLight", look.groundLight);
     gl::setVec3(p, "uEye", frame_->eye);
     gl::setColor(p, "uFogColor", frame_->horizon);
-    glUniform2f(glGetUniformLocation(p, "uFog"), std::min(look.fogStart, frame_->fogEnd * 0.5f), frame_->fogEnd);
+    glUniform2f(glGetUniformLocation(p, "uFog"), frame_->fog.x, frame_->fog.y);
     gl::setMat4(p, "uLightViewProjection", lightViewProjection_);
     gl::setVec3(p, "uShadow", Vec3(shadows_->texelWorldSize(), quality.shadowDistance, look.shadowLight));
   }
@@ -721,6 +722,7 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   frame.horizon = mix(camera->backgroundColor, Color::white(), 0.45f);
   frame.zenith = mix(camera->backgroundColor, Color::black(), 0.2f);
   frame.fogEnd = std::min(look.fogEnd, camera->farClipPlane);
+  frame.fog = Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd);
   if (shadows_->size() != std::max(quality.shadowMapSize, 0)) shadows_->resize(quality.shadowMapSize);
   frame.shadowed = shadows_->size() > 0 && quality.shadowDistance > 0;
   if (frame.shadowed)
@@ -755,9 +757,7 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   for (const auto& [skin, l] : skinnedOpaque_) drawSkinned(*skin, l, false);
   drawSky(frame);
   drawBlended();
-  stats_.particles = particles_->draw(*camera, frame.viewProjection, frame.horizon,
-                                      Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd),
-                                      stats_.drawCalls);
+  stats_.particles = particles_->draw(*camera, frame.viewProjection, frame.horizon, frame.fog, stats_.drawCalls);
 
   if (msaaSamples_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
@@ -766,6 +766,10 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   }
+  leaveState();
+}
+
+void SceneRenderer::leaveState() {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -777,6 +781,45 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   glBindVertexArray(0);
   glUseProgram(0);
   frame_ = nullptr;
+}
+
+void SceneRenderer::drawInset(const Camera& camera, const Vec2& corner, const Vec2& size) {
+  if (!ready_ || size.x < 1 || size.y < 1) return;
+  const DrawStats kept = stats_;
+  Frame frame;
+  frame.camera = &camera;
+  frame.viewProjection = camera.projectionMatrix(size.x / size.y) * camera.viewMatrix();
+  frame.eye = camera.transform().position();
+  frame.horizon = mix(camera.backgroundColor, Color::white(), 0.45f);
+  frame.zenith = mix(camera.backgroundColor, Color::black(), 0.2f);
+  frame.fogEnd = camera.farClipPlane;
+  frame.fog = Vec2(1e6f, 2e6f);  // a map stays clear from any height
+  frame.shadowed = false;
+  collect(frame);
+  frame_ = &frame;
+  ++framesDrawn_;
+  const auto x = static_cast<GLint>(corner.x), y = static_cast<GLint>(corner.y);
+  const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  drawBatches(opaque_, false);
+  for (const auto& [skin, l] : skinnedOpaque_) drawSkinned(*skin, l, false);
+  drawSky(frame);
+  drawBlended();
+  glDisable(GL_SCISSOR_TEST);
+  leaveState();
+  stats_ = kept;
 }
 
 }  // namespace engine

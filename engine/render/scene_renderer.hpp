@@ -60,6 +60,10 @@ class SceneRenderer {
 
   // Draws into the bound framebuffer over the whole viewport. Without a camera it clears to grey.
   void draw(const Camera* camera, const Vec2& viewportPixels);
+  // Draws a camera's view into a box of the bound framebuffer (pixels from its bottom-left
+  // corner) over what is there: no shadows, fog or particles (a map's plain view). Leaves the
+  // last frame's stats as they are.
+  void drawInset(const Camera& camera, const Vec2& cornerPixels, const Vec2& sizePixels);
   const DrawStats& stats() const { return stats_; }
 
   // The sun's view of the world for the last frame (world to its clip space).
@@ -129,6 +133,8 @@ class SceneRenderer {
   unsigned applyLook(const Look& look, bool shadowPass, bool blended, bool skinned);
   void upload(GpuMesh& mesh, const Instance* instances, size_t count);
   void resolveTarget(const Vec2& viewport);
+  // What every draw leaves behind: no blending or culling, nothing bound.
+  void leaveState();
 
   bool ready_ = false;
   struct Program {

@@ -1,5 +1,7 @@
 #include "engine/render/widget_painter.hpp"
 
+#include "engine/fx/minimap_view.hpp"
+
 #include <cstring>
 
 #include <imgui.h>
@@ -123,6 +125,8 @@ void WidgetPainter::paintWidget(UiRenderer& ui, Widget* w, const PointerState& p
       paintText(ui, *text);
     } else if (auto* range = dynamic_cast<RangeWidget*>(w)) {
       paintRange(ui, *range);
+    } else if (auto* map = dynamic_cast<MinimapView*>(w)) {
+      paintMinimap(ui, *map);
     } else if (auto* stick = dynamic_cast<Joystick*>(w)) {
       paintJoystick(ui, *stick);
     } else if (auto* button = dynamic_cast<Button*>(w)) {
@@ -303,6 +307,27 @@ void WidgetPainter::paintJoystick(UiRenderer& ui, Joystick& stick) {
     ui.fillCircle(toPoints(r.center()), travel * scale_, {0.1f, 0.1f, 0.12f, 0.45f * alpha});
   const Vec2 knob = r.center() + Vec2(stick.axisX(), stick.axisY()) * travel;
   ui.fillCircle(toPoints(knob), travel * 0.45f * scale_, {0.95f, 0.95f, 0.95f, (stick.isHeld() ? 0.95f : 0.7f) * alpha});
+}
+
+void WidgetPainter::paintMinimap(UiRenderer& ui, MinimapView& view) {
+  ImDrawList* d = ui.drawList();
+  const Rect r = view.screenRect();
+  const Vec2 topLeft = toPoints({r.x, r.y + r.height}), bottomRight = toPoints({r.x + r.width, r.y});
+  if (!view.camera) d->AddRectFilled(im(topLeft), im(bottomRight), UiRenderer::packColor(Color{0.1f, 0.12f, 0.14f, 0.8f}));
+  d->PushClipRect(im(topLeft), im(bottomRight), true);
+  for (MinimapMarker* m : MinimapMarker::shown()) {
+    const float radius = m->size * 0.5f;
+    const auto [at, inside] = view.place(m->transform().position(), radius);
+    const Vec2 p = toPoints(at);
+    Color c = m->color;
+    c.a = 1;
+    // In view a dot; held at the edge, a ring, pointing the way to it.
+    if (inside) d->AddCircleFilled(im(p), radius * scale_, UiRenderer::packColor(c), 16);
+    else d->AddCircle(im(p), radius * scale_, UiRenderer::packColor(c), 16, 2.5f * scale_);
+    d->AddCircle(im(p), radius * scale_ + 1, UiRenderer::packColor(Color{0, 0, 0, 0.8f}), 16, 1.5f);
+  }
+  d->PopClipRect();
+  d->AddRect(im(topLeft), im(bottomRight), UiRenderer::packColor(view.frame), 6 * scale_, 0, view.frameWidth * scale_);
 }
 
 void WidgetPainter::paintKeyLabel(UiRenderer& ui, Widget& control, const std::string& label) {

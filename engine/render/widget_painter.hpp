@@ -15,6 +15,7 @@
 namespace engine {
 
 class Joystick;
+class MinimapView;
 class RangeWidget;
 
 class WidgetPainter {
@@ -58,6 +59,7 @@ class WidgetPainter {
   void paintText(UiRenderer& ui, Text& text);
   void paintRange(UiRenderer& ui, RangeWidget& range);
   void paintJoystick(UiRenderer& ui, Joystick& stick);
+  void paintMinimap(UiRenderer& ui, MinimapView& view);
   void paintKeyLabel(UiRenderer& ui, Widget& control, const std::string& label);
   Color buttonTint(Button& button, const PointerState& pointer);
 

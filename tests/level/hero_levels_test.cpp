@@ -20,7 +20,20 @@ namespace game::testing {
 namespace {
 
 // Every shown control (buttons, sticks, pads) on the screen and clear of every other.
-void expectControlsApart(const std::string& what) { test::expectLaidOut(what, {.sticks = true, .banner = false, .atLeast = 4}); }
+// Every control apart and on the screen, and the minimap's box clear of all of them.
+void expectControlsApart(const std::string& what) {
+  test::expectLaidOut(what, {.sticks = true, .banner = false, .atLeast = 4});
+  auto* hud = engine::findObjectOfType<hudscript>();
+  ASSERT_TRUE(hud && hud->miniMap) << what;
+  const engine::Rect map = engine::rectTransformOf(*hud->miniMap).screenRect();
+  EXPECT_TRUE(map.x >= 0 && map.y >= 0 && map.x + map.width <= 1280 && map.y + map.height <= 720) << what;
+  for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+    if (!w->handlesPointer()) continue;
+    const engine::Rect r = w->screenRect();
+    EXPECT_FALSE(test::overlaps(map, r)) << what << ": the minimap covers " << w->gameObject().name() << " at " << r.x
+                                         << ", " << r.y << " (" << r.width << " x " << r.height << ")";
+  }
+}
 
 engine::Button* button(engine::GameObject* root, const char* name) {
   engine::Transform* t = root ? root->transform().findInDescendants(name) : nullptr;

@@ -2,11 +2,13 @@
 
 #include "engine/fx/free_look_cam.hpp"
 #include "engine/fx/minimap_marker.hpp"
+#include "engine/fx/minimap_view.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/fx/screen_fader.hpp"
 #include "engine/fx/third_person_user_control.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -34,6 +36,53 @@ TEST_F(FxTest, MinimapMarkerRemovalHidesOrDestroys) {
   world.step();
   EXPECT_EQ(tank->getComponent<MinimapMarker>(), nullptr);
   EXPECT_NE(GameObject::find("EnemyTank"), nullptr);  // only the marker goes
+}
+
+// A minimap box shows its camera's view from straight above, north up: a marker in view sits
+// where that camera sees it, one out of view is held at the box's edge on the line toward it, and
+// the map's camera never becomes the view however deep it is.
+TEST_F(FxTest, MinimapViewPlacesMarkersWhereItsCameraSeesThem) {
+  auto* main = GameObject::create("Main")->addComponent<Camera>();
+  auto* cam = GameObject::create("MapCamera")->addComponent<Camera>();
+  cam->inset = true;
+  cam->orthographic = true;
+  cam->orthographicSize = 50;  // 50 m from the centre to the top edge: 100 reference units
+  cam->depth = 10;
+  cam->transform().setPosition({100, 200, 300});
+  cam->transform().setRotation(euler(90, 0, 0));
+  ASSERT_LT(angleBetween(cam->transform().forward(), Vec3(0, -1, 0)), 0.01f);
+  EXPECT_EQ(Camera::viewing(), main);
+
+  auto* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+  GameObject* box = GameObject::create("MiniMap");
+  box->transform().setParent(&canvas->transform(), false);
+  rectTransformOf(*box).place({0, 0}, {20, 500}, {200, 200});  // centre (120, 600)
+  auto* view = box->addComponent<MinimapView>();
+  view->camera = cam;
+  struct Case {
+    const char* what;
+    Vec3 world;
+    Vec2 at;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"under the camera", {100, 0, 300}, {120, 600}, true},
+      {"25 m east", {125, 5, 300}, {170, 600}, true},
+      {"25 m north", {100, 0, 325}, {120, 650}, true},
+      {"40 m south-west", {60, 0, 260}, {40, 520}, true},
+      {"far east: at the right edge", {400, 0, 300}, {216, 600}, false},
+      {"far north-east: toward the corner", {400, 0, 600}, {216, 696}, false},
+      {"far south, a little west", {90, 0, -700}, {119.04f, 504}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [at, inside] = view->place(c.world, 4);
+    EXPECT_NEAR(at.x, c.at.x, 0.05f);
+    EXPECT_NEAR(at.y, c.at.y, 0.05f);
+    EXPECT_EQ(inside, c.inside);
+  }
+  view->camera = Ref<Camera>();
+  EXPECT_FALSE(view->place({100, 0, 300}).second) << "no camera, nothing in view";
 }
 
 TEST_F(FxTest, ScreenFaderFadesWhileItsBehaviourRunsAndRestartsWhenSwitchedOn) {

@@ -103,7 +103,8 @@ void footSets(engine::Scene& s, const Hud& hud, const Hero& hero, const Cameras&
   engine::Button* jump = holdButton(third, "JumpBtn", "JUMP", {0.78f, 0.12f}, {0, 0});
   jump->onDown.addListener([] { engine::Input::system().setVirtualButton("Jump", true); });
   jump->onUp.addListener([] { engine::Input::system().setVirtualButton("Jump", false); });
-  GameObject* pad = box(third, "lookAroundTouchPad", {0.6f, 0.68f}, {0, 0}, {360, 180}, {1, 1, 1, 0.08f});
+  // The look pad is a bare area for the finger: it paints nothing over the hero it frames.
+  GameObject* pad = widget(third, "lookAroundTouchPad", {0.6f, 0.68f}, {0, 0}, {360, 180});
   pad->addComponent<engine::TouchPad>()->horizontalAxis = "Mouse X";
   bindClick(tap(third, "HeroFlyBtn", "FLY", {0.5f, 0.12f}, {110, 80}), fly, &game::FlyingControl::FlyBtn, true);
 

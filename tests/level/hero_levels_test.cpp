@@ -23,6 +23,7 @@ namespace {
 // Every control apart and on the screen, and the minimap's box clear of all of them.
 void expectControlsApart(const std::string& what) {
   test::expectLaidOut(what, {.sticks = true, .banner = false, .atLeast = 4});
+  test::expectViewClear(what);
   auto* hud = engine::findObjectOfType<hudscript>();
   ASSERT_TRUE(hud && hud->miniMap) << what;
   const engine::Rect map = engine::rectTransformOf(*hud->miniMap).screenRect();

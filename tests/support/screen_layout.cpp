@@ -52,4 +52,14 @@ void expectLaidOut(const std::string& screen, Layout how) {
   }
 }
 
+void expectViewClear(const std::string& screen) {
+  for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+    auto* g = dynamic_cast<engine::Graphic*>(w);
+    if (!g || dynamic_cast<engine::Text*>(g) || g->color.a <= 0) continue;
+    const engine::Rect r = g->screenRect();
+    EXPECT_FALSE(overlaps(r, kViewMiddle)) << screen << ": " << g->gameObject().name() << " at " << r.x << ", " << r.y
+                                           << " (" << r.width << " x " << r.height << ") covers the middle of the view";
+  }
+}
+
 }  // namespace test

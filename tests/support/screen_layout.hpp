@@ -25,4 +25,10 @@ struct Layout {
 // Checks the shown controls of the screen now up; `screen` names it in each failure.
 void expectLaidOut(const std::string& screen, Layout how = {});
 
+// The middle of a level's view, where the chase cameras hold the player (reference units).
+inline constexpr engine::Rect kViewMiddle{540, 320, 200, 220};
+// No shown picture (a box, a bar, a frame) covers the middle of the view, even a faint one;
+// texts may (messages, the count-down).
+void expectViewClear(const std::string& screen);
+
 }  // namespace test

@@ -400,10 +400,8 @@ SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<const Mesh>
     }
   }
   GpuMesh b;
-  // Model files wind their fronts counter-clockwise; drawn with the primitives' clockwise rule
-  // they would show their insides, so each triangle's corners are swapped.
-  std::vector<uint32_t> indices = mesh->indices;
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+  // Meshes wind as the primitives do (a model's loader already turned its file's triangles).
+  const std::vector<uint32_t>& indices = mesh->indices;
   const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
   createBuffers(b, vertices.data(), vertices.size() * sizeof(ModelVertex), indices, [&] {
     vertexAttribute(0, 3, stride, offsetof(ModelVertex, position));

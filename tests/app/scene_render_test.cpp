@@ -1,5 +1,5 @@
-// The 3D view in a real window: the sun's shadow falls where the sun puts it, and a marker the
-// camera stands inside does not tint the screen.
+// The 3D view in a real window: the sun's shadow falls where the sun puts it, a marker the
+// camera stands inside does not tint the screen, and a model shows its outside.
 #include <gtest/gtest.h>
 
 #include "app/client.hpp"
@@ -209,6 +209,20 @@ TEST_F(SceneRenderTest, ModelsAreDrawnInTheirColoursAndASkinWhereItsBonesPutIt) 
   person->transform().find("Figure/Hips/Spine/Arm.L")->setLocalRotation(engine::euler({-90, 0, 0}));
   const Vec3 arm = colourAt(frame(), forearm);
   EXPECT_GT(arm.x - arm.z, 0.08f) << "skin over the ground";
+}
+
+TEST_F(SceneRenderTest, AModelShowsItsOutsideAndHidesWhatIsInsideIt) {
+  // The minibus's dark window band runs inside its red body, just under the roof.
+  show([&](engine::Scene& s) {
+    engine::GameObject* bus = s.createObject("Bus");
+    ASSERT_NE(engine::attachModel(*bus, "sky_cruiser"), nullptr);
+    bus->transform().setLocalScale({3, 3, 3});
+  });
+  renderer().quality.shadowMapSize = 0;
+  const Vec3 roof = colourAt(frame(), {0, 6.6f, -2.7f});
+  EXPECT_GT(roof.x, 2 * roof.y) << "the red roof, not the window band under it";
+  EXPECT_GT(roof.x, 2 * roof.z);
+  EXPECT_GT(roof.x, 0.4f) << "lit from the sky above";
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // meshes follow their bones, and damaged files are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +149,68 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
     EXPECT_LE(triangles, 3000u) << "a low-poly model";
     EXPECT_EQ(glows, c.glows);
   }
+}
+
+// The volume a closed piece of a mesh encloses, signed by its winding (positive when every face
+// turns outward), for each piece whose every edge two of its triangles share the opposite ways.
+// Pieces are the triangles joined by corners at the same place (faces keep their own corners).
+std::vector<float> closedPieceVolumes(const Mesh& m) {
+  auto key = [&](uint32_t v) {
+    const Vec3 p = glm::round(m.positions[v] * 1e4f);
+    return std::tuple<long, long, long>(long(p.x), long(p.y), long(p.z));
+  };
+  std::map<std::tuple<long, long, long>, int> corner;
+  std::vector<int> at(m.positions.size());
+  for (size_t v = 0; v < m.positions.size(); ++v) at[v] = corner.emplace(key(uint32_t(v)), int(corner.size())).first->second;
+  std::vector<int> parent(corner.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  std::function<int(int)> root = [&](int c) { return parent[c] == c ? c : parent[c] = root(parent[c]); };
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    for (int k = 1; k < 3; ++k) parent[root(at[m.indices[i + k]])] = root(at[m.indices[i]]);
+  struct Piece {
+    float volume = 0;
+    std::map<std::pair<int, int>, int> edges;  // directed edge -> uses
+  };
+  std::map<int, Piece> pieces;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Piece& piece = pieces[root(at[m.indices[i]])];
+    const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+    piece.volume += glm::dot(a, glm::cross(b, c)) / 6;
+    for (int k = 0; k < 3; ++k) ++piece.edges[{at[m.indices[i + k]], at[m.indices[i + (k + 1) % 3]]}];
+  }
+  std::vector<float> volumes;
+  for (auto& [id, piece] : pieces) {
+    bool closed = true;
+    for (auto& [edge, uses] : piece.edges) {
+      auto back = piece.edges.find({edge.second, edge.first});
+      closed = closed && uses == 1 && back != piece.edges.end() && back->second == 1;
+    }
+    if (closed) volumes.push_back(piece.volume);
+  }
+  return volumes;
+}
+
+// Every shipped model, as the loader gives it to the renderer: each closed piece (a box, a
+// cylinder, an extruded body) winds outward, so culling the back faces leaves its outside.
+TEST_F(ModelTest, EveryShippedModelsClosedPiecesFaceOutward) {
+  const std::filesystem::path folder = world.engine().contentDir() / "models";
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  size_t models = 0, checked = 0;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".glb") continue;
+    const std::string name = file.path().stem().string();
+    SCOPED_TRACE(name);
+    GameObject* look = world.engine().createObject(name);
+    ASSERT_NE(attachModel(*look, name), nullptr);
+    ++models;
+    for (auto* r : look->getComponentsInChildren<MeshRenderer>())
+      for (float volume : closedPieceVolumes(*r->mesh)) {
+        ++checked;
+        EXPECT_GT(volume, 0) << r->gameObject().name() << ": a closed piece faces inward";
+      }
+  }
+  EXPECT_GE(models, 20u);
+  EXPECT_GE(checked, models * 4) << "most pieces are closed solids";
 }
 
 // A vertex of the figure's mesh weighted wholly to one bone.

@@ -2,6 +2,7 @@
 // The parts the "Gameplay" scene is built from, in the order the scene builds them: the city,
 // the course through it, the staging cameras, the player vehicles, the rivals and the HUD. Each
 // part returns what the level's setup wires together at the end.
+#include <string>
 #include <vector>
 
 #include "content/city_life.hpp"
@@ -15,6 +16,7 @@ class hudscript;
 }  // namespace game
 
 namespace engine {
+class CarController;
 class Image;
 class Text;
 }  // namespace engine
@@ -59,6 +61,10 @@ struct Vehicle {
 };
 // One vehicle per paint of the player's garage, each with its flying controls; all inactive.
 std::vector<Vehicle> buildPlayerVehicles(engine::Scene& s);
+
+// Draws a car by a vehicle model, its wheels the ones the controller turns and steers; null (the
+// primitives left drawn) when the model does not load.
+engine::GameObject* dressCar(engine::GameObject& car, engine::CarController& controller, const std::string& model);
 
 // The rival cars, driven along the waypoints once the count-down ends; all inactive.
 std::vector<engine::GameObject*> buildRivals(engine::Scene& s, engine::GameObject* waypoints);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/gameplay_parts.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
+#include "content/vehicles.hpp"
 #include "engine/fx/minimap_marker.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -11,6 +13,10 @@
 #include "level/enemy_ai_ranking.hpp"
 
 namespace content::gameplay {
+
+namespace {
+constexpr engine::Color kRivalPaints[3] = {{0.55f, 0.12f, 0.65f, 1}, {0.1f, 0.62f, 0.3f, 1}, {0.95f, 0.45f, 0.05f, 1}};
+}  // namespace
 
 using engine::Color;
 using engine::GameObject;
@@ -30,11 +36,16 @@ std::vector<GameObject*> buildRivals(engine::Scene& s, GameObject* waypoints) {
     auto* shape = r->addComponent<engine::BoxCollider>();
     shape->size = {2.0f, 0.8f, 4.2f};
     shape->center = {0, 0.6f, 0};
-    node(s, "Body", r, {0, 0.6f, 0})
-        ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f),
-                                             Color{0.5f, 0.1f, 0.6f, 1});
     auto* ctl = r->addComponent<engine::CarController>();
     ctl->maxSpeed = 70;
+    // Racers in the garage's own bodies, each in a paint no player's car wears, so a rival is
+    // told from the player at a glance; a box in that paint if the model does not load.
+    const std::string model = kVehicleModels[(i + 1) % kVehicleCount];
+    if (dressCar(*r, *ctl, model))
+      looks::recolour(*r, model, "Paint", kRivalPaints[i]);
+    else
+      node(s, "Body", r, {0, 0.6f, 0})
+          ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2, 0.8f, 4.2f), kRivalPaints[i]);
     auto* ai = r->addComponent<engine::CarAIController>();
     ai->drivingEnabled = false;  // held until "GO!"
     ai->waypointContainer = waypoints;

@@ -99,12 +99,7 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
   chassis->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(2.0f, 1.0f, 4.2f), color)
       ->setEnabled(false);
   const std::string model = kVehicleModels[n - 1];
-  if (GameObject* look = engine::attachModel(*car, model)) {
-    auto* controller = car->getComponent<game::PlayerCarController>();
-    for (size_t i = 0; i < controller->wheelObjects.size(); ++i)
-      if (engine::Transform* w = look->transform().find(kWheelNames[i]))
-        controller->wheelObjects[i] = &w->gameObject();
-  }
+  dressCar(*car, *car->getComponent<game::PlayerCarController>(), model);
   // The flight mode unfolds the wings by scaling this node.
   GameObject* wings = node(s, "Wings", car, {0, 0.2f, 0});
   engine::attachModel(*wings, model + "_wings");
@@ -131,6 +126,14 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
 }
 
 }  // namespace
+
+GameObject* dressCar(GameObject& car, engine::CarController& controller, const std::string& model) {
+  GameObject* look = engine::attachModel(car, model);
+  if (!look) return nullptr;
+  for (size_t i = 0; i < controller.wheelObjects.size(); ++i)
+    if (engine::Transform* w = look->transform().find(kWheelNames[i])) controller.wheelObjects[i] = &w->gameObject();
+  return look;
+}
 
 std::vector<Vehicle> buildPlayerVehicles(engine::Scene& s) {
   std::vector<Vehicle> cars;

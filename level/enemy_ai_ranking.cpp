@@ -20,7 +20,8 @@ void EnemyAIRanking::start() {
   raceHandlerObj = engine::findObjectOfType<RaceHandler>();
   waypoints.clear();
   if (engine::GameObject* container = engine::GameObject::find("Waypoints Container")) collect(container->transform(), waypoints);
-  engine::logError(carsInScene.size());
+  // A count for whoever reads a race's log, not a fault.
+  engine::log("Race: ", carsInScene.size(), " cars ranked");
 }
 
 void EnemyAIRanking::onTriggerEnter(engine::Collider& other) {

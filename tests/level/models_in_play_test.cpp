@@ -166,6 +166,38 @@ TEST(ModelsInPlay, TheHeroHisGearAndTheHostageWearTheirModels) {
   }
 }
 
+TEST(ModelsInPlay, RivalsRaceInCarModelsWithTurningWheels) {
+  GameplayLevel g;
+  g.load(10, 1);
+  const engine::Color playerPaint =
+      g.spawner->Players[1]->transform().find("ChassisJoint(Clone)")->gameObject().getComponent<engine::MeshRenderer>()->color;
+  std::vector<GameObject*> rivals;
+  for (GameObject* r : engine::GameObject::findGameObjectsWithTag("EnemyCar"))
+    if (r->activeInHierarchy() && r->getComponent<engine::CarController>()) rivals.push_back(r);
+  ASSERT_EQ(rivals.size(), 3u);
+  std::set<std::set<std::tuple<float, float, float>>> paintJobs;
+  for (GameObject* r : rivals) {
+    SCOPED_TRACE(r->name());
+    expectNoPrimitiveDrawn(r);
+    EXPECT_TRUE(carriesPiece(r, "Body"));
+    std::set<std::tuple<float, float, float>> colours;
+    for (auto* part : r->getComponentsInChildren<engine::MeshRenderer>(true))
+      if (part->mesh && part->enabled()) {
+        EXPECT_NE(part->color, playerPaint) << part->gameObject().name() << " is in the player's paint";
+        colours.insert({part->color.r, part->color.g, part->color.b});
+      }
+    paintJobs.insert(colours);
+    for (const auto& wheel : r->getComponent<engine::CarController>()->wheelObjects) ASSERT_TRUE(wheel);
+  }
+  EXPECT_EQ(paintJobs.size(), 3u) << "each rival in a paint of its own";
+  // Racing, a rival's wheels roll with it.
+  engine::Transform* wheel = &rivals[0]->getComponent<engine::CarController>()->wheelObjects[2]->transform();
+  g.seconds(14);  // past the opening and the count-down
+  const engine::Quat before = wheel->localRotation();
+  g.seconds(0.2);
+  EXPECT_GT(glm::angle(wheel->localRotation() * glm::inverse(before)), glm::radians(10.0f));
+}
+
 TEST(ModelsInPlay, TheCitysTrafficAndPeopleWearTheirModels) {
   GameplayLevel g;
   g.load(1);

@@ -67,7 +67,10 @@ void Gamepads::button(PadButton b, bool down) {
   if (b == PadButton::None || down_[b] == down) return;
   down_[b] = down;
   keyboard_.usePad(true);
-  for (engine::KeyCode key : keysOfPad(b)) press_(key, down);
+  // Let go of what the press pressed, even if the screen changed meanwhile.
+  if (down) pressed_[b] = keyboard_.padKeys(b);
+  for (engine::KeyCode key : pressed_[b]) press_(key, down);
+  if (!down) pressed_.erase(b);
 }
 
 void Gamepads::axis(int which, float value) {

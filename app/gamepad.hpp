@@ -7,6 +7,7 @@
 // keys and a thumb drive, in every form and on every menu, with no map of its own.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/keyboard.hpp"
 
@@ -45,6 +46,7 @@ class Gamepads {
   bool started_ = false;
   std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
   std::map<PadButton, bool> down_;
+  std::map<PadButton, std::vector<engine::KeyCode>> pressed_;  // what each held control pressed
   float stickX_ = 0, stickY_ = 0;
   float lookX_ = 0, lookY_ = 0;  // the right stick, y up
 };

@@ -43,9 +43,9 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::S, {}, {"BrakeBtn", "Brake"}, "brake and reverse", {}, {P::LeftTrigger, P::StickDown}},
       {KeyCode::A, {}, {"LeftBtn", "Left"}, "steer left", {}, {P::StickLeft}},
       {KeyCode::D, {}, {"RightBtn", "Right"}, "steer right", {}, {P::StickRight}},
-      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever", {}, {P::RightShoulder, P::RightStickUp}},
+      {KeyCode::E, {}, {"Up"}, "climb (in flight): the up button and the lift lever; the hero's UP", {"TakeOffBtn"},
+       {P::RightShoulder, P::RightStickUp}},
       {KeyCode::Q, {}, {"Down"}, "descend (in flight): the down button and the lift lever", {}, {P::LeftShoulder, P::RightStickDown}},
-      {KeyCode::F, {Hud::OnFlyBtnPressed, Hud::OnDrivingModePressed}, {}, "spread the wings and fly / fold them and drive", {}, {P::Y}},
       {KeyCode::P, {Hud::PauseGame, Hud::ResumeGame, Setup::Pause, Setup::Resume}, {}, "pause / resume", {}, {P::Start}},
       {KeyCode::Return,
        {Consent::Yes, Hud::OnDonePressed, Setup::btn_Play, Menu::btn_play, Hud::onNextPressed, Setup::btn_next},
@@ -59,6 +59,9 @@ const std::vector<KeyAction>& keyActions() {
       {KeyCode::J, {Hud::PunchBtnPressed}, {}, "punch", {}, {P::X}},
       {KeyCode::K, {Hud::KickBtnPressed}, {}, "kick", {}, {P::Y}},
       {KeyCode::B, {Hud::BatbtnPressed}, {}, "swing the bat", {}, {P::RightStick}},
+      // After the kick: on foot the pad's Y kicks, and the hero's FLY takes L3 (see Keyboard::padKeys).
+      {KeyCode::F, {Hud::OnFlyBtnPressed, Hud::OnDrivingModePressed}, {}, "spread the wings and fly / fold them and drive; the hero's FLY",
+       {"HeroFlyBtn"}, {P::Y, P::LeftStick}},
       {KeyCode::L, {Hud::DoFire}, {}, "fire (every gun)",
        {"FireBtn", "ShootBtn"}, {P::RightShoulder}},
       {KeyCode::Alpha5, {}, {}, "robot: turn into the bike", {"BikeBtn"}, {P::DpadUp}},
@@ -276,11 +279,36 @@ void Keyboard::releaseAll() {
   while (!down_.empty()) keyChanged(*down_.begin(), false);
 }
 
+bool Keyboard::reaches(KeyCode key) const {
+  for (engine::Widget* w : engine::Canvas::keyReachableWidgets()) {
+    if (auto* b = dynamic_cast<engine::Button*>(w); b && b->shortcut == key && b->interactable) return true;
+    if (!holdable(*w)) continue;
+    for (const KeyAction& a : keyActions())
+      if (a.key == key && std::find(a.holdControls.begin(), a.holdControls.end(), w->gameObject().name()) != a.holdControls.end())
+        return true;
+  }
+  return false;
+}
+
+std::vector<KeyCode> Keyboard::padKeys(PadButton button) const {
+  const std::vector<KeyCode> keys = keysOfPad(button);
+  for (KeyCode key : keys)
+    if (reaches(key)) return {key};
+  return keys;
+}
+
 std::string Keyboard::labelFor(engine::Widget& control) const {
   auto label = [this](KeyCode key) {
     if (padLast_)
-      for (const KeyAction& a : keyActions())
-        if (a.key == key && !a.pad.empty()) return padName(a.pad.front());
+      for (const KeyAction& a : keyActions()) {
+        if (a.key != key || a.pad.empty()) continue;
+        // The pad's control that presses this key here, where another key's button would take it.
+        for (PadButton b : a.pad) {
+          const std::vector<KeyCode> now = padKeys(b);
+          if (std::find(now.begin(), now.end(), key) != now.end()) return padName(b);
+        }
+        return padName(a.pad.front());
+      }
     return nameOf(key);
   };
   if (auto* b = dynamic_cast<engine::Button*>(&control); b && b->shortcut != KeyCode::None) return label(b->shortcut);

@@ -58,6 +58,12 @@ class Keyboard {
   // The key shown on a control (its shortcut, or the key that holds it), or empty; the pad's
   // control instead while a gamepad was used last.
   std::string labelFor(engine::Widget& control) const;
+  // The keys a pad's control presses now. Of the keys it stands for, the first in the table that
+  // reaches a shown control, so one press never does two things on one screen (Y kicks on foot
+  // and flies in the car); all of them when none does (the keys that push the stick or the lever).
+  std::vector<engine::KeyCode> padKeys(PadButton button) const;
+  // A shown control answers this key: a button it is the shortcut of, or a control it holds.
+  bool reaches(engine::KeyCode key) const;
   // Which was used last: a gamepad (true) or the keyboard.
   void usePad(bool pad) { padLast_ = pad; }
   bool padUsedLast() const { return padLast_; }

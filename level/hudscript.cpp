@@ -19,6 +19,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -170,6 +171,17 @@ void hudscript::OnDonePressed() {
 void hudscript::update() {
   const std::string total = "Total Score: " + std::to_string(gameData::GetCoins());
   for (auto& label : CashWallet) setText(label, total);
+  if (engine::backKeyLeftToScreen()) onBackKey();
+}
+
+void hudscript::onBackKey() {
+  // The phone's back key: in play it pauses, as the pause button does; the pause panel and the
+  // vehicle panels go back as their own buttons do; an outcome panel keeps to its own buttons.
+  if (isShown(pauseScreen)) ResumeGame();
+  else if (isShown(panelcar1) || isShown(panelcar2) || isShown(panelcar3)) CarPanelBack();
+  else if (!levelcompleted && !levelFailOnce && !timeupOnce && !isShown(levelComplete) && !isShown(levelFailed) &&
+           !isShown(timesUp))
+    PauseGame();
 }
 
 

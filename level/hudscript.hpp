@@ -143,6 +143,7 @@ class hudscript : public ControlHub {
   void countdownWord(const char* word);
   engine::Routine popCountdown();
   float countdownSize_ = 0;
+  void onBackKey();
   void setDrivingCanvas(bool on);
   void setRivalsDriving(bool on, bool logEach = false);
   void setCamera(const engine::Ref<engine::GameObject>& object, bool on);

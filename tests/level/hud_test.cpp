@@ -6,6 +6,7 @@
 #include "engine/fx/screen_fader.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/canvas.hpp"
@@ -81,6 +82,48 @@ TEST_F(HudTest, PauseHoldsTheCountDown) {
   EXPECT_FALSE(AdMediation::bannerShowing());
   g.seconds(0.6);
   EXPECT_EQ(g.hud->countdown->text, "2");
+}
+
+// Esc is the phone's back key: in play it pauses and on the pause panel it resumes; a vehicle
+// panel goes back to play; the outcome panels keep to their own buttons.
+TEST_F(HudTest, TheBackKeyPausesAndResumes) {
+  g.load(1);
+  g.seconds(10.5);
+  auto& input = g.world.engine().system<engine::InputSystem>();
+  auto back = [&] {
+    input.tapKey(engine::KeyCode::Escape);
+    g.world.step();
+  };
+  back();
+  EXPECT_TRUE(g.showing(g.hud->pauseScreen));
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(interstitials(3), 1) << "as the pause button does";
+  back();
+  EXPECT_FALSE(g.showing(g.hud->pauseScreen));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+
+  g.hud->CarTwoPressed();
+  back();
+  EXPECT_FALSE(g.showing(g.hud->panelcar2));
+  EXPECT_FALSE(g.showing(g.hud->pauseScreen)) << "back to play, not on to the pause";
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST(HudBackKey, LeavesTheOutcomePanelsToTheirOwnButtons) {
+  struct Outcome {
+    const char* what;
+    void (hudscript::*show)();
+  };
+  for (const Outcome o : {Outcome{"failed", &hudscript::DisplayLevelFailed}, Outcome{"time up", &hudscript::TimeUpFailed},
+                          Outcome{"complete", &hudscript::DisplayLevelComplete}}) {
+    GameplayLevel g;
+    g.load(2);
+    g.seconds(10.5);
+    (g.hud->*o.show)();
+    g.world.engine().system<engine::InputSystem>().tapKey(engine::KeyCode::Escape);
+    g.world.step();
+    EXPECT_FALSE(g.showing(g.hud->pauseScreen)) << o.what;
+  }
 }
 
 TEST_F(HudTest, CompletionPaysAndPicksTheMotivation) {

@@ -75,9 +75,12 @@ void buildPromotion(Scene& scene, GameObject* canvas, GameObject* adIconPanel, g
 
   // The cross-promotion tile cycles the maker's other games; built before the full-screen
   // ads so that they cover it.
-  GameObject* tile = keyed(button(canvas, "CrossPromo", "", {0, 0.5f}, {40, -20}, {160, 160}), engine::KeyCode::O);
+  // Its caption stands in until the first icon arrives.
+  GameObject* tile =
+      keyed(button(canvas, "CrossPromo", "MORE\nGAMES", {0, 0.5f}, {40, -20}, {160, 160}), engine::KeyCode::O);
   auto* promo = tile->addComponent<game::OrvikCrossPromoSystem::CustomCrossPromo>();
   promo->ApplicationPackage = engine::Settings::get("packageName");
+  if (engine::Transform* caption = tile->transform().find("Text")) promo->placeholder = &caption->gameObject();
   bindClick(tile, promo, &game::OrvikCrossPromoSystem::CustomCrossPromo::onClick);
 
   // Child 0 is the local interstitial, child 1 the more-games screen with its "exit" button.

@@ -65,7 +65,7 @@ engine::Routine CustomCrossPromo::startUp() {
   packageCheck.clear();
   if (downloading_) co_await engine::waitWhile([] { return downloading_; });
   if (!promotionalSprites->empty()) {
-    invokeRepeating("verifyTextures", 3, 3);
+    startCycling();
     co_return;
   }
   // Cleared however this routine ends, also when the tile goes away mid-download.
@@ -100,9 +100,18 @@ engine::Routine CustomCrossPromo::fetchIcons() {
       engine::logError("Cross promotion icon ", url, " is not a picture: ", error);
       continue;
     }
-    if (p != ApplicationPackage) promotionalSprites->emplace_back(texture, p);
+    if (p == ApplicationPackage) continue;
+    promotionalSprites->emplace_back(texture, p);
+    // The first icon shows as it arrives, not after the whole list (a slow server left the tile
+    // blank for seconds).
+    if (currentPromotionIndex < 0) verifyTextures();
   }
   engine::log("Promotions", promotionalSprites->size());
+  if (!promotionalSprites->empty()) invokeRepeating("verifyTextures", 3, 3);
+}
+
+void CustomCrossPromo::startCycling() {
+  verifyTextures();
   invokeRepeating("verifyTextures", 3, 3);
 }
 
@@ -117,6 +126,7 @@ void CustomCrossPromo::verifyTextures() {
     if (!image) throw std::runtime_error("the tile has no image");
     image->color = engine::Color{1, 1, 1, 1};
     image->sprite = shown._sprite;
+    setShown(placeholder, false);
     startRoutine(reportImpression(shown._package));
   } catch (const std::exception& e) {
     engine::log("Error in verifyTextures:", e.what());

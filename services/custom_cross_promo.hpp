@@ -25,6 +25,8 @@ class CustomCrossPromo : public engine::Component {
   int currentPromotionIndex = -1;
   std::vector<std::string> packageCheck;
   std::string url;
+  // Shown until the first icon is (the tile's "MORE GAMES" caption), so the tile is never blank.
+  engine::Ref<engine::GameObject> placeholder;
 
   // Shared by every tile for the whole run.
   inline static std::string platform;
@@ -53,6 +55,8 @@ class CustomCrossPromo : public engine::Component {
   engine::Routine reportImpression(std::string package);
   engine::Routine reportClick(std::string package);
   static std::string statsUrl(const std::string& package, bool click);
+  // The first icon at once, then the next every 3 seconds.
+  void startCycling();
   // A tile is fetching the list and icons; others wait for it rather than fetch them twice.
   inline static bool downloading_ = false;
   static inline const auto statics_ = engine::ProcessStatics::keep(platform, packages, promotionalSprites, downloading_);

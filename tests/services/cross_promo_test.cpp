@@ -30,7 +30,10 @@ struct CrossPromoTest : test::ServicesFixture {
     auto* g = engine::GameObject::create(name);
     g->addComponent<engine::Image>()->color = engine::Color::black();
     auto* button = g->addComponent<engine::Button>();
+    engine::GameObject* caption = engine::GameObject::create("Caption");
+    caption->transform().setParent(&g->transform());
     auto* promo = g->addComponent<CustomCrossPromo>();
+    promo->placeholder = caption;
     promo->ApplicationPackage = "own.game";
     button->onClick.addCall(promo, "onClick");
     return promo;
@@ -53,22 +56,28 @@ TEST(CrossPromoPackages, SplitOnLineEndsAndRefuseWhatIsNoIdentifier) {
   EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "not a package identifier"));
 }
 
-TEST_F(CrossPromoTest, CyclesEveryThreeSecondsReportsEachImpressionOnceAndOpensTheClickedGame) {
+// The tile is never blank: its caption until the first icon, which shows as soon as it is in
+// (not after the whole list and three seconds more); then the next every 3 seconds.
+TEST_F(CrossPromoTest, ShowsTheFirstIconAtOnceThenCyclesReportsEachImpressionOnceAndOpensTheClickedGame) {
   CustomCrossPromo* promo = tile();
   auto* image = promo->getComponent<engine::Image>();
+  EXPECT_TRUE(promo->placeholder->activeSelf());
   image->gameObject().getComponent<engine::Button>()->press();  // nothing shown yet: nothing opens
   EXPECT_TRUE(engine::Application::openedURLs().empty());
 
+  ASSERT_TRUE(pump([&] { return promo->currentPromotionIndex == 0; }));
+  EXPECT_FALSE(world.log().contains("Promotions3")) << "shown while the other icons still come";
+  EXPECT_FALSE(promo->placeholder->activeSelf());
   ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
   EXPECT_EQ(server.hits(base + "/icons/own.game.png"), 1);  // fetched, never shown
   ASSERT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u);
   EXPECT_EQ(CustomCrossPromo::packages.size(), 4u);
   EXPECT_EQ(CustomCrossPromo::promotionalSprites->at(0)._sprite->pivot, engine::Vec2(0.5f, 0.5f));
 
-  std::vector<int> shown;
-  for (int step = 0; step < 4; ++step) {
+  std::vector<int> shown{promo->currentPromotionIndex};
+  for (int step = 0; step < 3; ++step) {
     world.step(170);  // 2.83 s: not yet
-    EXPECT_EQ(promo->currentPromotionIndex, step == 0 ? -1 : shown.back());
+    EXPECT_EQ(promo->currentPromotionIndex, shown.back());
     world.step(10);
     shown.push_back(promo->currentPromotionIndex);
     EXPECT_EQ(image->sprite, CustomCrossPromo::promotionalSprites->at(static_cast<size_t>(shown.back()))._sprite);
@@ -94,9 +103,8 @@ TEST_F(CrossPromoTest, CyclesEveryThreeSecondsReportsEachImpressionOnceAndOpensT
   world.step(400);
   EXPECT_EQ(promo->currentPromotionIndex, 0);  // cycling stopped while away
   promo->gameObject().setActive(true);
-  world.step(181);
+  EXPECT_EQ(promo->currentPromotionIndex, 1) << "the next icon at once";
   ASSERT_TRUE(settle());
-  EXPECT_EQ(promo->currentPromotionIndex, 1);
   EXPECT_EQ(stats("impression=1").size(), 4u);
   EXPECT_EQ(server.hits(base + "/icons/p.one.png"), icons);
 }
@@ -107,13 +115,18 @@ TEST_F(CrossPromoTest, ASecondTileCyclesAtOnceOnTheSameIconsWithItsOwnIndex) {
   world.step(181 * 2);
   ASSERT_TRUE(settle());
   const int hits = server.totalHits();
-  CustomCrossPromo* second = tile("Second");
-  world.step(181);
   EXPECT_EQ(first->currentPromotionIndex, 2);
-  EXPECT_EQ(second->currentPromotionIndex, 0);
+  CustomCrossPromo* second = tile("Second");
+  world.step();
+  EXPECT_EQ(second->currentPromotionIndex, 0) << "at once";
+  EXPECT_FALSE(second->placeholder->activeSelf());
+  world.step(181);
+  EXPECT_EQ(first->currentPromotionIndex, 0);
+  EXPECT_EQ(second->currentPromotionIndex, 1);
   ASSERT_TRUE(settle());
-  // Only the second tile's first impression went out; no list or icon was fetched again.
-  EXPECT_EQ(server.totalHits(), hits + 2);  // first's p.three and second's p.one
+  // Only the second tile's impressions went out (the first had shown p.one already); no list or
+  // icon was fetched again.
+  EXPECT_EQ(server.totalHits(), hits + 2);  // second's p.one and p.two
 }
 
 TEST_F(CrossPromoTest, TilesStartingTogetherShareOneDownload) {
@@ -132,6 +145,8 @@ TEST_F(CrossPromoTest, UnreachableListLeavesTheTileAlone) {
   world.step(60 * 10);
   EXPECT_EQ(promo->currentPromotionIndex, -1);
   EXPECT_FALSE(promo->getComponent<engine::Image>()->sprite);
+  EXPECT_TRUE(promo->placeholder->activeSelf()) << "the caption, not a blank tile";
+  EXPECT_FALSE(world.log().contains("Error in verifyTextures"));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 namespace game {
 
 void GamePlay::update() {
-  if (targetCount != maxTarget) return;
+  // A level with no target to bring down is not won by the tally (that would be at once).
+  if (maxTarget <= 0 || targetCount != maxTarget) return;
   // Repeats while the tally holds; GameSetup pays only the first completion.
   engine::GameObject* camera = engine::GameObject::find("MainCamera");
   GameSetup* setup = camera ? camera->getComponent<GameSetup>() : nullptr;

@@ -25,6 +25,12 @@ void place(engine::GameObject& what, const engine::GameObject& where) {
 }  // namespace
 
 void GameSetup::awake() {
+  // Opened with no level of 1..20 chosen (straight into the scene), it plays its first level:
+  // otherwise no spawn point or robot matches and the goal would be whatever the last level left.
+  if (state::LevelSelection::LevelSelect < 1 || state::LevelSelection::LevelSelect > kLastLevel) {
+    engine::logWarning("GameSetup: no robot level ", state::LevelSelection::LevelSelect, " chosen, playing level 1");
+    state::select({.mission = 1, .level = 1});
+  }
   const int level = state::LevelSelection::LevelSelect;
   // Lists shorter than the level's position are skipped: nothing matches.
   for (size_t i = 0; i < PlayerSpawnPoints.size(); ++i) {
@@ -92,7 +98,8 @@ void GameSetup::update() {
     else if (timePassed <= 0) setShown(timeUpDialogue, true);
     HideUI();
   }
-  if (isLevelFinish && adShow) {
+  // Only once the statement has been read and play began: a goal met behind it waits for Play.
+  if (isLevelFinish && adShow && MissionStart) {
     adShow = false;
     engine::Prefs::addInt(keys::cashPref, rewardedCash);
     play("levelComplete");
@@ -183,6 +190,11 @@ void GameSetup::btn_main() {
 void GameSetup::btn_next() {
   Time::setTimeScale(1);
   click();
+  // After the last level there is none to play: back to the menu.
+  if (state::LevelSelection::LevelSelect >= kLastLevel) {
+    engine::SceneManager::loadSceneAsync(0);
+    return;
+  }
   state::LevelSelection::LevelSelect += 1;
   engine::SceneManager::loadSceneAsync(scenes::kRobotLevels);
 }

@@ -237,6 +237,45 @@ TEST_F(GameSetupTest, NextAndDeductionButtons) {
 namespace game {
 namespace {
 
+// The complete panel never opens behind the statement or without a robot down: not when the
+// scene is opened with no level chosen (or a level past the last), nor when a goal is met before
+// Play; it opens once Play is pressed.
+TEST_F(GameSetupTest, NothingCompletesBeforeTheStatementIsReadOrARobotFalls) {
+  world.engine().addScene("MainMenu", {});
+  for (const int chosen : {0, 21}) {
+    SCOPED_TRACE(chosen);
+    GamePlay::maxTarget = 0;  // as a fresh run has it
+    load(chosen);
+    EXPECT_EQ(LevelSelection::LevelSelect, 1) << "the first level is played";
+    EXPECT_EQ(GamePlay::maxTarget, 1);
+    EXPECT_TRUE(level.robots[0]->activeSelf());
+    world.step(60 * 5);
+    EXPECT_TRUE(level.statement->activeSelf());
+    EXPECT_FALSE(level.success->activeSelf());
+    level.setup->btn_Play();
+    world.step(60 * 4);
+    EXPECT_FALSE(level.success->activeSelf()) << "no robot is down yet";
+  }
+
+  load(2);
+  GameSetup::isLevelFinish = true;  // a goal met while the statement shows
+  world.step(30);
+  EXPECT_FALSE(level.success->activeSelf());
+  EXPECT_TRUE(level.statement->activeSelf());
+  level.setup->btn_Play();
+  world.step();
+  EXPECT_TRUE(level.success->activeSelf());
+}
+
+TEST_F(GameSetupTest, NextAfterTheLastLevelGoesToTheMenu) {
+  world.engine().addScene("MainMenu", {});
+  load(20, false, false);
+  level.setup->btn_next();
+  world.step(3);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+  EXPECT_EQ(LevelSelection::LevelSelect, 20);
+}
+
 TEST_F(GameSetupTest, BackKeyPausesAPlayingLevelOnly) {
   load(2, false, false);
   auto& input = world.engine().system<engine::InputSystem>();

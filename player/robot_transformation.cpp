@@ -7,6 +7,7 @@
 #include "level/checkpoint_reached_check.hpp"
 #include "level/control_hub.hpp"
 #include "level/hudscript.hpp"
+#include "player/cameras.hpp"
 #include "player/robot_cameras.hpp"
 #include "player/smooth_follow.hpp"
 
@@ -164,6 +165,8 @@ void RobotTransformation::completeTransformation() {
   }
   isTransformed = !isTransformed;
   setCamera(MainCamera.get(), true);
+  // The minimap keeps over the form the player has now, not over the one put away.
+  if (auto* mini = engine::findObjectOfType<MiniMapCameraFollow>()) mini->target = activeForm();
   if (ControlHub* hub = engine::findObjectOfType<ControlHub>()) hub->ShowUI();
   setShown(child(transRobot, "BodyMesh"), false);
   setCamera(child(transRobot, "childCamera"), false);

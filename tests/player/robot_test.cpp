@@ -2,6 +2,7 @@
 
 #include "combat/health_manager.hpp"
 #include "engine/graphics/camera.hpp"
+#include "player/cameras.hpp"
 #include "player/robot_cameras.hpp"
 #include "player/robot_transformation.hpp"
 #include "player/smooth_follow.hpp"
@@ -121,6 +122,28 @@ TEST(RobotTest, TurningBackUsesTheVehiclesRefsWhateverModeIsPressed) {
   EXPECT_EQ(set.pivot->target.get(), set.robot);
   world.step(2 * 60);
   EXPECT_FALSE(set.pivot->enabled());  // the on-foot view takes over again
+}
+
+TEST(RobotTest, TheMinimapFollowsTheFormThePlayerHasNow) {
+  test::TestWorld world;
+  world.loadEmptyScene();
+  RobotSet set;
+  auto* mini = GameObject::create("MiniMapCamera")->addComponent<MiniMapCameraFollow>();
+  mini->height = 250;
+  mini->target = set.robot;
+  world.step();
+  for (const char* mode : {"bike", "car", "heli"}) {
+    SCOPED_TRACE(mode);
+    set.forms->Transformation(mode);
+    world.step(5 * 60 + 2);
+    GameObject* v = set.vehicle[mode];
+    v->transform().setPosition(Vec3(100, 20, 50));  // driven or flown somewhere
+    world.step();
+    EXPECT_EQ(mini->transform().position(), Vec3(100, 250, 50));
+    set.forms->Transformation(mode);
+    world.step(5 * 60 + 2);
+    EXPECT_EQ(mini->transform().position(), Vec3(103, 250, 50));  // the robot, at the vehicle's "BasicRobotRef"
+  }
 }
 
 TEST(RobotTest, ASecondPressDuringAMorphIsRefused) {

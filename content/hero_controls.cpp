@@ -167,10 +167,11 @@ void hudPieces(const Hud& hud, const std::vector<Vehicle>& vehicles) {
   h->parkingBar = &fill->gameObject();
   h->moveToNextPointText = hidden(&label(screen, "MoveToNextPoint", "Move to the next point", {0.5f, 0.78f}, {0, 0}, {600, 40}, 28)->gameObject());
   h->pizzaPickText = hidden(&label(screen, "PizzaPickText", "Carry the delivery to the marker", {0.5f, 0.72f}, {0, 0}, {600, 40}, 28)->gameObject());
-  // The vehicle panels.
-  bindClick(tap(screen, "CarOneBtn", "i1", {0.36f, 0.86f}, {56, 56}), h, &hudscript::CarOnePressed);
-  bindClick(tap(screen, "CarTwoBtn", "i2", {0.41f, 0.86f}, {56, 56}), h, &hudscript::CarTwoPressed);
-  bindClick(tap(screen, "CarThreeBtn", "i3", {0.46f, 0.86f}, {56, 56}), h, &hudscript::CarThreePressed);
+  // The vehicle panels: a row under the health bar, beside the minimap, so the parking meter
+  // has the middle of the top to itself.
+  bindClick(tap(screen, "CarOneBtn", "i1", {0.2f, 0.86f}, {56, 56}), h, &hudscript::CarOnePressed);
+  bindClick(tap(screen, "CarTwoBtn", "i2", {0.25f, 0.86f}, {56, 56}), h, &hudscript::CarTwoPressed);
+  bindClick(tap(screen, "CarThreeBtn", "i3", {0.3f, 0.86f}, {56, 56}), h, &hudscript::CarThreePressed);
   // Folding the wings in flight: the drive button in each vehicle's flying canvas.
   for (const Vehicle& v : vehicles)
     if (engine::Transform* canvas = v.root->transform().find("FlyingCanvas"))

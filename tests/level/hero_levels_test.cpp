@@ -22,7 +22,7 @@ namespace {
 // Every shown control (buttons, sticks, pads) on the screen and clear of every other.
 // Every control apart and on the screen, and the minimap's box clear of all of them.
 void expectControlsApart(const std::string& what) {
-  test::expectLaidOut(what, {.sticks = true, .banner = false, .atLeast = 4});
+  test::expectLaidOut(what, {.sticks = true, .pictures = true, .banner = false, .atLeast = 4});
   test::expectViewClear(what);
   auto* hud = engine::findObjectOfType<hudscript>();
   ASSERT_TRUE(hud && hud->miniMap) << what;
@@ -143,6 +143,7 @@ TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {
     GameplayLevel g;
     g.load(12);
     g.seconds(10.5);
+    setShown(g.hud->ParkingBarBG, true);  // the parking zone's meter, as it shows in a zone
     expectControlsApart("robot");
     for (const char* mode : {"bike", "car", "heli"}) {
       RobotTransformation::isTransformed = true;

@@ -18,6 +18,19 @@ std::vector<engine::Button*> shownButtons() {
   return shown;
 }
 
+namespace {
+
+// One is the other or holds it.
+bool related(engine::Transform& a, engine::Transform& b) {
+  for (engine::Transform* p = &a; p; p = p->parent())
+    if (p == &b) return true;
+  for (engine::Transform* p = &b; p; p = p->parent())
+    if (p == &a) return true;
+  return false;
+}
+
+}  // namespace
+
 void expectLaidOut(const std::string& screen, Layout how) {
   std::vector<engine::Widget*> controls;
   if (how.sticks) {
@@ -37,6 +50,20 @@ void expectLaidOut(const std::string& screen, Layout how) {
     for (size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(overlaps(r, controls[j]->screenRect()))
           << name << " and " << controls[j]->gameObject().name() << " overlap";
+  }
+  if (how.pictures) {
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets()) {
+      auto* g = dynamic_cast<engine::Graphic*>(w);
+      if (!g || dynamic_cast<engine::Text*>(g) || g->color.a <= 0) continue;
+      // A control's own look, or the backdrop of a panel its controls stand on.
+      bool part = false;
+      for (engine::Widget* c : controls)
+        part = part || related(g->transform(), c->transform());
+      if (part) continue;
+      for (engine::Widget* c : controls)
+        EXPECT_FALSE(overlaps(g->screenRect(), c->screenRect()))
+            << screen << " " << g->gameObject().name() << " lies under " << c->gameObject().name();
+    }
   }
   if (!how.texts) return;
   for (engine::Text* t : engine::findObjectsOfType<engine::Text>()) {

@@ -1,7 +1,8 @@
 #pragma once
 // Screens as a player sees them: every shown control lies on the screen, clear of the ad banner
 // strip along the bottom, and no two shown controls cover each other, so each one can be pressed
-// where it is drawn; with texts, no shown text runs under a shown control either.
+// where it is drawn; with texts, no shown text runs under a shown control either, and with
+// pictures no bar or meter.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ std::vector<engine::Button*> shownButtons();
 struct Layout {
   bool texts = false;   // shown texts kept clear of the controls too
   bool sticks = false;  // every shown control that takes pointers (sticks, pads), not buttons only
+  bool pictures = false;  // shown pictures that are no control's part or backdrop (bars, meters) clear of the controls
   bool banner = true;   // the controls clear of the banner strip
   size_t atLeast = 1;   // controls that must be shown
 };

@@ -32,6 +32,17 @@ inline constexpr District kRobotDistrict{"RobotDistrict", gameplay::kDistrictCen
                                          gameplay::kDistrictCentre.x + 150, gameplay::kDistrictCentre.z - 400,
                                          gameplay::kDistrictCentre.z + 400, gameplay::kDistrictGround};
 
+// The sea port is low: its blocks are warehouses and yards of stacked containers by turns, not
+// towers, so its cranes and the ships beyond the quay show over them. Each is a box the game
+// collides with, named for what stands on it.
+struct PortBlock {
+  const char* name;
+  float height;
+};
+inline constexpr PortBlock kWarehouse{"Warehouse", 10}, kContainerYard{"ContainerYard", 5.2f};
+// The block at place n along a row of the port's blocks.
+constexpr const PortBlock& portBlock(int n) { return n % 2 ? kContainerYard : kWarehouse; }
+
 // The district a mission is played in: 1 downtown, 2 the sea port, 3 and 4 the robot district;
 // null for a mission the game does not have.
 constexpr const District* missionDistrict(int mission) {

@@ -4,11 +4,12 @@
 // what is only seen never changes how the game plays.
 #include <string>
 
+#include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/gameplay_scene.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
-#include "engine/model/model.hpp"
 
 namespace content::gameplay {
 
@@ -29,23 +30,24 @@ engine::MeshRenderer* look(engine::Scene& s, const std::string& name, GameObject
   return r;
 }
 
-// The building model (10 x 20 x 10 on the ground) stretched over a building's box.
-void buildingLook(engine::Scene& s, GameObject& building) {
-  auto* box = building.getComponent<engine::MeshRenderer>();
-  if (!box) return;
-  const Vec3 size = box->size;
-  GameObject* holder = node(s, "Look", &building, {0, -size.y / 2, 0});
-  holder->transform().setLocalScale({size.x / 10, size.y / 20, size.z / 10});
-  if (engine::attachModel(*holder, "building")) box->setEnabled(false);
-}
-
 }  // namespace
 
 void dressCity(engine::Scene& s) {
+  // Each block in the model made for it, stretched over its box: downtown's towers of flats, the
+  // port's warehouses and container yards.
+  struct BlockLook {
+    const char* block;
+    const char* model;
+    Vec3 modelSize;
+  };
+  constexpr BlockLook kLooks[] = {{"Building", "building", {10, 20, 10}},
+                                  {districts::kWarehouse.name, "warehouse", {24, 10, 30}},
+                                  {districts::kContainerYard.name, "container_stacks", {24, 5.2f, 30}}};
   for (const char* holder : {"City", "Streets"})
     if (engine::GameObject* blocks = engine::GameObject::find(holder))
       for (engine::Transform* child : blocks->transform().children())
-        if (child->gameObject().name() == "Building") buildingLook(s, child->gameObject());
+        for (const BlockLook& l : kLooks)
+          if (child->gameObject().name() == l.block) looks::fitBox(child->gameObject(), l.model, l.modelSize);
 
   GameObject* street = node(s, "Streetscape");
   const float road = kGroundTop + 0.03f, length = kRoadEnd - kRoadStart, middle = (kRoadStart + kRoadEnd) / 2;
@@ -58,6 +60,7 @@ void dressCity(engine::Scene& s) {
     look(s, "Pavement", street, {side * 10.0f, kGroundTop + 0.1f, middle}, Primitive::Box, {4, 0.2f, length},
          slab);
   }
+  dressSeaPort(s);
 }
 
 namespace {
@@ -91,9 +94,10 @@ GameObject* streetFurniture() {
   GameObject* root = GameObject::create("StreetFurniture");
   for (int side = -1; side <= 1; side += 2) {
     const float sx = static_cast<float>(side);
-    // The avenue: trees between the pavement and the houses, lamps at the kerb between them.
+    // The avenue: trees between the pavement and the houses (downtown only: the port is paved),
+    // lamps at the kerb between them.
     for (float z = kRoadStart + 15; z < kRoadEnd; z += 30) {
-      tree(root, sx * 15.0f, z);
+      if (z < districts::kSeaPort.minZ) tree(root, sx * 15.0f, z);
       lamp(root, sx * 8.6f, z + 15, -sx);
     }
     // The ring roads: lamps at both kerbs, staggered; trees on the open ground past the outer one.
@@ -103,7 +107,8 @@ GameObject* streetFurniture() {
         lamp(root, sx * (ring - half - 0.6f), z, sx);
         lamp(root, sx * (ring + half + 0.6f), z + 20, -sx);
       }
-    for (float z = kRoadStart + 20; z < kRoadEnd; z += 40) tree(root, sx * (city_life::kOuterRing + half + 7), z);
+    for (float z = kRoadStart + 20; z < districts::kSeaPort.minZ; z += 40)
+      tree(root, sx * (city_life::kOuterRing + half + 7), z);
   }
   return root;
 }

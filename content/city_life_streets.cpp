@@ -1,4 +1,5 @@
 // The street grid of the "Gameplay" city: roads, pavements, crossings and the outer blocks.
+#include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/scene_objects.hpp"
@@ -91,8 +92,10 @@ void buildStreets(engine::Scene& s, const Areas& a) {
       const float gap = 12, length = (z1 - z0 - gap * (count - 1)) / count;
       for (int b = 0; b < count; ++b) {
         const float bz = z0 + b * (length + gap) + length / 2;
-        const float h = 25.0f + static_cast<float>((k * 29 + b * 17 + (side > 0 ? 7 : 0)) % 45);
-        solidBox(s, "Building", "buildings", {side * 82.0f, content::kGroundTop + h / 2, bz}, {24, h, length},
+        const bool port = districts::kSeaPort.contains({0, 0, bz});
+        const districts::PortBlock& pb = districts::portBlock(b + (side > 0));
+        const float h = port ? pb.height : 25.0f + static_cast<float>((k * 29 + b * 17 + (side > 0 ? 7 : 0)) % 45);
+        solidBox(s, port ? pb.name : "Building", "buildings", {side * 82.0f, content::kGroundTop + h / 2, bz}, {24, h, length},
                  Color{0.5f + 0.02f * static_cast<float>(b), 0.52f, 0.58f + 0.01f * static_cast<float>(k), 1}, false,
                  streets);
       }

@@ -29,8 +29,10 @@ void buildCity(engine::Scene& s, const city_life::Population& life) {
   for (int i = 0; i < 24; ++i) {
     const float z = -60.0f + 45.0f * i;
     for (int side = -1; side <= 1; side += 2) {
-      const float h = 20.0f + static_cast<float>((i * 37 + side * 11 + 50) % 50);
-      solidBox(s, "Building", "buildings", {side * 38.0f, kGroundTop + h / 2, z}, {24, h, 30},
+      const bool port = districts::kSeaPort.contains({0, 0, z});
+      const districts::PortBlock& b = districts::portBlock(i + (side > 0));
+      const float h = port ? b.height : 20.0f + static_cast<float>((i * 37 + side * 11 + 50) % 50);
+      solidBox(s, port ? b.name : "Building", "buildings", {side * 38.0f, kGroundTop + h / 2, z}, {24, h, 30},
                Color{0.55f + 0.01f * (i % 7), 0.55f, 0.6f, 1}, false, city);
     }
     if (i % 3 == 1)

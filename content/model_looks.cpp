@@ -66,6 +66,19 @@ bool gunship(GameObject& copter, const std::string& modelName) {
   return true;
 }
 
+GameObject* fitBox(GameObject& block, const std::string& modelName, engine::Vec3 modelSize) {
+  auto* box = block.getComponent<engine::MeshRenderer>();
+  if (!box || box->mesh || box->primitive != engine::Primitive::Box) return nullptr;
+  const engine::Vec3 size = box->size;
+  GameObject* holder = block.scene().createObject("Look");
+  holder->transform().setParent(&block.transform(), false);
+  holder->transform().setLocalPosition(box->center - engine::Vec3(0, size.y / 2, 0));
+  holder->transform().setLocalScale(size / modelSize);
+  if (!engine::attachModel(*holder, modelName)) return nullptr;
+  box->setEnabled(false);
+  return holder;
+}
+
 void water(GameObject& volume) {
   auto* box = volume.getComponent<engine::MeshRenderer>();
   if (!box || box->mesh) return;

@@ -27,6 +27,12 @@ void hidePrimitives(engine::GameObject& object, bool below = false);
 // drawing and the rotors turn.
 bool gunship(engine::GameObject& copter, const std::string& model);
 
+// Dresses a block (an object drawn as a box primitive, its collider the same box) in a model made
+// to fill a box of modelSize standing on its origin, stretched over the block's box, which then
+// stops drawing. Returns the look's holder, or null (the box left drawn) when the model does not
+// load or the object is no box.
+engine::GameObject* fitBox(engine::GameObject& block, const std::string& model, engine::Vec3 modelSize);
+
 // Lays tiles of the "water" model over the top of a water volume (a box whose primitive stands in
 // for the sea), which then stops drawing; the volume and its trigger stay as they are.
 void water(engine::GameObject& volume);

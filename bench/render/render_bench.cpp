@@ -53,7 +53,8 @@ BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond
 
 // A level of the game as a player sees it once the count-down is over, the built-in player
 // playing, at a shadow map size (0: no shadows) and a number of samples per pixel: level 1 (the
-// city's streets) and level 20 (the busiest fight: two robots and a tank on the hero).
+// city's streets), level 7 (the sea port: its cranes, stacks and ships in view) and level 20 (the
+// busiest fight: two robots and a tank on the hero).
 void BM_LevelFrame(benchmark::State& state) {
   engine::Log::setConsole(false);
   engine::EngineConfig config;
@@ -89,6 +90,7 @@ BENCHMARK(BM_LevelFrame)
     ->Args({1, 1024, 0})
     ->Args({1, 0, 4})
     ->Args({1, 0, 0})
+    ->Args({7, 1024, 0})
     ->Args({20, 1024, 0})
     ->Args({20, 0, 0})
     ->Unit(benchmark::kMillisecond)

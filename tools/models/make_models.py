@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from gltf_writer import Model, Part, png, quat_x, translation_inverse  # noqa: E402
 from shapes import block, extrude, lamps, plate, wheels  # noqa: E402
 import bodies  # noqa: E402
+import districts  # noqa: E402
 import machines  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "models")
@@ -187,10 +188,12 @@ def building():
     wall = m.material("Wall", (1, 1, 1, 1), texture=png(32, 32, windows))
     roof = m.material("Roof", (0.35, 0.33, 0.32, 1))
     walls = Part(wall)
-    walls.box((0, 10, 0), (10, 20, 10), uv_scale=(4, 7))
+    # Everything under the top of the box the game collides with (y = 20), so a car flying over a
+    # roof never passes through its plant room.
+    walls.box((0, 9.25, 0), (10, 18.5, 10), uv_scale=(4, 6.5))
     top = Part(roof)
-    top.box((0, 20.15, 0), (10.4, 0.3, 10.4))
-    top.box((2, 21, -2), (2, 1.5, 2))
+    top.box((0, 18.65, 0), (10.1, 0.3, 10.1))
+    top.box((2, 19.4, -2), (2, 1.2, 2))
     m.node("Building", mesh=m.mesh("Building", [walls, top]))
     return m
 
@@ -221,7 +224,8 @@ MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": mar
           "enemy_copter": machines.gunship((0.33, 0.38, 0.2, 1), (0.7, 0.12, 0.1, 1)),
           "tank": machines.tank, "copter_wreck": machines.copter_wreck, "tank_wreck": machines.tank_wreck, "water": machines.water,
           "traffic_car": machines.traffic_car, "police_car": machines.police_car, "car_wreck": machines.car_wreck,
-          "police_copter": machines.gunship((0.12, 0.14, 0.3, 1), (0.92, 0.92, 0.94, 1))}
+          "police_copter": machines.gunship((0.12, 0.14, 0.3, 1), (0.92, 0.92, 0.94, 1)),
+          **districts.MODELS}
 
 
 def main(names):

@@ -120,6 +120,12 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
       {"police_car", {"Paint", "PoliceLightBar/LightBarRed", "PoliceLightBar/LightBarBlue"}, true},
       {"police_copter", {"CabinLook", "TailLook", "RotorLook", "TailRotorLook"}, false},
       {"car_wreck", {"WreckShell"}, true},
+      {"warehouse", {"Warehouse"}, false},
+      {"container_stacks", {"ContainerStacks"}, false},
+      {"quay_edge", {"QuayEdge"}, false},
+      {"gantry_crane", {"GantryCrane"}, false},
+      {"ship", {"Ship"}, false},
+      {"light_tower", {"LightTower"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

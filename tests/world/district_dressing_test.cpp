@@ -1,0 +1,183 @@
+// The districts' dressing as the levels have it: the props stand clear of every level's course,
+// stops, parking zones and enemy posts, of every road and pavement and of the people's walking
+// points; each block's look stays inside the box the game collides with; the sea port is low.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/city_districts.hpp"
+#include "engine/graphics/mesh.hpp"
+#include "engine/physics/collider.hpp"
+#include "state/level_details.hpp"
+#include "tests/level/gameplay_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+struct Box {
+  engine::Vec3 min{1e9f}, max{-1e9f};
+  void add(const engine::Vec3& p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  bool empty() const { return min.x > max.x; }
+  // Seen from above, grown by margin.
+  bool coversXZ(const engine::Vec3& p, float margin) const {
+    return p.x > min.x - margin && p.x < max.x + margin && p.z > min.z - margin && p.z < max.z + margin;
+  }
+  bool overlapsXZ(const Box& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.z < o.max.z && o.min.z < max.z;
+  }
+};
+
+// Where the drawn meshes under an object are in the world.
+Box drawnBounds(engine::GameObject& object) {
+  Box box;
+  for (auto* r : object.getComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const engine::Mat4 m = r->transform().localToWorldMatrix();
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vec3 p{corner & 1 ? r->mesh->boundsMax.x : r->mesh->boundsMin.x,
+                           corner & 2 ? r->mesh->boundsMax.y : r->mesh->boundsMin.y,
+                           corner & 4 ? r->mesh->boundsMax.z : r->mesh->boundsMin.z};
+      box.add(engine::Vec3(m * glm::vec4(p, 1)));
+    }
+  }
+  return box;
+}
+
+Box colliderBounds(const engine::Collider& c) {
+  Box box;
+  c.bounds(box.min, box.max);
+  return box;
+}
+
+struct Prop {
+  std::string name;
+  engine::Vec3 at;  // where it stands
+  Box box;
+};
+
+std::vector<Prop> props(const char* holder) {
+  std::vector<Prop> out;
+  if (engine::GameObject* root = engine::GameObject::find(holder))
+    for (engine::Transform* child : root->transform().children())
+      out.push_back({child->gameObject().name(), child->position(), drawnBounds(child->gameObject())});
+  return out;
+}
+
+// Every place a level puts something the player drives, walks or flies to, or meets.
+std::vector<engine::Vec3> levelPlaces(const levelDetails& d) {
+  std::vector<engine::Vec3> at{d.player.position, d.FinishPoint.position};
+  for (const auto* poses : {&d.PickupPoint, &d.civillian, &d.finishZones})
+    for (const Pose& p : *poses) at.push_back(p.position);
+  for (const EnemySpawn& e : d.enemies) at.push_back(e.pose.position);
+  at.insert(at.end(), d.raceRoute.begin(), d.raceRoute.end());
+  return at;
+}
+
+class DistrictDressingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    level = new GameplayLevel;
+    level->load(6);
+  }
+  static void TearDownTestSuite() {
+    delete level;
+    level = nullptr;
+  }
+  static GameplayLevel* level;
+};
+GameplayLevel* DistrictDressingTest::level = nullptr;
+
+TEST_F(DistrictDressingTest, PropsStandClearOfEveryLevelsPlacesAndOfTheStreets) {
+  struct District {
+    const char* holder;
+    const content::districts::District& bounds;
+  };
+  std::vector<Prop> all;
+  for (const District& d : {District{"PortDressing", content::districts::kSeaPort}}) {
+    const std::vector<Prop> ps = props(d.holder);
+    // Enough of them that the checks below check something, each drawn and standing in its
+    // district (the ships lie in the basin beyond the quay).
+    EXPECT_GE(ps.size(), 10u) << d.holder;
+    for (const Prop& p : ps) {
+      ASSERT_FALSE(p.box.empty()) << d.holder << "/" << p.name << " draws nothing";
+      EXPECT_TRUE(d.bounds.contains(p.at) || (p.name == "ship" && p.at.z > d.bounds.maxZ))
+          << d.holder << "/" << p.name << " at " << p.at.x << ", " << p.at.z;
+    }
+    all.insert(all.end(), ps.begin(), ps.end());
+  }
+
+  // Nothing within a car's width of a course point, a stop, a parking zone or a post.
+  constexpr float kClearance = 3;
+  for (int n = 1; n <= 20; ++n) {
+    const auto record = levelDetails::load(levelDetails::resourceName(n));
+    ASSERT_TRUE(record) << "level " << n;
+    for (const engine::Vec3& at : levelPlaces(*record))
+      for (const Prop& p : all)
+        EXPECT_FALSE(p.box.coversXZ(at, kClearance))
+            << p.name << " stands on level " << n << "'s place " << at.x << ", " << at.y << ", " << at.z;
+  }
+
+  // Nor on a road, a pavement or a crossing (the traffic loops' roads among them), nor where the
+  // people walk to.
+  int strips = 0;
+  for (auto* c : engine::findObjectsOfType<engine::BoxCollider>()) {
+    if (!c->walkable || c->gameObject().name() == "Ground" || c->gameObject().name() == "DistrictGround") continue;
+    ++strips;
+    const Box strip = colliderBounds(*c);
+    for (const Prop& p : all)
+      EXPECT_FALSE(p.box.overlapsXZ(strip)) << p.name << " stands on " << c->gameObject().name() << " at "
+                                            << (strip.min.x + strip.max.x) / 2 << ", " << (strip.min.z + strip.max.z) / 2;
+  }
+  EXPECT_GT(strips, 50);
+  engine::GameObject* points = engine::GameObject::find("Waypoints");
+  ASSERT_TRUE(points);
+  for (engine::Transform* point : points->transform().children())
+    for (const Prop& p : all) EXPECT_FALSE(p.box.coversXZ(point->position(), 2)) << p.name << " on " << point->gameObject().name();
+}
+
+TEST_F(DistrictDressingTest, EveryBlockIsDrawnInsideTheBoxItCollidesWithAndThePortIsLow) {
+  // What is drawn fills the box (a roof to land on is where the helicopter lands) and never stands
+  // out of it by more than a parapet or a door's depth, so nothing unseen stops a car or a robot
+  // and nothing seen lets one through.
+  constexpr float kOverhang = 0.35f, kShortfall = 0.5f;
+  std::vector<std::string> kinds;
+  int portBlocks = 0;
+  for (const char* holder : {"City", "Streets"}) {
+    engine::GameObject* root = engine::GameObject::find(holder);
+    ASSERT_TRUE(root) << holder;
+    for (engine::Transform* child : root->transform().children()) {
+      engine::GameObject& block = child->gameObject();
+      if (!block.compareTag("buildings")) continue;
+      const auto* collider = block.getComponent<engine::BoxCollider>();
+      ASSERT_TRUE(collider) << block.name();
+      const Box solid = colliderBounds(*collider), drawn = drawnBounds(block);
+      const engine::Vec3 at = block.transform().position();
+      ASSERT_FALSE(drawn.empty()) << block.name() << " at " << at.x << ", " << at.z << " has no look";
+      EXPECT_FALSE(block.getComponent<engine::MeshRenderer>()->enabled()) << block.name() << "'s box still drawn";
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GT(drawn.min[axis], solid.min[axis] - kOverhang) << block.name() << " at " << at.x << ", " << at.z;
+        EXPECT_LT(drawn.max[axis], solid.max[axis] + kOverhang) << block.name() << " at " << at.x << ", " << at.z;
+        EXPECT_GT(drawn.max[axis], solid.max[axis] - kShortfall) << block.name() << " at " << at.x << ", " << at.z;
+      }
+      if (std::find(kinds.begin(), kinds.end(), block.name()) == kinds.end()) kinds.push_back(block.name());
+      if (content::districts::kSeaPort.contains(at)) {
+        ++portBlocks;
+        EXPECT_TRUE(block.name() == content::districts::kWarehouse.name ||
+                    block.name() == content::districts::kContainerYard.name)
+            << block.name() << " in the port at " << at.x << ", " << at.z;
+        EXPECT_LE(solid.max.y, content::districts::kSeaPort.ground + content::districts::kWarehouse.height + 0.1f);
+      }
+    }
+  }
+  EXPECT_GE(portBlocks, 16);
+  // Downtown's flats, the port's warehouses and yards.
+  EXPECT_EQ(kinds.size(), 3u);
+}
+
+}  // namespace
+}  // namespace game::testing

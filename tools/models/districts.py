@@ -1,0 +1,273 @@
+"""The districts' own buildings and props: the sea port's warehouses, container stacks, quay edge,
+cranes and ships. Each stands on its origin (y = 0 is the ground, or the waterline for a ship) and is one
+node, so every copy in the city is drawn in one batch per material.
+
+The blocks of both districts are the game's own boxes: a model made for a block fills the box's
+size given in its docstring, and the game stretches it over each box, so nothing drawn stands
+above or outside what collides.
+"""
+
+import math
+
+from gltf_writer import Model, Part, png
+from shapes import face, prism
+
+# Shipping containers' paints: a port reads by its many colours.
+CONTAINER_COLOURS = (("ContainerRed", (0.72, 0.16, 0.12, 1)), ("ContainerBlue", (0.14, 0.3, 0.62, 1)),
+                     ("ContainerGreen", (0.18, 0.5, 0.3, 1)), ("ContainerOrange", (0.9, 0.5, 0.12, 1)),
+                     ("ContainerWhite", (0.86, 0.86, 0.82, 1)), ("ContainerTeal", (0.1, 0.5, 0.55, 1)))
+
+
+def ribs(x, y):
+    """Corrugated steel, 16 x 16: ribs running up and down, a darker seam at the bottom."""
+    if y >= 14:
+        return (150, 150, 150, 255)
+    shade = (255, 230, 200, 215)[x % 4]
+    return (shade, shade, shade, 255)
+
+
+def slats(x, y):
+    """A roller door's slats, 16 x 16: light and dark bands across."""
+    v = 150 if y % 4 == 0 else 200
+    return (v, v, v, 255)
+
+
+# The renderer lights and shadows each vertex, so a big face is cut into cells no larger than
+# this: a wall of four corners would take the shade of whichever corner a shadow falls on.
+CELL = 4.0
+
+
+def sheet(part, a, b, d, inside, uv=(1.0, 1.0), cell=CELL):
+    """A flat parallelogram from corner a along a->b and a->d, cut into cells of at most `cell`
+    metres, facing away from the point inside; uv is how often the texture repeats along each."""
+    du = tuple(b[k] - a[k] for k in range(3))
+    dv = tuple(d[k] - a[k] for k in range(3))
+    nu = max(1, math.ceil(math.sqrt(sum(c * c for c in du)) / cell))
+    nv = max(1, math.ceil(math.sqrt(sum(c * c for c in dv)) / cell))
+    n = (du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0])
+    length = math.sqrt(sum(c * c for c in n))
+    n = tuple(c / length for c in n)
+    mid = tuple(a[k] + (du[k] + dv[k]) / 2 for k in range(3))
+    flip = sum(n[k] * (mid[k] - inside[k]) for k in range(3)) < 0
+    if flip:
+        n = tuple(-c for c in n)
+    first = len(part.positions)
+    for j in range(nv + 1):
+        for i in range(nu + 1):
+            p = tuple(a[k] + du[k] * i / nu + dv[k] * j / nv for k in range(3))
+            part.vertex(p, n, (uv[0] * i / nu, uv[1] * (1 - j / nv)))
+    for j in range(nv):
+        for i in range(nu):
+            q = [first + j * (nu + 1) + i, first + j * (nu + 1) + i + 1, first + (j + 1) * (nu + 1) + i + 1,
+                 first + (j + 1) * (nu + 1) + i]
+            tris = [q[0], q[1], q[2], q[0], q[2], q[3]]
+            part.indices += tris[::-1] if flip else tris
+
+
+def clad(part, centre, size, tile, top=True, cell=CELL):
+    """A box whose sides repeat the texture every `tile` metres, u along the side and v up, so a
+    picture of a wall stands upright on every side (the writer's box maps each face its own way)."""
+    cx, cy, cz = centre
+    hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+    y0, y1 = cy - hy, cy + hy
+    corners = [(cx - hx, cz - hz), (cx + hx, cz - hz), (cx + hx, cz + hz), (cx - hx, cz + hz)]
+    for i in range(4):
+        (ax, az), (bx, bz) = corners[i], corners[(i + 1) % 4]
+        length = math.hypot(bx - ax, bz - az)
+        sheet(part, (ax, y0, az), (bx, y0, bz), (ax, y1, az), centre, (length / tile, size[1] / tile), cell)
+    if top:
+        sheet(part, (cx - hx, y1, cz - hz), (cx + hx, y1, cz - hz), (cx - hx, y1, cz + hz), centre,
+              (size[0] / tile, size[2] / tile), cell)
+
+
+def fine_prism(part, a, b, inside, cell=CELL):
+    """A prism whose sides are cut into cells (see sheet); its caps are left whole."""
+    face(part, a, inside)
+    face(part, b, inside)
+    for i in range(len(a)):
+        j = (i + 1) % len(a)
+        sheet(part, a[i], a[j], b[i], inside, cell=cell)
+
+
+def strut(part, a, b, width):
+    """A square beam from point a to point b: legs, braces, booms, stays."""
+    d = tuple(b[k] - a[k] for k in range(3))
+    length = math.sqrt(sum(c * c for c in d))
+    axis = tuple(c / length for c in d)
+    helper = (0.0, 1.0, 0.0) if abs(axis[1]) < 0.9 else (1.0, 0.0, 0.0)
+    u = (axis[1] * helper[2] - axis[2] * helper[1], axis[2] * helper[0] - axis[0] * helper[2],
+         axis[0] * helper[1] - axis[1] * helper[0])
+    n = math.sqrt(sum(c * c for c in u))
+    u = tuple(c / n * width / 2 for c in u)
+    v = (axis[1] * u[2] - axis[2] * u[1], axis[2] * u[0] - axis[0] * u[2], axis[0] * u[1] - axis[1] * u[0])
+
+    def ring(p):
+        return [tuple(p[k] + su * u[k] + sv * v[k] for k in range(3)) for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+
+    mid = tuple((a[k] + b[k]) / 2 for k in range(3))
+    prism(part, ring(a), ring(b), mid)
+
+
+def containers(m):
+    """One part per paint, all with the corrugated sides."""
+    return [Part(m.material(name, colour, texture=png(16, 16, ribs))) for name, colour in CONTAINER_COLOURS]
+
+
+def pick(i, j, k):
+    """A paint for the container at (i, j, k), scattered but the same every run."""
+    return (i * 7 + j * 13 + k * 5 + (i * j) % 3) % len(CONTAINER_COLOURS)
+
+
+def container(part, centre, along_x=True):
+    """A forty-foot container (12.2 x 2.6 x 2.44) standing on its centre's floor."""
+    x, y, z = centre
+    size = (12.1, 2.55, 2.4) if along_x else (2.4, 2.55, 12.1)
+    clad(part, (x, y + size[1] / 2, z), size, 2.5, cell=13)
+
+
+# --- The sea port -----------------------------------------------------------------------------
+
+
+def warehouse():
+    """A port warehouse over a block of 24 x 10 x 30 (x, y, z): corrugated walls, a low roof,
+    roller doors on its long sides and its ends, a painted band under the eaves."""
+    m = Model()
+    walls = Part(m.material("WarehouseWall", (0.72, 0.74, 0.76, 1), texture=png(16, 16, ribs)))
+    clad(walls, (0, 4.5, 0), (24, 9, 30), 1.5, top=False)
+    roof = Part(m.material("WarehouseRoof", (0.42, 0.45, 0.5, 1)))
+    for side in (-1, 1):
+        sheet(roof, (side * 12.2, 9, -15.2), (0, 10, -15.2), (side * 12.2, 9, 15.2), (0, 5, 0))
+        # The gable ends under the roof.
+        face(roof, [(-12, 9, side * 15), (12, 9, side * 15), (0, 10, side * 15)], (0, 5, 0))
+    band = Part(m.material("WarehouseBand", (0.12, 0.35, 0.6, 1)))
+    clad(band, (0, 8.4, 0), (24.15, 0.8, 30.15), 1, top=False)
+    doors = Part(m.material("RollerDoor", (0.55, 0.56, 0.58, 1), texture=png(16, 16, slats)))
+    for x in (-12.05, 12.05):
+        for z in (-9.5, 0, 9.5):
+            doors.box((x, 3.0, z), (0.12, 6, 5.5), uv_scale=(1, 3))
+    for z in (-15.05, 15.05):
+        doors.box((0, 3.0, z), (6, 6, 0.12), uv_scale=(3, 1))
+    m.node("Warehouse", mesh=m.mesh("Warehouse", [walls, roof, band, doors]))
+    return m
+
+
+def container_stacks():
+    """A yard of containers over a block of 24 x 5.2 x 30: two rows end to end across, twelve
+    deep, stacked two high."""
+    m = Model()
+    parts = containers(m)
+    for i, x in enumerate((-6.05, 6.05)):
+        for j in range(12):
+            z = -13.75 + 2.5 * j
+            for k in range(2):
+                container(parts[pick(i, j, k)], (x, 2.6 * k, z))
+    m.node("ContainerStacks", mesh=m.mesh("ContainerStacks", [p for p in parts if p.indices]))
+    return m
+
+
+def quay_edge():
+    """Forty metres of the quay's edge along x, the water beyond +z: the coping with its yellow
+    line, the wall down to the sea with its fenders, and four bollards."""
+    m = Model()
+    stone = Part(m.material("QuayStone", (0.66, 0.64, 0.6, 1)))
+    clad(stone, (0, 0.12, -0.7), (40, 0.24, 1.4), 1)
+    wall = Part(m.material("QuayWall", (0.4, 0.39, 0.37, 1)))
+    clad(wall, (0, -1.4, -0.1), (40, 2.8, 0.2), 1, top=False)
+    line = Part(m.material("QuayLine", (0.95, 0.8, 0.1, 1)))
+    line.box((0, 0.245, -1.25), (40, 0.01, 0.2))
+    iron = Part(m.material("Bollard", (0.12, 0.12, 0.13, 1)))
+    for x in (-15, -5, 5, 15):
+        iron.cylinder((x, 0.55, -0.6), 0.22, 0.62, axis=1, sides=8)
+        iron.cylinder((x, 0.88, -0.6), 0.3, 0.1, axis=1, sides=8)
+    for x in (-18, -10, -2, 6, 14):
+        iron.box((x + 2, -0.9, 0.15), (0.8, 1.2, 0.3))
+    m.node("QuayEdge", mesh=m.mesh("QuayEdge", [stone, wall, line, iron]))
+    return m
+
+
+def gantry_crane():
+    """A ship-to-shore crane on the quay: a portal 14 m along the quay and 8 m across it, legs on
+    the quay's strip, the boom at 30 m from 22 m over the land to 48 m over the water (+z), an
+    A-frame with its stays, the machinery house at the back and a spreader under the trolley."""
+    m = Model()
+    steel = Part(m.material("CraneSteel", (0.85, 0.32, 0.12, 1)))
+    white = Part(m.material("CraneHouse", (0.9, 0.9, 0.88, 1)))
+    dark = Part(m.material("CraneDark", (0.15, 0.15, 0.17, 1)))
+    for x in (-7, 7):
+        for z in (-4, 4):
+            strut(steel, (x, 0.6, z), (x, 31, z), 1.1)
+        dark.box((x, 0.45, 0), (1.6, 0.9, 10))
+        strut(steel, (x, 12, -4), (x, 12, 4), 0.8)
+        strut(steel, (x, 2, -4), (x, 12, 4), 0.5)
+    for z in (-4, 4):
+        strut(steel, (-7, 12, z), (7, 12, z), 0.9)
+        strut(steel, (-7, 29, z), (7, 29, z), 1.0)
+    for x in (-3, 3):
+        strut(steel, (x, 30.5, -22), (x, 30.5, 48), 1.3)
+        # The A-frame over the portal and its stays to the boom's ends.
+        strut(steel, (x * 2.2, 31, -4), (x, 44, 0), 0.8)
+        strut(steel, (x * 2.2, 31, 4), (x, 44, 0), 0.8)
+        strut(steel, (x, 44, 0), (x, 31.2, 46), 0.4)
+        strut(steel, (x, 44, 0), (x, 31.2, -20), 0.4)
+    for z in range(-20, 49, 8):
+        strut(steel, (-3, 30.5, z), (3, 30.5, z), 0.5)
+    strut(steel, (-3, 44, 0), (3, 44, 0), 0.8)
+    white.box((0, 33, -17), (7, 4, 8))
+    white.box((0, 28.4, 6), (2.6, 2.4, 2.6))
+    dark.box((0, 31.4, 22), (5, 1, 4))
+    for x in (-1.5, 1.5):
+        strut(dark, (x, 31, 22), (x, 12, 22), 0.12)
+    steel.box((0, 11.8, 22), (12.2, 0.5, 2.4))
+    m.node("GantryCrane", mesh=m.mesh("GantryCrane", [steel, white, dark]))
+    return m
+
+
+def ship():
+    """A container ship 100 m long along x (bow at +x), 18 m across, moored with its side at
+    z = -9 against a quay: a dark hull with a red bottom showing at the waterline (y = 0), the
+    bridge at the stern, the deck full of containers."""
+    m = Model()
+
+    def plan(y, t):
+        # The hull's outline seen from above at height y, t from 0 (keel) to 1 (deck).
+        half, stern, body, bow = 7 + 2 * t, -48 + 2 * (1 - t), 34 - 2 * (1 - t), 44 + 6 * t
+        return [(stern, y, -half), (body, y, -half), (bow, y, 0), (body, y, half), (stern, y, half)]
+
+    red = Part(m.material("HullBottom", (0.62, 0.14, 0.12, 1)))
+    fine_prism(red, plan(-3, 0), plan(0.8, 0.38), (0, -1, 0))
+    hull = Part(m.material("Hull", (0.1, 0.16, 0.3, 1)))
+    fine_prism(hull, plan(0.8, 0.38), plan(7, 1), (0, 4, 0))
+    deck = Part(m.material("ShipDeck", (0.5, 0.48, 0.45, 1)))
+    sheet(deck, (-47, 7.05, -8.5), (41, 7.05, -8.5), (-47, 7.05, 8.5), (0, 0, 0))
+    white = Part(m.material("Bridge", (0.92, 0.92, 0.9, 1)))
+    white.box((-41, 13, 0), (9, 12, 15))
+    white.box((-41, 18.6, 0), (5, 0.8, 18))
+    windows = Part(m.material("BridgeWindows", (0.08, 0.12, 0.18, 1)))
+    windows.box((-41, 17.2, 0), (9.1, 1.2, 15.1))
+    funnel = Part(m.material("Funnel", (0.85, 0.3, 0.1, 1)))
+    funnel.box((-45, 21, 0), (3.5, 5, 3))
+    parts = containers(m)
+    for i, x in enumerate((-28, -15, -2, 11, 24)):
+        for j in range(6):
+            z = -6.25 + 2.5 * j
+            for k in range(2 + (i + j) % 3 // 2 + (1 if i in (1, 2) and 1 <= j <= 4 else 0)):
+                container(parts[pick(i + 3, j, k)], (x, 7.1 + 2.6 * k, z))
+    m.node("Ship", mesh=m.mesh("Ship", [red, hull, deck, white, windows, funnel] + [p for p in parts if p.indices]))
+    return m
+
+
+def light_tower():
+    """A floodlight mast of the quay, 28 m, with its lamps glowing."""
+    m = Model()
+    steel = Part(m.material("MastSteel", (0.55, 0.57, 0.6, 1)))
+    steel.cylinder((0, 14, 0), 0.35, 28, axis=1, sides=8)
+    steel.box((0, 28.2, 0), (4.4, 0.3, 1.2))
+    lamps = Part(m.material("Floodlight", (1, 0.95, 0.75, 1), emission=(1.0, 0.92, 0.7)))
+    for x in (-1.6, -0.55, 0.55, 1.6):
+        lamps.box((x, 28.8, 0.2), (0.9, 0.9, 0.3))
+    m.node("LightTower", mesh=m.mesh("LightTower", [steel, lamps]))
+    return m
+
+
+MODELS = {"warehouse": warehouse, "container_stacks": container_stacks, "quay_edge": quay_edge,
+          "gantry_crane": gantry_crane, "ship": ship, "light_tower": light_tower}

@@ -131,10 +131,7 @@ void drivingControls(engine::Scene& s, game::hudscript* hud) {
   // The car package's driving canvas reads its pedals and steering buttons by name while held;
   // it drives the active car that has no AI driver, which is the player's.
   carKit->addComponent<engine::DrivingCanvas>()->setEnabled(false);
-  holdButton(carKit, "GasBtn", "GAS", {0.92f, 0.2f}, {0, 0});
-  holdButton(carKit, "BrakeBtn", "BRAKE", {0.8f, 0.15f}, {0, 0});
-  holdButton(carKit, "LeftBtn", "<", {0.08f, 0.18f}, {0, 0});
-  holdButton(carKit, "RightBtn", ">", {0.2f, 0.18f}, {0, 0});
+  drivingPedals(carKit);
   hud->CarFlyBtn = hidden(
       hudButton(carKit, "FlyBtn", {0.9f, 0.55f}, {150, 150}, "FLY", hud, &game::hudscript::OnFlyBtnPressed));
   hud->canvasList.emplace_back(carKit);

@@ -55,6 +55,17 @@ void fireButton(GameObject* parent, Vec2 anchor, float size, game::RobotPlay* gu
   bindClick(tap(parent, "FireBtn", "FIRE", anchor, {size, size}), gun, &game::RobotPlay::FireAction);
 }
 
+// The helicopter's lift on the left above its steering, its forward and brake on the right: the
+// names its canvas reads.
+void helicopterPads(GameObject* canvas) {
+  holdButton(canvas, "Up", "UP", {0.14f, 0.66f}, {0, 0});
+  holdButton(canvas, "Down", "DOWN", {0.14f, 0.44f}, {0, 0});
+  holdButton(canvas, "Left", "<", {0.08f, 0.18f}, {0, 0});
+  holdButton(canvas, "Right", ">", {0.2f, 0.18f}, {0, 0});
+  holdButton(canvas, "Forward", "GO", {0.92f, 0.2f}, {0, 0});
+  holdButton(canvas, "Brake", "STOP", {0.8f, 0.15f}, {0, 0});
+}
+
 }  // namespace
 
 void buildRobotControls(game::ControlHub& hub, const Robot& robot, game::FollowCamera2* follow) {
@@ -73,13 +84,17 @@ void buildRobotControls(game::ControlHub& hub, const Robot& robot, game::FollowC
   };
   for (const Form f : {Form{hub.bikeControls.get(), "bike", robot.bikeGun}, Form{hub.carControls.get(), "car", robot.carGun},
                        Form{hub.heliControls.get(), "heli", robot.heliGun}}) {
+    // Captioned controls under the names the vehicle canvases read, so none is a bare box.
     GameObject* drive = object(f.set, std::string(f.mode) + "Canvas");
     if (std::string(f.mode) == "bike") {
+      drivingPedals(drive);
       drive->addComponent<engine::BikeCanvas>();
     } else if (std::string(f.mode) == "car") {
+      drivingPedals(drive);
       hidden(tap(drive, "FlyBtn", "", {0.5f, 0.5f}, {10, 10}));  // the robot's car does not fly
       drive->addComponent<engine::DrivingCanvas>()->car = robot.forms->carRobot->getComponent<engine::CarController>();
     } else {
+      helicopterPads(drive);
       drive->addComponent<engine::HelicopterCanvas>();
       stick(f.set, "HeliRightJoyStick", {0.62f, 0.2f}, 200);
     }

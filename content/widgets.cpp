@@ -91,6 +91,13 @@ engine::Button* holdButton(GameObject* parent, const std::string& name, const st
   return b;
 }
 
+void drivingPedals(GameObject* canvas) {
+  holdButton(canvas, "GasBtn", "GAS", {0.92f, 0.2f}, {0, 0});
+  holdButton(canvas, "BrakeBtn", "BRAKE", {0.8f, 0.15f}, {0, 0});
+  holdButton(canvas, "LeftBtn", "<", {0.08f, 0.18f}, {0, 0});
+  holdButton(canvas, "RightBtn", ">", {0.2f, 0.18f}, {0, 0});
+}
+
 engine::Image* bar(GameObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                    engine::Color color) {
   engine::Image* img = image(parent, name, anchor, position, {300, 24}, color);

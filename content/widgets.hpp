@@ -46,6 +46,9 @@ engine::GameObject* button(engine::GameObject* parent, const std::string& name, 
 // A 110-point press-and-hold control (pedal, steering, flight pad) with its caption.
 engine::Button* holdButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
                            engine::Vec2 anchor, engine::Vec2 position);
+// The pedals and steering buttons a driving canvas reads by name ("GasBtn", "BrakeBtn",
+// "LeftBtn", "RightBtn"), captioned, where every driving control set has them.
+void drivingPedals(engine::GameObject* canvas);
 // A 300 x 24 filled bar (health, time, airtime).
 engine::Image* bar(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                    engine::Vec2 position, engine::Color color);

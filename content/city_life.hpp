@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/animation/animator_controller.hpp"
 #include "engine/core/engine.hpp"
 
 namespace game {
@@ -57,6 +58,10 @@ const char* trafficTag();
 // Each car, person and helicopter is handed to sleep, which rests those far from the camera.
 void buildTraffic(engine::Scene& s, const Population& p, game::LifeSleep& sleep);
 void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep);
+
+// A walking person's animator: the figure's walk, looping ("isWalking"), and a quicker stride
+// while "isRunning"; whatever moves the person moves it, so no root motion.
+engine::AnimatorControllerPtr pedestrianController();
 
 // All of it, as the "Gameplay" scene has it; ground is the city's open ground.
 void buildCityLife(engine::Scene& s, engine::GameObject* ground, const Population& p = {});

@@ -64,25 +64,6 @@ void defineAgents() {
   nav.defineAgentType(heli);
 }
 
-// Walking, and running once panicked; the agent moves them, so no root motion.
-engine::AnimatorControllerPtr pedestrianController() {
-  static const engine::AnimatorControllerPtr c = [] {
-    auto a = std::make_shared<engine::AnimatorController>();
-    a->parameter("isWalking", engine::AnimatorParameterType::Bool);
-    a->parameter("isRunning", engine::AnimatorParameterType::Bool);
-    // The figure's own walk; running is the same stride, quicker.
-    auto figure = engine::Model::load("figure");
-    auto walk = figure ? figure->clip("Walk") : nullptr;
-    a->state("Walk", 1.0f, true).motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
-    auto& run = a->state("Run", 0.7f, true);
-    run.motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
-    run.speed = 1.6f;
-    a->fromAnyState("Run").when("isRunning");
-    return a;
-  }();
-  return c;
-}
-
 // A jogger runs its rounds: the figure's stride, quick; "walk" is what its mover asks for.
 engine::AnimatorControllerPtr joggerController() {
   static const engine::AnimatorControllerPtr c = [] {
@@ -137,6 +118,25 @@ GameObject* waypoints(engine::Scene& s) {
 }
 
 }  // namespace
+
+// Walking, and running once panicked; the agent moves them, so no root motion.
+engine::AnimatorControllerPtr pedestrianController() {
+  static const engine::AnimatorControllerPtr c = [] {
+    auto a = std::make_shared<engine::AnimatorController>();
+    a->parameter("isWalking", engine::AnimatorParameterType::Bool);
+    a->parameter("isRunning", engine::AnimatorParameterType::Bool);
+    // The figure's own walk; running is the same stride, quicker.
+    auto figure = engine::Model::load("figure");
+    auto walk = figure ? figure->clip("Walk") : nullptr;
+    a->state("Walk", 1.0f, true).motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
+    auto& run = a->state("Run", 0.7f, true);
+    run.motion(walk ? std::make_shared<engine::AnimationClip>(*walk) : nullptr);
+    run.speed = 1.6f;
+    a->fromAnyState("Run").when("isRunning");
+    return a;
+  }();
+  return c;
+}
 
 void buildPeople(engine::Scene& s, const Population& p, game::LifeSleep& sleep) {
   defineAgents();

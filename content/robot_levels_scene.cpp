@@ -4,15 +4,19 @@
 #include <string>
 
 #include "combat/health_manager.hpp"
+#include "content/city_life.hpp"
 #include "content/combat_templates.hpp"
 #include "content/enemies.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/hero_parts.hpp"
+#include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
 #include "content/widgets.hpp"
 #include "engine/animation/animation.hpp"
+#include "engine/animation/animator.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
+#include "engine/model/model.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "level/facebook_share_score.hpp"
@@ -57,8 +61,15 @@ void buildWorld(engine::Scene& s) {
   for (int i = 1; i <= 6; ++i)
     node(s, "Point" + std::to_string(i), path, {(i % 2) * 8.0f - 20, kGround + 1, 25.0f * i});
   GameObject* walkerObj = node(s, "Walker", nullptr, {-20, kGround + 1, 5});
-  walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1),
-                                                Color{0.9f, 0.8f, 0.2f, 1});
+  const Color jacket{0.9f, 0.8f, 0.2f, 1};
+  auto* standIn = walkerObj->addComponent<engine::MeshRenderer>(engine::Primitive::Capsule, Vec3(1, 2, 1), jacket);
+  // A person in a yellow jacket on the city's walking figure, feet on the street.
+  GameObject* figure = node(s, "Figure", walkerObj, {0, -1, 0});
+  if (engine::attachModel(*figure, "figure")) {
+    standIn->setEnabled(false);
+    looks::recolour(*figure, "figure", "Shirt", jacket);
+    figure->addComponent<engine::Animator>()->controller = city_life::pedestrianController();
+  }
   auto* clips = walkerObj->addComponent<engine::Animation>();
   clips->addClip("walk", 1.0f, true);
   clips->addClip("idle", 2.0f, true);
@@ -90,15 +101,17 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
         engine::KeyCode::Escape);
   GameObject* hudPanel = hidden(panel(canvas, "GamePlayUI"));
   setup->GamePlayObjects.emplace_back(hudPanel);
+  // A dark strip under the top bar's numbers, so they read over a bright sky.
+  image(hudPanel, "TopBarBacking", {0.5f, 1}, {0, -50}, {1280, 100}, {0, 0, 0, 0.35f});
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
   engine::Image* healthBar = bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.66f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.78f, 0.94f}, {0, 0}, {120, 40}, 28);
-  // What the two bare numbers count: the robots still to bring down, and the menus' coins.
-  for (auto [x, caption] : {std::pair{0.66f, "TARGETS"}, std::pair{0.78f, "COINS"}})
-    label(hudPanel, std::string(caption) + "Caption", caption, {x, 0.94f}, {0, -30}, {120, 20}, 14)->color = {
-        0.95f, 0.75f, 0.25f, 1};
+  // What the bare numbers count: the seconds, the robots still to bring down, the menus' coins.
+  for (auto [x, caption] : {std::pair{0.5f, "TIME"}, std::pair{0.66f, "TARGETS"}, std::pair{0.78f, "COINS"}})
+    label(hudPanel, std::string(caption) + "Caption", caption, {x, 0.94f}, {0, -30}, {120, 20}, 16)->color = {
+        1, 0.85f, 0.35f, 1};
   // Pause and how-to-play belong to play: they are not there over the statement or an outcome.
   // They keep to the top bar, above every form's transform and fire buttons.
   setup->pauseButton =

@@ -3,6 +3,9 @@
 // that each shown control can be pressed where it is drawn.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "combat/health_manager.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/ui/button.hpp"
@@ -19,8 +22,8 @@
 namespace game::testing {
 namespace {
 
-// Every shown control (buttons, sticks, pads) on the screen and clear of every other.
-// Every control apart and on the screen, and the minimap's box clear of all of them.
+// Every shown control (buttons, sticks, pads) apart and on the screen, and the minimap's box
+// clear of all of them.
 void expectControlsApart(const std::string& what) {
   test::expectLaidOut(what, {.sticks = true, .pictures = true, .banner = false, .atLeast = 4});
   test::expectViewClear(what);
@@ -40,6 +43,14 @@ engine::Button* button(engine::GameObject* root, const char* name) {
   engine::Transform* t = root ? root->transform().findInDescendants(name) : nullptr;
   return t ? t->gameObject().getComponent<engine::Button>() : nullptr;
 }
+
+// A level of the real scene played past its count-down, its player released.
+struct PlayingLevel : GameplayLevel {
+  explicit PlayingLevel(int level, int vehicle = 0) {
+    load(level, vehicle);
+    seconds(10.5);
+  }
+};
 
 TEST(HeroLevels, TheRecordPutsItsHeroInPlace) {
   struct Case {
@@ -64,9 +75,7 @@ TEST(HeroLevels, TheRecordPutsItsHeroInPlace) {
 }
 
 TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
-  GameplayLevel g;
-  g.load(11, 2);  // the third vehicle of the carousel
-  g.seconds(10.5);
+  PlayingLevel g(11, 2);  // the third vehicle of the carousel
   auto* forms = engine::findObjectOfType<RobotTransformation>();
   ASSERT_TRUE(forms);
   forms->basicRobot->getComponent<HealthManager>()->ApplyDamage(25);
@@ -89,20 +98,9 @@ TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
   EXPECT_EQ(follow->target.get(), forms->basicRobot.get());
 }
 
+// (The driving and flight sets' layout is checked with every other set's, below.)
 TEST(HeroLevels, TheRifleIsDroppedAndTheDeliveryThrown) {
-  {
-    // The vehicle's sets: the driving kit, then the flight pads once its wings are out.
-    GameplayLevel g;
-    g.load(1);
-    g.seconds(10.5);
-    expectControlsApart("driving");
-    g.hud->OnFlyBtnPressed();
-    g.world.step();
-    expectControlsApart("vehicle in flight");
-  }
-  GameplayLevel g;
-  g.load(16);
-  g.seconds(10.5);
+  PlayingLevel g(16);
   auto* fly = engine::findObjectOfType<FlyingControl>();
   ASSERT_TRUE(fly && fly->rifle);
   // Holding the rifle, zoomed in.
@@ -138,44 +136,55 @@ TEST(HeroLevels, TheRifleIsDroppedAndTheDeliveryThrown) {
   EXPECT_GT(engine::magnitude(box->getComponent<engine::Rigidbody>()->velocity()), 5);
 }
 
+// Each level's control sets one after the other, as play brings them: each laid out apart.
 TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {
-  {
-    GameplayLevel g;
-    g.load(12);
-    g.seconds(10.5);
-    setShown(g.hud->ParkingBarBG, true);  // the parking zone's meter, as it shows in a zone
-    expectControlsApart("robot");
-    for (const char* mode : {"bike", "car", "heli"}) {
+  using Show = std::function<void(GameplayLevel&)>;
+  struct Set {
+    const char* what;
+    Show show;  // from the set before it (the level's first: as play starts)
+  };
+  struct Level {
+    int level;
+    std::vector<Set> sets;
+  };
+  const Show asPlayStarts = [](GameplayLevel&) {};
+  auto form = [](const char* mode) {
+    return [mode](GameplayLevel& g) {
       RobotTransformation::isTransformed = true;
       RobotTransformation::transformationMode = mode;
       g.hud->ShowUI();
+    };
+  };
+  auto hero = [](GameplayLevel&) { return engine::findObjectOfType<FlyingControl>(); };
+  const Show withTheRifle = [&](GameplayLevel& g) {
+    for (auto* b : {&hero(g)->weaponSwitchBtn, &hero(g)->dropRifleButton, &hero(g)->zoomBtn, &hero(g)->ShootBtn})
+      setShown(*b, true);
+  };
+  const Show withTheBat = [&](GameplayLevel& g) {
+    setShown(hero(g)->ShootBtn, false);
+    setShown(hero(g)->BatHitBtn, true);
+  };
+  const Show inFlight = [&](GameplayLevel& g) { hero(g)->FlyBtn(true); };
+  const Level levels[] = {
+      // The parking zone's meter shows with each form, as it does in a zone.
+      {12,
+       {{"robot", [](GameplayLevel& g) { setShown(g.hud->ParkingBarBG, true); }},
+        {"bike", form("bike")},
+        {"car", form("car")},
+        {"heli", form("heli")}}},
+      // The vehicle's sets: the driving kit, then the flight pads once its wings are out.
+      {1, {{"driving", asPlayStarts}, {"vehicle in flight", [](GameplayLevel& g) { g.hud->OnFlyBtnPressed(); }}}},
+      {16, {{"on foot with the rifle", withTheRifle}, {"on foot with the bat", withTheBat}, {"in flight", inFlight}}},
+      {17, {{"the heavy hero on foot", asPlayStarts}, {"the heavy hero in flight", inFlight}}},
+  };
+  for (const Level& l : levels) {
+    PlayingLevel g(l.level);
+    for (const Set& set : l.sets) {
+      set.show(g);
       g.world.step();
-      expectControlsApart(mode);
+      expectControlsApart(set.what);
     }
   }
-  {
-    // The vehicle's sets: the driving kit, then the flight pads once its wings are out.
-    GameplayLevel g;
-    g.load(1);
-    g.seconds(10.5);
-    expectControlsApart("driving");
-    g.hud->OnFlyBtnPressed();
-    g.world.step();
-    expectControlsApart("vehicle in flight");
-  }
-  GameplayLevel g;
-  g.load(16);
-  g.seconds(10.5);
-  auto* fly = engine::findObjectOfType<FlyingControl>();
-  ASSERT_TRUE(fly);
-  for (auto* b : {&fly->weaponSwitchBtn, &fly->dropRifleButton, &fly->zoomBtn, &fly->ShootBtn}) setShown(*b, true);
-  expectControlsApart("on foot with the rifle");
-  setShown(fly->ShootBtn, false);
-  setShown(fly->BatHitBtn, true);
-  expectControlsApart("on foot with the bat");
-  fly->FlyBtn(true);
-  g.world.step();
-  expectControlsApart("in flight");
 }
 
 }  // namespace

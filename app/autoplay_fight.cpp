@@ -120,7 +120,7 @@ void FightDriver::step(game::hudscript& hud) {
   auto* hero = engine::findObjectOfType<game::HeroCharacter>();
   auto* fly = hero ? hero->getComponent<game::FlyingControl>() : nullptr;
   if (!hero || !fly || !released(hero->gameObject())) return;
-  // The ground first: once the hero has flown, the flight controls stay for the rest of the level.
+  // The ground first, then the helicopters: each flight ends in a drop.
   if (GameObject* enemy = nearestEnemy(hero->transform().position(), false)) {
     engine::Joystick* stick = shownStick(fly->thirdPersonControls.get(), "LeftJoyStick");
     // Fists for robots; a tank's hull keeps the hero further off, and his reach still finds it.

@@ -21,6 +21,8 @@ using engine::Vec3;
 
 void HeroCharacter::start() {
   hud = engine::findObjectOfType<hudscript>();
+  // Every level starts on foot, whatever the last one ended in.
+  m_isFlying = false;
   detectGround = true;
   anim_ = getComponent<engine::Animator>();
   body_ = getComponent<engine::Rigidbody>();
@@ -60,6 +62,9 @@ void HeroCharacter::checkGround() {
   }
   if (!detectGround) return;  // flying: the ground does not land the hero
   grounded = true;
+  // Down from a flight (landed, or knocked out of the air): on foot again, fists and jump back.
+  if (m_isFlying)
+    if (auto* fly = getComponent<FlyingControl>(); fly && !fly->canFly) m_isFlying = false;
   groundNormal = ground->normal;
   if (hasJumped) {
     hasJumped = false;

@@ -107,8 +107,7 @@ TEST(AutoplayTest, TheHeroBringsHelicoptersDownByFlyingUpIntoThem) {
     EXPECT_GE(game::Constants::totalEnemyCopters, 1);
     EXPECT_EQ(game::Constants::enemyCoptersKilled, game::Constants::totalEnemyCopters);
     EXPECT_EQ(game::Constants::enemyTanksKilled, game::Constants::totalEnemyTanks);
-    EXPECT_TRUE(game::HeroCharacter::m_isFlying);
-    EXPECT_TRUE(world.log().contains("Flying bUTTON"));
+    EXPECT_TRUE(world.log().contains("Flying bUTTON"));  // he flew (each flight ends on foot)
     EXPECT_GT(playerHealth(), 0);
     EXPECT_EQ(engine::Prefs::getInt("LevelOpen"), level + 1);
   }

@@ -136,6 +136,41 @@ TEST(HeroLevels, TheRifleIsDroppedAndTheDeliveryThrown) {
   EXPECT_GT(engine::magnitude(box->getComponent<engine::Rigidbody>()->velocity()), 5);
 }
 
+// A flight ends on foot: landed (or knocked out of the air), the hero has his fists and jump
+// back, and the next level starts on foot whatever the last one ended in.
+TEST(HeroLevels, AFlightEndsOnFoot) {
+  {
+    PlayingLevel g(17);
+    auto* fly = engine::findObjectOfType<FlyingControl>();
+    ASSERT_TRUE(fly);
+    button(fly->thirdPersonControls.get(), "HeroFlyBtn")->press();
+    g.seconds(1.5);
+    ASSERT_TRUE(g.showing(fly->flyinControls));
+    EXPECT_FALSE(g.showing(fly->thirdPersonControls));
+    const float up = fly->transform().position().y;
+    button(fly->flyinControls.get(), "LandBtn")->press();
+    ASSERT_TRUE(g.world.stepUntil([&] { return !HeroCharacter::m_isFlying; }, 20)) << "never landed";
+    EXPECT_LT(fly->transform().position().y, up);
+    g.world.step();
+    EXPECT_TRUE(g.showing(fly->thirdPersonControls));
+    EXPECT_TRUE(g.showing(fly->ActionButtons));
+    EXPECT_FALSE(g.showing(fly->flyinControls));
+    ASSERT_TRUE(button(fly->thirdPersonControls.get(), "HeroFlyBtn"));
+    button(fly->thirdPersonControls.get(), "HeroFlyBtn")->press();  // and up again
+    g.world.step(2);
+    EXPECT_TRUE(g.showing(fly->flyinControls));
+  }
+  // Still in the air as a level ends (the run keeps the flag): the next one starts on foot.
+  GameplayLevel next;
+  HeroCharacter::m_isFlying = true;
+  next.load(16);
+  next.seconds(10.5);
+  auto* fly = engine::findObjectOfType<FlyingControl>();
+  ASSERT_TRUE(fly);
+  EXPECT_TRUE(next.showing(fly->thirdPersonControls));
+  EXPECT_FALSE(next.showing(fly->flyinControls));
+}
+
 // Each level's control sets one after the other, as play brings them: each laid out apart.
 TEST(HeroLevels, EveryControlSetKeepsItsControlsApart) {
   using Show = std::function<void(GameplayLevel&)>;

@@ -191,7 +191,9 @@ int run(const Options& given) {
     }
     client.frame(dt);
     ++frames;
-    const bool lastFrame = (frameLimit >= 0 && frames >= frameLimit) || eng.quitRequested();
+    // An autoplayed level that ends early ends the run with this frame: it is the last one too.
+    const bool decided = watching && autoplayResult(eng) != AutoplayResult::Playing;
+    const bool lastFrame = (frameLimit >= 0 && frames >= frameLimit) || eng.quitRequested() || decided;
     if (lastFrame && !options.screenshot.empty()) {
       std::string error;
       shot = true;
@@ -203,7 +205,7 @@ int run(const Options& given) {
       }
     }
     client.present();
-    if (watching && autoplayResult(eng) != AutoplayResult::Playing) {
+    if (decided) {
       status = autoplayResult(eng) == AutoplayResult::Won ? 0 : 1;
       break;
     }

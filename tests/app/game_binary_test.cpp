@@ -93,6 +93,17 @@ Outcome runGame(const std::vector<std::string>& arguments, const std::string& di
   return out;
 }
 
+// The screenshot file is a picture of the whole 1280 x 720 window.
+void expectWindowSizedPicture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto picture = engine::Texture::decode(bytes, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 1280);
+  EXPECT_EQ(picture->height(), 720);
+}
+
 TEST(GameBinary, OpensAWindowRunsItsFramesAndWritesTheScreenshot) {
   std::string error;
   ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
@@ -103,12 +114,7 @@ TEST(GameBinary, OpensAWindowRunsItsFramesAndWritesTheScreenshot) {
   EXPECT_NE(run.output.find("starting in a window in \"MainMenu\" for 120 frames"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Ran 120 frames"), std::string::npos) << run.output;
 
-  std::ifstream in(shot, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto picture = engine::Texture::decode(bytes, &error);
-  ASSERT_TRUE(picture) << error;
-  EXPECT_EQ(picture->width(), 1280);
-  EXPECT_EQ(picture->height(), 720);
+  expectWindowSizedPicture(shot);
 }
 
 // Without a display the same run goes headless, and a screenshot it cannot take is an error.
@@ -451,6 +457,23 @@ TEST(GameBinary, ReplaysThatDriftSayAtWhichFrame) {
 
 // A level the recorded run lost (the vehicle started over the sea) is lost again by its replay,
 // in the same frame, with the same progress stored (none).
+// An autoplayed level that ends before the run's length ends the run with its last frame, and
+// that is the frame the screenshot shows.
+TEST(GameBinary, AnAutoplayedLevelThatEndsEarlyStillWritesItsScreenshot) {
+  std::string error;
+  ASSERT_TRUE(test::Xvfb::ensure(error)) << error;
+  test::TempDir dir;
+  const auto content = contentWith(dir, 1, [](std::string& r) { placeAt(r, "player", "220, 100, 300"); });
+  const auto shot = dir.path() / "lost.png";
+  const Outcome run = runGame({"--level", "1", "--autoplay", "--seconds", "200", "--content-dir", content.string(),
+                               "--screenshot", shot.string()},
+                              test::Xvfb::display(), dir);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  ASSERT_NE(run.output.find("Autoplay: level failed"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Screenshot not written"), std::string::npos) << run.output;
+  expectWindowSizedPicture(shot);
+}
+
 TEST(GameBinary, ReplaysALostLevelToTheSameLoss) {
   test::TempDir recorded, replayed;
   const auto content = contentWith(recorded, 1, [](std::string& r) { placeAt(r, "player", "220, 100, 300"); });

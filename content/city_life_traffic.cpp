@@ -6,6 +6,7 @@
 
 #include "content/city_districts.hpp"
 #include "content/city_life.hpp"
+#include "content/combat_templates.hpp"
 #include "content/gameplay_scene.hpp"
 #include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
@@ -103,7 +104,7 @@ GameObject* debris() {
 // The blast of a destroyed car: a fireball, a burst of debris and a bang, gone in three seconds.
 GameObject* carExplosion() {
   GameObject* g = GameObject::create("CarExplosion");
-  g->addComponent<engine::MeshRenderer>(engine::Primitive::Sphere, Vec3(5), Color{1, 0.5f, 0.1f, 0.7f});
+  combat::explosionPuffs(*g);
   auto* burst = g->addComponent<game::ExplosionObject>();
   burst->Prefab = debris;
   burst->Num = 12;

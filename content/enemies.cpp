@@ -290,7 +290,7 @@ engine::Template tank() {
     ai->bulletSpawnPoint = muzzle;
     ai->raycastOrigin = muzzle;
     ai->bulletPrefab = combat::bullet(8, Color{1.0f, 0.9f, 0.4f, 1});
-    ai->FireExplosion = combat::impact();
+    ai->FireExplosion = combat::muzzleFlash();
     ai->firingSound = sound(t, "tankFire", 0.6f);
     marker(t, Color{0.6f, 0.6f, 0.2f, 1}, 11);
     followCamera(t, 16, 7);

@@ -90,21 +90,6 @@ engine::Template pizzaBox() {
   };
 }
 
-engine::Template dust() {
-  return [] {
-    GameObject* g = GameObject::create("GroundDust");
-    auto* fx = g->addComponent<engine::ParticleEffect>();
-    fx->duration = 0.3f;
-    fx->lifetime = 0.6f;
-    fx->emissionRate = 120;
-    fx->startSpeed = 8;
-    fx->startSize = 0.8f;
-    fx->startColor = {0.7f, 0.6f, 0.45f, 0.9f};
-    fx->endColor = {0.5f, 0.45f, 0.4f, 0};
-    return g;
-  };
-}
-
 engine::Template burntWreck(Vec3 size, const char* model) {
   return [size, model] {
     GameObject* g = GameObject::create("Wreck");
@@ -196,7 +181,7 @@ Hero buildFootHero(engine::Scene& s, const Hud& hud) {
 
   auto* body2 = hero->addComponent<game::HeroCharacter>();
   body2->hud = hud.hud;
-  body2->hitGroundEffect = dust();
+  body2->hitGroundEffect = combat::dust();
   GameObject* smash = node(s, "SmashVolume", hero, {0, 1, 0});
   auto* volume = smash->addComponent<engine::BoxCollider>();
   volume->size = {9, 2, 9};

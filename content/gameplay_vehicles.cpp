@@ -3,6 +3,7 @@
 // chosen one.
 #include <string>
 
+#include "content/combat_templates.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/scene_objects.hpp"
 #include "content/vehicles.hpp"
@@ -37,13 +38,6 @@ GameObject* burntCar() {
   return g;
 }
 
-GameObject* explosion() {
-  GameObject* g = GameObject::create("Explosion");
-  g->addComponent<engine::MeshRenderer>(engine::Primitive::Sphere, Vec3(6), Color{1, 0.5f, 0.1f, 0.7f});
-  engine::destroy(g, 1.5f);
-  return g;
-}
-
 // The flying controls ride with the vehicle and show in fly mode.
 void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* flight) {
   using namespace widgets;
@@ -70,7 +64,8 @@ void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* fl
   pad("Brake", {0.92f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
   image(flying, "FlyingTimeTrack", {0.5f, 0.92f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
   auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
-  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {215, 0}, {120, 28}, 22);
+  // Named above its bar as the health is, clear of the miles and score on the right.
+  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {0, 30}, {300, 28}, 22);
   flying->setActive(false);
 
   GameObject* probe = node(s, "GroundDetector", car, {0, 0.1f, 0});
@@ -104,9 +99,12 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
   GameObject* wings = node(s, "Wings", car, {0, 0.2f, 0});
   engine::attachModel(*wings, model + "_wings");
   wings->transform().setLocalScale(Vec3(0.2f));
-  GameObject* trails = node(s, "Trails", car, {0, 0, -2.6f});
-  trails->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(0.4f, 0.4f, 3.0f),
-                                             Color{1, 0.6f, 0.1f, 0.6f});
+  // The flight trail: glowing puffs left in the air behind the tail as the vehicle flies on.
+  GameObject* trails = node(s, "Trails", car, {0, 0.5f, -2.4f});
+  combat::Puffs trail{1, 0.9f, 50, 0.4f, 0.45f, 0, {0.6f, 0.85f, 1, 0.9f}, {0.2f, 0.4f, 1, 0},
+                      engine::ParticleEffect::Blend::Additive, engine::ParticleEffect::Space::World};
+  trail.loop = true;
+  combat::addPuffs(*trails, trail);
   trails->setActive(false);
   GameObject* point = node(s, "FlyTowardsPoint", car, {0, 0, 3.0f});
 
@@ -117,7 +115,8 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
   auto* race = car->addComponent<game::RaceHandler>();
   race->wings = wings;
   race->wreck = burntCar;
-  race->explosion = explosion;
+  race->explosion = combat::explosion();
+  race->splash = combat::splash();
 
   flyingControls(s, car, flight);
 

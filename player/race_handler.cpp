@@ -210,6 +210,7 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
     }
     startRoutine(pickupPause());
   } else if (o.compareTag("water")) {
+    if (splash) engine::instantiate(splash, transform().position(), engine::identity());
     Time::setTimeScale(0);
     if (carControlsCanvas) carControlsCanvas->setActive(false);
     if (hud) hud->DisplayLevelFailed();

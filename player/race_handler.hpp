@@ -33,6 +33,7 @@ class RaceHandler : public engine::Component {
   engine::Ref<engine::GameObject> wings;
   engine::Template explosion;
   engine::Template wreck;
+  engine::Template splash;  // where the vehicle goes into the water
 
   void onEnable() override;
   void onDisable() override;

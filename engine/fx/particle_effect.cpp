@@ -22,6 +22,9 @@ void ParticleEffect::play() {
   stoppedAt_ = -1;
   playing_ = true;
   path_.clear();
+  // The first puffs are born where the emitter starts, before its first frame moves it (a
+  // shot's flash at the muzzle).
+  if (simulationSpace == Space::World) path_.push_back({0, transform().position()});
 }
 
 void ParticleEffect::stop() {
@@ -51,7 +54,7 @@ void ParticleEffect::onEnable() {
 }
 
 void ParticleEffect::update() {
-  if (playing_) time_ += Time::deltaTime();
+  if (playing_) time_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   if (playing_ && !isAlive()) playing_ = false;
   if (!playing_ || simulationSpace != Space::World) {
     path_.clear();

@@ -36,6 +36,8 @@ class ParticleEffect : public Component {
   // was when it was born, so a moving emitter leaves a trail (a flight trail, smoke off a wreck).
   enum class Space { Local, World };
   Space simulationSpace = Space::Local;
+  // Plays on real time, so it still runs while the game is stopped (a splash as a level fails).
+  bool unscaledTime = false;
 
   void play();
   void stop();  // no new puffs; the living ones run out

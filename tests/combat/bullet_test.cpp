@@ -5,6 +5,7 @@
 #include "combat/health_manager.hpp"
 #include "combat/instantiate_bullet.hpp"
 #include "content/combat_templates.hpp"
+#include "engine/fx/particle_effect.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -107,7 +108,7 @@ TEST(BulletTest, DamageToThePlayerFollowsTheLevel) {
   }
 }
 
-TEST(BulletTest, ShotProcedureFliesAimedAndExpires) {
+TEST(BulletTest, ShotProcedureFlashesFliesAimedAndExpires) {
   test::TestWorld world;
   world.loadEmptyScene();
   GameObject* gun = GameObject::create("Gun");
@@ -116,7 +117,13 @@ TEST(BulletTest, ShotProcedureFliesAimedAndExpires) {
       BulletScript::fire(content::combat::bullet(), gun->transform(), *gun, 5000, Vec3(10, 0, 0));
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->getComponent<BulletScript>()->fireSource.get(), gun);
-  world.step(30);  // half a second at 5000 x 0.02 = 100 units a second, toward +X
+  world.step(3);  // five units on, the shot has left its flash at the muzzle
+  auto* flash = shot->getComponent<engine::ParticleEffect>();
+  ASSERT_TRUE(flash);
+  const auto puffs = flash->puffs();
+  ASSERT_FALSE(puffs.empty());
+  for (const auto& p : puffs) EXPECT_LT(engine::distance(p.position, gun->transform().position()), 1.5f);
+  world.step(27);  // half a second at 5000 x 0.02 = 100 units a second, toward +X
   EXPECT_NEAR(shot->transform().position().x, 50, 2);
   EXPECT_NEAR(shot->transform().position().z, 0, 1e-3);
   world.step(271);

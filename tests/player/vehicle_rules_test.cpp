@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fx/particle_effect.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/button.hpp"
@@ -161,13 +162,22 @@ TEST_F(VehicleRulesTest, BuildingsWreckOnlyAFlyingVehicle) {
   EXPECT_FALSE(g.race->enabled());
 }
 
-TEST_F(VehicleRulesTest, WaterPausesAndFailsAtOnce) {
+// The level stops at once, and the splash where the vehicle went in plays on over the stopped
+// level: spray and foam round the vehicle half a second later.
+TEST_F(VehicleRulesTest, WaterPausesAndFailsAtOnceWithASplashThatPlaysOn) {
   start(1);
   teleport(Vec3(200, 91.5f, 0));
   g.world.step(2);
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_TRUE(g.showing(g.hud->levelFailed));
   EXPECT_FALSE(g.showing(g.hud->CarKitCanvas));
+  g.world.step(30);
+  engine::GameObject* splash = engine::GameObject::find("Splash");
+  ASSERT_TRUE(splash);
+  EXPECT_LT(engine::distance(splash->transform().position(), g.car->transform().position()), 1.0f);
+  size_t puffs = 0;
+  for (auto* fx : splash->getComponents<engine::ParticleEffect>()) puffs += fx->puffs().size();
+  EXPECT_GT(puffs, 20u);
 }
 
 TEST_F(VehicleRulesTest, LowOutsideTheCityWrecks) {

@@ -125,6 +125,28 @@ TEST_F(FxTest, ParticleEffectLivesForEmissionPlusLifetime) {
   EXPECT_TRUE(fx->puffs().empty());
 }
 
+// A stopped game (time scale 0) holds an effect where it is, unless it plays on real time.
+TEST_F(FxTest, AStoppedGameHoldsAnEffectUnlessItPlaysOnRealTime) {
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real);
+    Time::setTimeScale(0);
+    auto* fx = GameObject::create("splash")->addComponent<ParticleEffect>();
+    fx->duration = 0.3f;
+    fx->lifetime = 1.0f;
+    fx->emissionRate = 40;
+    fx->unscaledTime = real;
+    world.step(30);
+    if (real) {
+      EXPECT_NEAR(fx->time(), 0.5f, 0.02f);
+      EXPECT_GE(fx->puffs().size(), 10u);
+    } else {
+      EXPECT_EQ(fx->time(), 0.0f);
+      EXPECT_LE(fx->puffs().size(), 1u);
+    }
+    Time::setTimeScale(1);
+  }
+}
+
 TEST_F(FxTest, AMovingEmitterLeavesATrailInWorldSpaceAndCarriesItsPuffsInLocalSpace) {
   for (auto space : {ParticleEffect::Space::Local, ParticleEffect::Space::World}) {
     GameObject* g = GameObject::create("trail");
@@ -134,6 +156,7 @@ TEST_F(FxTest, AMovingEmitterLeavesATrailInWorldSpaceAndCarriesItsPuffsInLocalSp
     fx->emissionRate = 20;
     fx->startSpeed = 0;
     fx->simulationSpace = space;
+    fx->play();  // as the template's effect starts, with its settings made
     // One second flying along +X at 10 m/s.
     for (int i = 1; i <= 60; ++i) {
       g->transform().setPosition({i / 6.0f, 0, 0});
@@ -145,7 +168,7 @@ TEST_F(FxTest, AMovingEmitterLeavesATrailInWorldSpaceAndCarriesItsPuffsInLocalSp
       farthest = std::max(farthest, p.position.x);
     }
     if (space == ParticleEffect::Space::World) {
-      EXPECT_NEAR(nearest, 0.0f, 0.3f) << "the first puff stays where it was born";
+      EXPECT_NEAR(nearest, 0.0f, 0.01f) << "the first puff stays where the emitter started";
       EXPECT_NEAR(farthest, 10.0f, 0.55f) << "the newest, born within the last twentieth of a second, by the emitter";
     } else {
       EXPECT_NEAR(nearest, 10.0f, 1e-3f) << "every puff goes with the emitter";

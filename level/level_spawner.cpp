@@ -131,7 +131,10 @@ void levelSpawner::awake() {
   if (!levelDef->PickupPoint.empty()) task = pickupPoint.get();
   else if (!levelDef->finishZones.empty() && !finishZones.empty()) task = finishZones[0].get();
   else if (levelDef->carriesDelivery) task = finishPos.get();
-  if (task) follow("MissionDetailsCamera", task);
+  if (task) {
+    follow("MissionDetailsCamera", task);
+    startRoutine(openingCutToPlayer(p));
+  }
 
   // Only the level's share of the scene's rivals races.
   for (size_t i = 0; i < rivals.size(); ++i)
@@ -145,6 +148,12 @@ void levelSpawner::awake() {
   // A cargo level's crates wait at each stop.
   if (engine::Transform* crates = pickupPoint ? pickupPoint->transform().find("CargoStack") : nullptr)
     crates->gameObject().setActive(levelDef->cargo);
+}
+
+engine::Routine levelSpawner::openingCutToPlayer(engine::Ref<engine::GameObject> player) {
+  // Half the opening on the task, then the player it is for, before the fade to play.
+  co_await engine::seconds(1.6f);
+  if (player) follow("MissionDetailsCamera", player.get());
 }
 
 void levelSpawner::layRaceCourse() {

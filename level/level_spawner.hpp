@@ -55,6 +55,7 @@ class levelSpawner : public engine::Component {
   // the grid at the level's pace.
   void layRaceCourse();
   void spawnHero(const Pose& start);
+  engine::Routine openingCutToPlayer(engine::Ref<engine::GameObject> player);
 };
 
 }  // namespace game

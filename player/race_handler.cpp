@@ -1,5 +1,7 @@
 #include "player/race_handler.hpp"
 
+#include <algorithm>
+
 #include "engine/fx/minimap_marker.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/platform/ad_mediation.hpp"
@@ -174,8 +176,16 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
     freeze(true);
     if (flyingCanvas) flyingCanvas->setActive(false);
     // The finish camera stands where the level puts it and turns to the vehicle, wherever along
-    // the line (or how high over it) the vehicle crossed.
-    if (FinishCam) FinishCam->transform().lookAt(transform().position() + engine::Vec3(0, 1, 0));
+    // the line the vehicle crossed; one flying over the line is seen from a little above it,
+    // not from under it against the sky.
+    if (FinishCam) {
+      engine::Transform& cam = FinishCam->transform();
+      const engine::Vec3 vehicle = transform().position();
+      engine::Vec3 stand = cam.position();
+      stand.y = std::max(stand.y, vehicle.y + 4);
+      cam.setPosition(stand);
+      cam.lookAt(vehicle + engine::Vec3(0, 1, 0));
+    }
     setCam(FinishCam, true);
     if (CarsInFront == 0) {
       engine::log("LevelComplete");

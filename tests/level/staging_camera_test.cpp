@@ -1,19 +1,19 @@
-// The staging cameras show the vehicle: where it stops at a pickup and wherever it crosses the
-// finish, it is in front of the camera and inside the picture.
+// The staging cameras show the player: the vehicle, the robot or the hero is in front of the
+// camera and inside the picture in the opening, where the vehicle stops at a pickup, wherever it
+// crosses the finish, and where the robot or the hero delivers.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/camera.hpp"
 #include "engine/physics/collider.hpp"
+#include "level/checkpoint_reached_check.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
 namespace game::testing {
 namespace {
 
-void expectInView(const char* cameraName, const engine::Vec3& at) {
-  engine::GameObject* object = engine::GameObject::find(cameraName);
-  ASSERT_TRUE(object) << cameraName;
-  auto* camera = object->getComponent<engine::Camera>();
-  ASSERT_TRUE(camera && camera->isActiveAndEnabled()) << cameraName;
+void expectInView(const engine::Camera* camera, const engine::Vec3& at) {
+  ASSERT_TRUE(camera && camera->isActiveAndEnabled());
+  const std::string cameraName = camera->gameObject().name();
   const engine::Vec2 screen{1280, 720};
   const engine::Vec3 p = camera->worldToScreenPoint(at, screen);
   EXPECT_GT(p.z, camera->nearClipPlane) << cameraName;
@@ -23,9 +23,15 @@ void expectInView(const char* cameraName, const engine::Vec3& at) {
   EXPECT_LE(p.y, screen.y) << cameraName;
 }
 
-// The opening's camera shows where the level's task is: the first stop, the first finish zone,
-// the marker to reach; a race its grid and a fight the player.
-TEST(StagingCameras, TheOpeningShowsWhereTheTaskIs) {
+void expectInView(const char* cameraName, const engine::Vec3& at) {
+  engine::GameObject* object = engine::GameObject::find(cameraName);
+  ASSERT_TRUE(object) << cameraName;
+  expectInView(object->getComponent<engine::Camera>(), at);
+}
+
+// The opening's camera shows the player and where the level's task is: the first stop, the
+// first finish zone, the marker to reach; a race its grid and a fight the player.
+TEST(StagingCameras, TheOpeningShowsThePlayerAndWhereTheTaskIs) {
   for (int level = 1; level <= 20; ++level) {
     SCOPED_TRACE(level);
     GameplayLevel g;
@@ -36,10 +42,15 @@ TEST(StagingCameras, TheOpeningShowsWhereTheTaskIs) {
     if (!d.PickupPoint.empty()) task = d.PickupPoint[0].position;
     else if (!d.finishZones.empty()) task = d.finishZones[0].position;
     else if (d.carriesDelivery) task = d.FinishPoint.position;
-    g.seconds(1.5);
+    engine::GameObject* opening = engine::GameObject::find("MissionDetailsCamera");
+    ASSERT_TRUE(opening);
+    g.seconds(1);
     expectInView("MissionDetailsCamera", task);
-    EXPECT_LT(engine::distance(engine::GameObject::find("MissionDetailsCamera")->transform().position(), task), 60)
-        << "the task is in view but far off";
+    EXPECT_LT(engine::distance(opening->transform().position(), task), 60) << "the task is in view but far off";
+    g.seconds(1.5);
+    const engine::Vec3 player = g.spawner->selectedPlayer()->transform().position() + engine::Vec3(0, 1, 0);
+    expectInView("MissionDetailsCamera", player);
+    EXPECT_LT(engine::distance(opening->transform().position(), player), 60) << "the player is in view but far off";
   }
 }
 
@@ -66,8 +77,34 @@ TEST(StagingCameras, EveryVehicleLevelShowsTheVehicleAtItsPickupsAndWhereverItCr
       g.race->onTriggerEnter(*finish.getComponent<engine::Collider>());
       g.world.step();
       expectInView("FinishLineCamera", g.car->transform().position());
+      EXPECT_GT(engine::GameObject::find("FinishLineCamera")->transform().position().y, g.car->transform().position().y)
+          << "the vehicle is seen from above, not from under it against the sky";
     }
   }
+}
+
+// The robot and the hero carry their deliveries on foot, as a car or as a helicopter: wherever
+// they reach the marker, the view that ends the level shows them there.
+TEST(StagingCameras, TheRobotAndTheHeroAreInViewWhereTheyDeliver) {
+  int deliveries = 0;
+  for (int level = 11; level <= 20; ++level) {
+    SCOPED_TRACE(level);
+    GameplayLevel g;
+    g.load(level);
+    ASSERT_TRUE(g.spawner && g.spawner->levelDef && g.spawner->finishPos);
+    if (!g.spawner->levelDef->carriesDelivery) continue;
+    ++deliveries;
+    g.seconds(10.5);
+    engine::GameObject& player = *g.spawner->selectedPlayer();
+    auto* carry = player.getComponent<CheckpointReachedCheck>();
+    ASSERT_TRUE(carry && carry->enabled());
+    engine::GameObject& finish = *g.spawner->finishPos;
+    player.transform().setPosition(finish.transform().position());
+    carry->onTriggerEnter(*finish.getComponent<engine::Collider>());
+    g.seconds(1);
+    expectInView(engine::Camera::viewing(), player.transform().position() + engine::Vec3(0, 1, 0));
+  }
+  EXPECT_GE(deliveries, 3);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   // Big and gold over the scene; hudscript pops each number in.
   hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {600, 240}, 150);
   hud->countdown->color = {1, 0.82f, 0.15f, 1};
+  hud->countdown->bold = true;
   hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, &game::hudscript::PauseGame);
   hud->timeBar = bar(game, "TimeBar", {0.5f, 0.97f}, {0, 0}, {1, 1, 1, 1});
   hud->timeBar->gameObject().setActive(false);

@@ -104,7 +104,10 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   // A dark strip under the top bar's numbers, so they read over a bright sky.
   image(hudPanel, "TopBarBacking", {0.5f, 1}, {0, -50}, {1280, 100}, {0, 0, 0, 0.35f});
   setup->levelNoText = label(hudPanel, "LevelNo", "", {0.1f, 0.94f}, {0, 0}, {200, 40}, 28);
+  // The health bar on a dark track, named under it as the numbers are.
+  image(hudPanel, "HealthBarTrack", {0.1f, 0.87f}, {60, 0}, {308, 32}, {0, 0, 0, 0.55f});
   engine::Image* healthBar = bar(hudPanel, "HealthBar", {0.1f, 0.87f}, {60, 0}, Color{0.2f, 0.85f, 0.3f, 1});
+  label(hudPanel, "HealthCaption", "HEALTH", {0.1f, 0.87f}, {60, -28}, {300, 20}, 16)->color = {1, 0.85f, 0.35f, 1};
   setup->timeText = label(hudPanel, "TimeText", "", {0.5f, 0.94f}, {0, 0}, {200, 40}, 28);
   setup->targetText = label(hudPanel, "TargetText", "", {0.66f, 0.94f}, {0, 0}, {120, 40}, 28);
   setup->cashText = label(hudPanel, "CashText", "", {0.78f, 0.94f}, {0, 0}, {120, 40}, 28);

@@ -29,8 +29,9 @@ void buildVehicleCarousel(Scene& scene) {
   for (int i = 0; i < kVehicleCount; ++i) {
     GameObject* vehicle = scene.createObject("Vehicle" + std::to_string(i + 1));
     vehicle->transform().setParent(&stage->transform(), false);
-    // In the middle of the view, turned to show its side, clear of the buttons below.
-    vehicle->transform().setLocalPosition({0, 1.1f, 2});
+    // In the middle of the view, turned to show its side, clear of its name above (the tall
+    // cruiser too) and of the buttons below.
+    vehicle->transform().setLocalPosition({0, 0.6f, 3});
     vehicle->transform().setLocalEulerAngles({0, 35, 0});
     engine::attachModel(*vehicle, kVehicleModels[i]);
     // The showroom turns each vehicle round for the player to see it whole.

@@ -234,7 +234,7 @@ void WidgetPainter::paintText(UiRenderer& ui, Text& text) {
   if (size < 1) return;
   const Vec2 topLeft = toPoints({r.x, r.y + r.height});
   const float width = r.width * scale_, height = r.height * scale_;
-  ImFont* font = ui.font();
+  ImFont* font = ui.font(text.bold);
 
   // Lines as the box wraps them, then each placed by the alignment.
   std::vector<std::string_view> lines;
@@ -258,9 +258,9 @@ void WidgetPainter::paintText(UiRenderer& ui, Text& text) {
   const float total = size * static_cast<float>(lines.size());
   float y = topLeft.y + (row == 0 ? 0 : row == 1 ? (height - total) * 0.5f : height - total);
   for (std::string_view line : lines) {
-    const float w = ui.measure(size, line).x;
+    const float w = ui.measure(size, line, text.bold).x;
     const float x = topLeft.x + (column == 0 ? 0 : column == 1 ? (width - w) * 0.5f : width - w);
-    ui.text({x, y}, size, text.color, line);
+    ui.text({x, y}, size, text.color, line, text.bold);
     y += size;
   }
 }

@@ -19,6 +19,7 @@ class Text : public Graphic {
   float fontSize = 14;  // reference units
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
+  bool bold = false;
 };
 
 }  // namespace engine

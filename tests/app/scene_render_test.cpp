@@ -1,8 +1,10 @@
 // The 3D view in a real window: the sun's shadow falls where the sun puts it, a marker the
-// camera stands inside does not tint the screen, and a model shows its outside.
+// camera stands inside does not tint the screen, a model shows its outside, and the HUD's bold
+// type is drawn bold.
 #include <gtest/gtest.h>
 
 #include "app/client.hpp"
+#include "content/widgets.hpp"
 #include "engine/fx/particle_effect.hpp"
 #include "engine/graphics/camera.hpp"
 #include "engine/graphics/mesh.hpp"
@@ -226,3 +228,34 @@ TEST_F(SceneRenderTest, AModelShowsItsOutsideAndHidesWhatIsInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+// Pixels of a picture's rows [from, to) (counted from the top) near white.
+int whiteIn(const engine::Pixels& p, int from, int to) {
+  int n = 0;
+  for (int row = from; row < to; ++row)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* px = &p.rgba[(static_cast<size_t>(row) * p.width + x) * 4];
+      n += px[0] > 235 && px[1] > 235 && px[2] > 235;
+    }
+  return n;
+}
+}  // namespace
+
+// The same words in the same size, one label bold: the bold one inks clearly more of the screen.
+TEST_F(SceneRenderTest, BoldLabelsAreDrawnInTheBoldFace) {
+  engine::Text* regular = nullptr;
+  engine::Text* bold = nullptr;
+  show([&](engine::Scene& s) {
+    engine::GameObject* canvas = content::widgets::canvas(s, "Canvas");
+    regular = content::widgets::label(canvas, "Regular", "GO! 321", {0.5f, 0.75f}, {0, 0}, {1000, 200}, 120);
+    bold = content::widgets::label(canvas, "Bold", "GO! 321", {0.5f, 0.25f}, {0, 0}, {1000, 200}, 120);
+    bold->bold = true;
+  });
+  renderer().quality.shadowMapSize = 0;
+  const engine::Pixels shown = frame();
+  // Rows from the top: the upper label in the upper half.
+  const int upper = whiteIn(shown, 0, shown.height / 2), lower = whiteIn(shown, shown.height / 2, shown.height);
+  EXPECT_GT(upper, 500) << "the regular label is drawn";
+  EXPECT_GT(lower, upper * 1.15f) << "bold " << lower << " against regular " << upper;
+}

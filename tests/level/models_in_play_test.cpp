@@ -2,6 +2,8 @@
 // with the pieces the physics moves, the morph a player can watch, and passengers who walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/vehicle/bike_controller.hpp"
 #include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/driving_canvas.hpp"
 #include "engine/vehicle/helicopter_controller.hpp"
 #include "player/flying_control.hpp"
 #include "tests/level/gameplay_fixture.hpp"
@@ -164,6 +167,50 @@ TEST(ModelsInPlay, TheHeroHisGearAndTheHostageWearTheirModels) {
     g.seconds(0.25);
     EXPECT_GT(glm::angle(item->localRotation() * glm::inverse(before)), glm::radians(20.0f));
   }
+}
+
+// The garage's three vehicles differ in body; in the level each drives on its model's wheels,
+// which roll as it goes while the front pair steers, and its wings unfold as it takes off.
+TEST(ModelsInPlay, EachPlayerVehicleHasItsBodyWheelsThatRollAndSteerAndWingsThatUnfold) {
+  std::set<const engine::Mesh*> bodies;
+  for (int vehicle = 0; vehicle < 3; ++vehicle) {
+    SCOPED_TRACE(vehicle);
+    GameplayLevel g;
+    g.load(1, vehicle);
+    ASSERT_TRUE(g.car);
+    engine::Transform* body = g.car->transform().find("Body");
+    ASSERT_TRUE(body);
+    auto* shape = body->gameObject().getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(shape && shape->mesh && shape->enabled());
+    bodies.insert(shape->mesh.get());
+    const auto& wheels = g.car->getComponent<engine::CarController>()->wheelObjects;
+    for (const auto& w : wheels) ASSERT_TRUE(w && w->transform().isChildOf(*body)) << "the model's own wheels";
+
+    g.seconds(10.5);  // past "GO!"
+    auto* pedals = engine::findObjectOfType<engine::DrivingCanvas>();
+    ASSERT_TRUE(pedals);
+    pedals->gasButton()->hold();
+    pedals->rightButton()->hold();
+    // A wheel's turn as the car sees it: rolling turns it about its axle, steering turns the axle.
+    const auto inCar = [&](const engine::Ref<GameObject>& w) {
+      return glm::inverse(g.car->transform().rotation()) * w->transform().rotation();
+    };
+    const engine::Quat rearBefore = inCar(wheels[2]);
+    g.seconds(0.5);
+    EXPECT_GT(glm::angle(inCar(wheels[2]) * glm::inverse(rearBefore)), glm::radians(20.0f)) << "the wheels roll";
+    const engine::Vec3 frontAxle = inCar(wheels[0]) * engine::Vec3(1, 0, 0);
+    const engine::Vec3 rearAxle = inCar(wheels[2]) * engine::Vec3(1, 0, 0);
+    EXPECT_GT(glm::degrees(std::acos(std::clamp(glm::dot(frontAxle, rearAxle), -1.0f, 1.0f))), 5.0f)
+        << "the front wheels steer";
+
+    g.hud->OnFlyBtnPressed();
+    g.seconds(2.5);
+    EXPECT_NEAR(g.race->wings->transform().localScale().x, 1.0f, 1e-3f);
+    bool drawn = false;
+    for (auto* r : g.race->wings->getComponentsInChildren<engine::MeshRenderer>()) drawn = drawn || (r->mesh && r->enabled());
+    EXPECT_TRUE(drawn) << "the wings are the vehicle's model";
+  }
+  EXPECT_EQ(bodies.size(), 3u) << "three bodies";
 }
 
 TEST(ModelsInPlay, RivalsRaceInCarModelsWithTurningWheels) {

@@ -28,8 +28,10 @@ void buildCity(engine::Scene& s, const city_life::Population& life = {});
 // The city's look over what buildCity made (see city_dressing.cpp).
 void dressCity(engine::Scene& s);
 // The districts' own props, drawn only (see district_dressing.cpp): the sea port's quay, cranes,
-// ships and floodlights.
+// ships and floodlights; the robot district's blocks in factory halls and workshops, and its
+// chimneys, tanks, pipes and fences.
 void dressSeaPort(engine::Scene& s);
+void dressRobotDistrict(engine::Scene& s);
 // The trees and street lamps along the avenue and the ring roads: the template the city's
 // environment spawner puts down (drawn only, so it changes neither the nav mesh nor a course).
 engine::GameObject* streetFurniture();

@@ -35,6 +35,7 @@ void buildRobotDistrict(engine::Scene& s) {
   }
   // A wall across the far end of the avenue: the hero flies over it.
   solidBox(s, "FloodWall", "block", {c.x, kDistrictGround + 6, c.z + 130}, {60, 12, 2}, Color{0.6f, 0.45f, 0.3f, 1});
+  dressRobotDistrict(s);
 }
 
 }  // namespace content::gameplay

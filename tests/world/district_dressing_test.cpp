@@ -98,7 +98,8 @@ TEST_F(DistrictDressingTest, PropsStandClearOfEveryLevelsPlacesAndOfTheStreets) 
     const content::districts::District& bounds;
   };
   std::vector<Prop> all;
-  for (const District& d : {District{"PortDressing", content::districts::kSeaPort}}) {
+  for (const District& d : {District{"PortDressing", content::districts::kSeaPort},
+                            District{"IndustryDressing", content::districts::kRobotDistrict}}) {
     const std::vector<Prop> ps = props(d.holder);
     // Enough of them that the checks below check something, each drawn and standing in its
     // district (the ships lie in the basin beyond the quay).
@@ -145,25 +146,32 @@ TEST_F(DistrictDressingTest, EveryBlockIsDrawnInsideTheBoxItCollidesWithAndThePo
   // out of it by more than a parapet or a door's depth, so nothing unseen stops a car or a robot
   // and nothing seen lets one through.
   constexpr float kOverhang = 0.35f, kShortfall = 0.5f;
+  // The box it collides with goes to solid.
+  const auto fitsItsBox = [&](engine::GameObject& block, Box& solid) {
+    const auto* collider = block.getComponent<engine::BoxCollider>();
+    ASSERT_TRUE(collider) << block.name();
+    solid = colliderBounds(*collider);
+    const Box drawn = drawnBounds(block);
+    const engine::Vec3 at = block.transform().position();
+    ASSERT_FALSE(drawn.empty()) << block.name() << " at " << at.x << ", " << at.z << " has no look";
+    EXPECT_FALSE(block.getComponent<engine::MeshRenderer>()->enabled()) << block.name() << "'s box still drawn";
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_GT(drawn.min[axis], solid.min[axis] - kOverhang) << block.name() << " at " << at.x << ", " << at.z;
+      EXPECT_LT(drawn.max[axis], solid.max[axis] + kOverhang) << block.name() << " at " << at.x << ", " << at.z;
+      EXPECT_GT(drawn.max[axis], solid.max[axis] - kShortfall) << block.name() << " at " << at.x << ", " << at.z;
+    }
+  };
   std::vector<std::string> kinds;
   int portBlocks = 0;
-  for (const char* holder : {"City", "Streets"}) {
+  for (const char* holder : {"City", "Streets", "DistrictBlocks"}) {
     engine::GameObject* root = engine::GameObject::find(holder);
     ASSERT_TRUE(root) << holder;
     for (engine::Transform* child : root->transform().children()) {
       engine::GameObject& block = child->gameObject();
       if (!block.compareTag("buildings")) continue;
-      const auto* collider = block.getComponent<engine::BoxCollider>();
-      ASSERT_TRUE(collider) << block.name();
-      const Box solid = colliderBounds(*collider), drawn = drawnBounds(block);
+      Box solid;
+      fitsItsBox(block, solid);
       const engine::Vec3 at = block.transform().position();
-      ASSERT_FALSE(drawn.empty()) << block.name() << " at " << at.x << ", " << at.z << " has no look";
-      EXPECT_FALSE(block.getComponent<engine::MeshRenderer>()->enabled()) << block.name() << "'s box still drawn";
-      for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_GT(drawn.min[axis], solid.min[axis] - kOverhang) << block.name() << " at " << at.x << ", " << at.z;
-        EXPECT_LT(drawn.max[axis], solid.max[axis] + kOverhang) << block.name() << " at " << at.x << ", " << at.z;
-        EXPECT_GT(drawn.max[axis], solid.max[axis] - kShortfall) << block.name() << " at " << at.x << ", " << at.z;
-      }
       if (std::find(kinds.begin(), kinds.end(), block.name()) == kinds.end()) kinds.push_back(block.name());
       if (content::districts::kSeaPort.contains(at)) {
         ++portBlocks;
@@ -175,8 +183,12 @@ TEST_F(DistrictDressingTest, EveryBlockIsDrawnInsideTheBoxItCollidesWithAndThePo
     }
   }
   EXPECT_GE(portBlocks, 16);
-  // Downtown's flats, the port's warehouses and yards.
-  EXPECT_EQ(kinds.size(), 3u);
+  engine::GameObject* wall = engine::GameObject::find("FloodWall");
+  ASSERT_TRUE(wall);
+  Box solid;
+  fitsItsBox(*wall, solid);
+  // Downtown's flats, the port's warehouses and yards, the district's halls and workshops.
+  EXPECT_EQ(kinds.size(), 5u);
 }
 
 }  // namespace

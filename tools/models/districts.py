@@ -1,5 +1,6 @@
 """The districts' own buildings and props: the sea port's warehouses, container stacks, quay edge,
-cranes and ships. Each stands on its origin (y = 0 is the ground, or the waterline for a ship) and is one
+cranes and ships, and the robot district's factory halls, workshops, chimneys, tanks, pipes and
+fences. Each stands on its origin (y = 0 is the ground, or the waterline for a ship) and is one
 node, so every copy in the city is drawn in one batch per material.
 
 The blocks of both districts are the game's own boxes: a model made for a block fills the box's
@@ -30,6 +31,24 @@ def slats(x, y):
     """A roller door's slats, 16 x 16: light and dark bands across."""
     v = 150 if y % 4 == 0 else 200
     return (v, v, v, 255)
+
+
+def brick(x, y):
+    """Brick with a high factory window, 32 x 32, so the window repeats into a row per storey."""
+    if 4 <= x < 28 and 6 <= y < 18:
+        if x in (15, 16) or y == 12:
+            return (60, 60, 62, 255)
+        return (90, 120, 140, 255) if y < 12 else (120, 150, 165, 255)
+    mortar = y % 4 == 0 or (x + (8 if (y // 4) % 2 else 0)) % 16 == 0
+    return (190, 180, 170, 255) if mortar else (155, 72, 50, 255)
+
+
+def concrete(x, y):
+    """Panels of concrete with a strip window, 32 x 32."""
+    if 2 <= x < 30 and 10 <= y < 18:
+        return (70, 95, 115, 255) if x % 8 else (50, 50, 52, 255)
+    v = 200 if x == 0 or y == 0 else 185
+    return (v, v - 4, v - 10, 255)
 
 
 # The renderer lights and shadows each vertex, so a big face is cut into cells no larger than
@@ -269,5 +288,153 @@ def light_tower():
     return m
 
 
+# --- The robot district -----------------------------------------------------------------------
+
+
+def factory_hall():
+    """A factory hall over a block of 40 x 20 x 36: brick walls with rows of high windows, a
+    sawtooth roof of six teeth whose glazed faces look along +z, a loading door on each long
+    side."""
+    m = Model()
+    walls = Part(m.material("FactoryBrick", (1, 1, 1, 1), texture=png(32, 32, brick)))
+    clad(walls, (0, 8, 0), (40, 16, 36), 5, top=False)
+    roof = Part(m.material("SawtoothRoof", (0.38, 0.4, 0.42, 1)))
+    glass = Part(m.material("SawtoothGlass", (0.35, 0.55, 0.65, 1)))
+    for t in range(6):
+        z0 = -18 + 6 * t
+        inside = (0, 17, z0 + 4)
+        sheet(roof, (-20, 16, z0), (20, 16, z0), (-20, 20, z0 + 6), inside)
+        for x in (-20, 20):
+            face(roof, [(x, 16, z0), (x, 16, z0 + 6), (x, 20, z0 + 6)], inside)
+        sheet(glass, (-19.6, 16.3, z0 + 6.02), (19.6, 16.3, z0 + 6.02), (-19.6, 19.6, z0 + 6.02), (0, 18, z0))
+    trim = Part(m.material("FactoryTrim", (0.25, 0.25, 0.27, 1)))
+    clad(trim, (0, 16, 0), (40.3, 0.4, 36.3), 1, top=False)
+    door = Part(m.material("FactoryDoor", (0.3, 0.42, 0.5, 1), texture=png(16, 16, slats)))
+    for x in (-20.06, 20.06):
+        door.box((x, 4, 6), (0.12, 8, 9), uv_scale=(1, 4))
+    m.node("FactoryHall", mesh=m.mesh("FactoryHall", [walls, roof, glass, trim, door]))
+    return m
+
+
+def workshop():
+    """A low workshop over a block of 40 x 16 x 36 whose flat roof a helicopter sets down on: concrete
+    panels, a low parapet, a painted landing pad in the middle and vents at the corners (nothing
+    more than 0.3 m over the roof, so a robot set down there stands on what it sees)."""
+    m = Model()
+    walls = Part(m.material("WorkshopWall", (1, 1, 1, 1), texture=png(32, 32, concrete)))
+    clad(walls, (0, 8, 0), (40, 16, 36), 4, top=False)
+    deck = Part(m.material("WorkshopRoof", (0.45, 0.46, 0.47, 1)))
+    sheet(deck, (-20, 16, -18), (20, 16, -18), (-20, 16, 18), (0, 0, 0))
+    parapet = Part(m.material("Parapet", (0.5, 0.5, 0.5, 1)))
+    for x in (-19.8, 19.8):
+        parapet.box((x, 16.15, 0), (0.4, 0.3, 36))
+    for z in (-17.8, 17.8):
+        parapet.box((0, 16.15, z), (40, 0.3, 0.4))
+    pad = Part(m.material("LandingPad", (0.95, 0.78, 0.12, 1)))
+    sides = 24
+    for s in range(sides):
+        a0, a1 = 2 * math.pi * s / sides, 2 * math.pi * (s + 1) / sides
+        ring = [(r * math.cos(a), 16.03, r * math.sin(a)) for r, a in ((7, a0), (7, a1), (6.4, a1), (6.4, a0))]
+        face(pad, ring, (0, 0, 0))
+    for x in (-1.6, 1.6):
+        pad.box((x, 16.02, 0), (0.6, 0.03, 5))
+    pad.box((0, 16.02, 0), (3.2, 0.03, 0.6))
+    plant = Part(m.material("RoofPlant", (0.6, 0.62, 0.64, 1)))
+    for x, z in ((-15, -13), (15, 13), (15, -13)):
+        plant.box((x, 16.15, z), (4, 0.3, 3))
+    m.node("Workshop", mesh=m.mesh("Workshop", [walls, deck, parapet, pad, plant]))
+    return m
+
+
+def hazard(x, y):
+    """Yellow and black stripes slanting across, 16 x 16."""
+    return (235, 190, 30, 255) if (x + y) % 16 < 8 else (30, 30, 30, 255)
+
+
+def flood_wall():
+    """The flood wall across the district's avenue, over its box of 60 x 12 x 2: concrete panels
+    with the stripes of a barrier along its top."""
+    m = Model()
+    panels = Part(m.material("FloodWallConcrete", (1, 1, 1, 1), texture=png(32, 32, concrete)))
+    clad(panels, (0, 5.5, 0), (60, 11, 2), 6)
+    stripes = Part(m.material("FloodWallStripes", (1, 1, 1, 1), texture=png(16, 16, hazard)))
+    clad(stripes, (0, 11.5, 0), (60, 1, 2), 1)
+    m.node("FloodWall", mesh=m.mesh("FloodWall", [panels, stripes]))
+    return m
+
+
+def chimney():
+    """A factory chimney, 38 m of brick tapering up, a band and a dark rim at the top."""
+    m = Model()
+    brickwork = Part(m.material("ChimneyBrick", (0.6, 0.3, 0.22, 1)))
+    sides = 12
+
+    def ring(r, y):
+        return [(r * math.cos(2 * math.pi * s / sides), y, r * math.sin(2 * math.pi * s / sides)) for s in range(sides)]
+
+    fine_prism(brickwork, ring(2.4, 0), ring(1.5, 36), (0, 18, 0))
+    band = Part(m.material("ChimneyBand", (0.9, 0.9, 0.88, 1)))
+    prism(band, ring(1.62, 31), ring(1.56, 34), (0, 32.5, 0))
+    rim = Part(m.material("ChimneyRim", (0.12, 0.1, 0.1, 1)))
+    prism(rim, ring(1.7, 36), ring(1.7, 38), (0, 37, 0))
+    m.node("Chimney", mesh=m.mesh("Chimney", [brickwork, band, rim]))
+    return m
+
+
+def storage_tank():
+    """A storage tank 12 m across and 14 m tall, a shallow cone on top and a ladder up its side."""
+    m = Model()
+    shell = Part(m.material("TankShell", (0.82, 0.83, 0.8, 1)))
+    shell.cylinder((0, 7, 0), 6, 14, axis=1, sides=20)
+    sides = 20
+    top = [(6 * math.cos(2 * math.pi * s / sides), 14, 6 * math.sin(2 * math.pi * s / sides)) for s in range(sides)]
+    for s in range(sides):
+        a, b = top[s], top[(s + 1) % sides]
+        face(shell, [a, b, (0, 15.6, 0)], (0, 14, 0))
+    stripe = Part(m.material("TankStripe", (0.15, 0.35, 0.6, 1)))
+    stripe.cylinder((0, 11, 0), 6.03, 1.2, axis=1, sides=20)
+    ladder = Part(m.material("TankLadder", (0.2, 0.2, 0.22, 1)))
+    for dx in (-0.3, 0.3):
+        strut(ladder, (dx, 0, 6.15), (dx, 14.4, 6.15), 0.08)
+    m.node("StorageTank", mesh=m.mesh("StorageTank", [shell, stripe, ladder]))
+    return m
+
+
+def pipe_rack():
+    """Thirty metres of pipes along z on a rack of steel frames, 6 m up."""
+    m = Model()
+    frame = Part(m.material("RackSteel", (0.3, 0.32, 0.34, 1)))
+    for z in (-15, -7.5, 0, 7.5, 15):
+        for x in (-1.6, 1.6):
+            strut(frame, (x, 0, z), (x, 6, z), 0.3)
+        strut(frame, (-1.8, 6, z), (1.8, 6, z), 0.3)
+    pipes = [(-1.0, (0.75, 0.72, 0.2, 1), "PipeYellow"), (0.0, (0.62, 0.62, 0.64, 1), "PipeSteel"),
+             (1.0, (0.55, 0.2, 0.15, 1), "PipeRed")]
+    parts = []
+    for x, colour, name in pipes:
+        p = Part(m.material(name, colour))
+        p.cylinder((x, 6.5, 0), 0.35, 30, axis=2, sides=8)
+        parts.append(p)
+    m.node("PipeRack", mesh=m.mesh("PipeRack", [frame] + parts))
+    return m
+
+
+def fence():
+    """Twenty metres of wire fence along x, 2.4 m tall: posts, rails and strands."""
+    m = Model()
+    steel = Part(m.material("FenceSteel", (0.45, 0.48, 0.5, 1)))
+    for x in (-10, -5, 0, 5, 10):
+        steel.box((x, 1.2, 0), (0.1, 2.4, 0.1))
+    for y in (0.15, 1.2, 2.35):
+        steel.box((0, y, 0), (20, 0.06, 0.06))
+    wire = Part(m.material("FenceWire", (0.6, 0.63, 0.65, 1)))
+    for y in (0.45, 0.75, 1.5, 1.8, 2.05):
+        wire.box((0, y, 0), (20, 0.02, 0.02))
+    m.node("Fence", mesh=m.mesh("Fence", [steel, wire]))
+    return m
+
+
 MODELS = {"warehouse": warehouse, "container_stacks": container_stacks, "quay_edge": quay_edge,
-          "gantry_crane": gantry_crane, "ship": ship, "light_tower": light_tower}
+          "gantry_crane": gantry_crane, "ship": ship, "light_tower": light_tower,
+          "factory_hall": factory_hall, "workshop": workshop, "flood_wall": flood_wall, "chimney": chimney,
+          "storage_tank": storage_tank, "pipe_rack": pipe_rack, "fence": fence}

@@ -126,6 +126,13 @@ TEST_F(ModelTest, EveryGameModelHasItsNamedPartsAndFacesOut) {
       {"gantry_crane", {"GantryCrane"}, false},
       {"ship", {"Ship"}, false},
       {"light_tower", {"LightTower"}, true},
+      {"factory_hall", {"FactoryHall"}, false},
+      {"workshop", {"Workshop"}, false},
+      {"flood_wall", {"FloodWall"}, false},
+      {"chimney", {"Chimney"}, false},
+      {"storage_tank", {"StorageTank"}, false},
+      {"pipe_rack", {"PipeRack"}, false},
+      {"fence", {"Fence"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

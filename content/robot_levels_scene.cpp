@@ -119,7 +119,9 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   // They keep to the top bar, above every form's transform and fire buttons.
   setup->pauseButton =
       setupButton(hudPanel, "PauseBtn", {0.97f, 0.94f}, "II", setup, &game::GameSetup::Pause, {70, 70});
-  setupButton(hudPanel, "HowToPlayBtn", {0.91f, 0.94f}, "?", setup, &game::GameSetup::HowToPlay, {70, 70});
+  // H for help: the key list's letters are the robot's controls.
+  keyed(setupButton(hudPanel, "HowToPlayBtn", {0.91f, 0.94f}, "?", setup, &game::GameSetup::HowToPlay, {70, 70}),
+        engine::KeyCode::H);
   setup->robotControls = hidden(panel(canvas, "RobotControls"));
   setup->bikeControls = hidden(panel(canvas, "BikeControls"));
   setup->carControls = hidden(panel(canvas, "CarControls"));
@@ -140,8 +142,9 @@ engine::Image* buildScreens(GameObject* canvas, game::GameSetup* setup) {
   };
   setup->successDialogue = outcome("SuccessDialogue", "MISSION COMPLETE", true);
   auto* share = canvas->addComponent<game::FacebookShareScore>();
-  setupButton(setup->successDialogue.get(), "ShareBtn", {0.5f, 0.2f}, "SHARE", share,
-              &game::FacebookShareScore::ShareScoreOnFB);
+  keyed(setupButton(setup->successDialogue.get(), "ShareBtn", {0.5f, 0.2f}, "SHARE", share,
+                    &game::FacebookShareScore::ShareScoreOnFB),
+        engine::KeyCode::S);
   setup->timeUpDialogue = outcome("TimeUpDialogue", "TIME'S UP", false);
   setup->crashDialogue = outcome("CrashDialogue", "CRASHED", false);
   setup->gameOverDialogue = outcome("GameOverDialogue", "GAME OVER", false);

@@ -11,6 +11,8 @@
 
 #include "app/client.hpp"
 #include "app/keyboard.hpp"
+#include "content/build_list.hpp"
+#include "level/game_setup.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -197,6 +199,33 @@ void play(const Case& c) {
     case Effect::Pressed: EXPECT_EQ(presses, 1) << c.control << " once, not again on release"; break;
     case Effect::Pushed: EXPECT_FALSE(dynamic_cast<engine::Joystick*>(control)->isHeld()) << "let go"; break;
     default: break;
+  }
+}
+
+// The robot levels' own screens: the statement, play, the pause and how-to-play, each outcome.
+TEST(KeysOnTheLevel, EveryButtonOfTheRobotLevelsScreensShowsAKey) {
+  test::TestWorld world;
+  content::registerBuildList(world.engine());
+  state::select({.mission = 1, .level = 2});
+  world.engine().loadScene("levels");
+  world.step();
+  auto* setup = engine::findObjectOfType<GameSetup>();
+  ASSERT_TRUE(setup);
+  app::Keyboard keys;
+  auto only = [&](const engine::Ref<engine::GameObject>& dialog) {
+    for (auto* d : {&setup->missionStatementDialogue, &setup->pauseDialogue, &setup->howToPlay, &setup->successDialogue,
+                    &setup->timeUpDialogue, &setup->crashDialogue, &setup->gameOverDialogue})
+      setShown(*d, *d == dialog);
+    world.step();
+  };
+  EXPECT_EQ(controlsWithoutAKey(keys), std::vector<std::string>{}) << "the statement";
+  setup->btn_Play();
+  world.step();
+  EXPECT_EQ(controlsWithoutAKey(keys), std::vector<std::string>{}) << "in play";
+  for (auto* d : {&setup->pauseDialogue, &setup->howToPlay, &setup->successDialogue, &setup->timeUpDialogue,
+                  &setup->crashDialogue, &setup->gameOverDialogue}) {
+    only(*d);
+    EXPECT_EQ(controlsWithoutAKey(keys), std::vector<std::string>{}) << (*d)->name();
   }
 }
 

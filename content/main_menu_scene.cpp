@@ -168,7 +168,7 @@ void buildMainMenu(Scene& scene) {
   GameObject* bonus = object(mainPanel, "Bonus");
   engine::rectTransformOf(*bonus).place({1, 0.5f}, {-40, 20}, {240, 300});
   menu->BonusUnlockStuff =
-      of(label(bonus, "BonusUnlockStuff", "Bonus levels: coming soon", {0.5f, 1}, {0, -10}, {240, 30}, 16));
+      of(label(bonus, "BonusUnlockStuff", "Finish all 4 missions to unlock", {0.5f, 1}, {0, -10}, {240, 30}, 16));
   const int bonusLevels[] = {3, 7, 12};
   for (int i = 0; i < 3; ++i) {
     GameObject* b = keyed(button(bonus, "Bonus" + std::to_string(i + 1), "BONUS " + std::to_string(i + 1),

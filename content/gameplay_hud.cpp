@@ -77,7 +77,8 @@ engine::Text* missionDetails(GameObject* hudObj, game::hudscript* hud) {
 }
 
 void screens(GameObject* hudObj, game::hudscript* hud) {
-  GameObject* pause = hidden(panel(hudObj, "PauseScreen", {0, 0, 0, 0.6f}));
+  // The pause and the vehicle panels are modal: nothing behind them takes a key or shows one.
+  GameObject* pause = hidden(modal(panel(hudObj, "PauseScreen", {0, 0, 0, 0.6f})));
   hud->pauseScreen = pause;
   hudButton(pause, "ResumeBtn", {0.5f, 0.55f}, {260, 70}, "RESUME", hud, &game::hudscript::ResumeGame);
   hudButton(pause, "MenuBtn", {0.5f, 0.4f}, {260, 70}, "MENU", hud, &game::hudscript::onMenuPressed);
@@ -98,7 +99,7 @@ void screens(GameObject* hudObj, game::hudscript* hud) {
   hudButton(complete, "MenuBtn", {0.65f, 0.25f}, {240, 70}, "MENU", hud, &game::hudscript::onMenuPressed);
 
   for (int i = 1; i <= 3; ++i) {
-    GameObject* p = hidden(panel(hudObj, "PanelCar" + std::to_string(i), {0, 0, 0.2f, 0.7f}));
+    GameObject* p = hidden(modal(panel(hudObj, "PanelCar" + std::to_string(i), {0, 0, 0.2f, 0.7f})));
     hudButton(p, "BackBtn", {0.5f, 0.2f}, {220, 70}, "BACK", hud, &game::hudscript::CarPanelBack);
     (i == 1 ? hud->panelcar1 : i == 2 ? hud->panelcar2 : hud->panelcar3) = p;
   }

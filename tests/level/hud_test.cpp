@@ -9,6 +9,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -98,11 +99,21 @@ TEST_F(HudTest, TheBackKeyPausesAndResumes) {
   EXPECT_TRUE(g.showing(g.hud->pauseScreen));
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_EQ(interstitials(3), 1) << "as the pause button does";
+  // The pause panel is modal: only its own buttons take keys (and show them).
+  auto reachableButtons = [] {
+    std::vector<std::string> names;
+    for (engine::Widget* w : engine::Canvas::keyReachableWidgets())
+      if (dynamic_cast<engine::Button*>(w)) names.push_back(w->gameObject().name());
+    return names;
+  };
+  EXPECT_EQ(reachableButtons(), (std::vector<std::string>{"ResumeBtn", "MenuBtn"}));
   back();
   EXPECT_FALSE(g.showing(g.hud->pauseScreen));
   EXPECT_EQ(engine::Time::timeScale(), 1);
 
   g.hud->CarTwoPressed();
+  g.world.step();
+  EXPECT_EQ(reachableButtons(), std::vector<std::string>{"BackBtn"});
   back();
   EXPECT_FALSE(g.showing(g.hud->panelcar2));
   EXPECT_FALSE(g.showing(g.hud->pauseScreen)) << "back to play, not on to the pause";

@@ -52,10 +52,10 @@ void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   hud->countdown->color = {1, 0.82f, 0.15f, 1};
   hud->countdown->bold = true;
   hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, &game::hudscript::PauseGame);
-  hud->timeBar = bar(game, "TimeBar", {0.5f, 0.97f}, {0, 0}, {1, 1, 1, 1});
+  hud->timeBar = bar(game, "TimeBar", {0.535f, 0.97f}, {0, 0}, {1, 1, 1, 1});
   hud->timeBar->gameObject().setActive(false);
   // The seconds left, under the bar, in the levels that have a clock.
-  hud->timeText = label(game, "TimeText", "", {0.5f, 0.92f}, {0, 0}, {300, 40}, 30);
+  hud->timeText = label(game, "TimeText", "", {0.535f, 0.92f}, {0, 0}, {300, 40}, 30);
   hud->timeText->gameObject().setActive(false);
   hud->lookText = hidden(widget(game, "LookText", {0.3f, 0.2f}, {0, 0}, {300, 40}));
   hud->moveText = hidden(widget(game, "MoveText", {0.7f, 0.2f}, {0, 0}, {300, 40}));

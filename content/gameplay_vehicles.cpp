@@ -62,10 +62,11 @@ void flyingControls(engine::Scene& s, GameObject* car, game::FlyingBusScript* fl
   pad("Right", {0.76f, 0.18f}, ">", &Flight::rightPressed, &Flight::rightReleased);
   pad("Forward", {0.92f, 0.38f}, "GO", &Flight::fwdPressed, &Flight::fwdReleased);
   pad("Brake", {0.92f, 0.18f}, "STOP", &Flight::bwdPressed, &Flight::bwdReleased);
-  image(flying, "FlyingTimeTrack", {0.5f, 0.92f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
-  auto* meter = bar(flying, "FlyingTimeBar", {0.5f, 0.92f}, {0, 0}, {0.3f, 0.8f, 1, 1});
-  // Named above its bar as the health is, clear of the miles and score on the right.
-  label(flying, "FlyingTimeLabel", "FLIGHT", {0.5f, 0.92f}, {0, 30}, {300, 28}, 22);
+  // Under the level's clock, between the health bar and the scores; the clock's seconds are over
+  // it, so its name goes under it.
+  image(flying, "FlyingTimeTrack", {0.535f, 0.85f}, {0, 0}, {308, 32}, {0, 0, 0, 0.55f});
+  auto* meter = bar(flying, "FlyingTimeBar", {0.535f, 0.85f}, {0, 0}, {0.3f, 0.8f, 1, 1});
+  label(flying, "FlyingTimeLabel", "FLIGHT", {0.535f, 0.85f}, {0, -34}, {120, 24}, 18);
   flying->setActive(false);
 
   GameObject* probe = node(s, "GroundDetector", car, {0, 0.1f, 0});

@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "state/game_data.hpp"
 #include "tests/level/gameplay_fixture.hpp"
+#include "tests/support/screen_layout.hpp"
 
 namespace game::testing {
 namespace {
@@ -249,6 +250,37 @@ TEST_F(HudTest, TheLevelClock) {
       EXPECT_NEAR(g.hud->remTime, c.limit / 2, 1) << "the clock ran on after the level was won";
     }
   }
+}
+
+// The top of the screen in a flight against the clock, the fullest it gets: the health, time and
+// flight bars and every word there each have room of their own.
+std::string at(engine::Widget* w) {
+  const engine::Rect r = w->screenRect();
+  return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
+         std::to_string(int(r.height));
+}
+
+TEST_F(HudTest, TheTopBarsAndTheirWordsKeepApartInAFlightAgainstTheClock) {
+  g.load(6);
+  g.seconds(10.5);
+  g.hud->OnFlyBtnPressed();
+  g.world.step();
+  std::vector<engine::Widget*> shown;
+  for (const char* name : {"HealthBarTrack", "HealthLabel", "TimeBar", "TimeText", "FlyingTimeTrack", "FlyingTimeLabel",
+                           "MilesText", "CashText"}) {
+    bool found = false;
+    for (engine::Widget* w : engine::Canvas::allVisibleWidgets())
+      if (w->gameObject().name() == name) {
+        shown.push_back(w);
+        found = true;
+      }
+    EXPECT_TRUE(found) << name << " is not shown";
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(test::overlaps(shown[i]->screenRect(), shown[j]->screenRect()))
+          << shown[i]->gameObject().name() << " and " << shown[j]->gameObject().name() << " overlap: " << at(shown[i])
+          << " and " << at(shown[j]);
 }
 
 TEST_F(HudTest, NextLoadsTheNextLevelAndAfterTheLastOneTheMenu) {

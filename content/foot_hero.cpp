@@ -107,13 +107,15 @@ void props(engine::Scene& s, GameObject* hero) {
     GameObject* fire = solidBox(s, "FireZone" + std::to_string(i + 1), "fire",
                                 {c.x - 12 + 1.5f * i, kDistrictGround + 1, c.z - 200 + 2.0f * i}, {4, 2, 4},
                                 Color{1, 0.35f, 0.05f, 0.3f}, true);
-    auto* flames = fire->addComponent<engine::ParticleEffect>();
-    flames->loop = true;
-    flames->emissionRate = 30;
-    flames->startSpeed = 2;
-    flames->gravity = -3;
-    flames->startColor = {1, 0.6f, 0.1f, 1};
-    flames->endColor = {0.3f, 0.1f, 0, 0};
+    // The fire is its flames and their smoke, not a tinted box to walk into.
+    hideBox(fire);
+    combat::Puffs flames{1, 1.1f, 70, 1.6f, 0.8f, -3, {1, 0.6f, 0.1f, 1}, {0.5f, 0.1f, 0, 0},
+                         engine::ParticleEffect::Blend::Additive};
+    flames.loop = true;
+    combat::Puffs smoke{1, 2.5f, 8, 0.8f, 1.4f, -2, {0.1f, 0.1f, 0.1f, 0.6f}, {0.3f, 0.3f, 0.3f, 0}};
+    smoke.loop = true;
+    combat::addPuffs(*fire, flames);
+    combat::addPuffs(*fire, smoke);
   }
   GameObject* boy = node(s, "PizzaBoy", nullptr, {c.x - 18, kDistrictGround, c.z - 150});
   boy->setTag("PizzaBoy");

@@ -23,14 +23,15 @@ namespace {
 void place(const engine::Ref<engine::GameObject>& o, const Pose& p) {
   if (o) o->transform().setPositionAndRotation(p.position, p.rotation);
 }
-void follow(const char* cameraName, engine::GameObject* target) {
+SmoothFollow* follow(const char* cameraName, engine::GameObject* target) {
   engine::GameObject* cam = engine::GameObject::find(cameraName);
   SmoothFollow* f = cam ? cam->getComponent<SmoothFollow>() : nullptr;
   if (!f) {
     engine::logError("levelSpawner: no follow camera named \"", cameraName, "\"");
-    return;
+    return nullptr;
   }
   f->target = target;
+  return f;
 }
 }  // namespace
 
@@ -151,9 +152,16 @@ void levelSpawner::awake() {
 }
 
 engine::Routine levelSpawner::openingCutToPlayer(engine::Ref<engine::GameObject> player) {
-  // Half the opening on the task, then the player it is for, before the fade to play.
-  co_await engine::seconds(1.6f);
-  if (player) follow("MissionDetailsCamera", player.get());
+  // Half the opening on the task, then the player it is for, before the fade to play: the
+  // camera comes in closer and swings down behind the player's heading.
+  co_await engine::seconds(openingTaskShot);
+  if (!player) co_return;
+  if (SmoothFollow* f = follow("MissionDetailsCamera", player.get())) {
+    f->distance = playerShot.x;
+    f->height = playerShot.y;
+    f->rotationDamping = 1.5f;
+    f->heightDamping = 2.5f;
+  }
 }
 
 void levelSpawner::layRaceCourse() {

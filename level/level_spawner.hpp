@@ -34,6 +34,10 @@ class levelSpawner : public engine::Component {
   // on-foot hero, each inactive unless the level's record picks it; the cameras that follow
   // them, which replace the car camera in their levels.
   engine::Ref<engine::GameObject> robot, hero, heroCameras;
+  // The opening's shots: this long on the level's task, then the player, followed this far
+  // behind (x) and this high above (y).
+  float openingTaskShot = 1.6f;
+  engine::Vec2 playerShot{14, 6};
   // The scene's parking-style finish zones, placed from the level's record and shown one at a time.
   std::vector<engine::Ref<engine::GameObject>> finishZones;
 

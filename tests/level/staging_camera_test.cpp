@@ -50,7 +50,8 @@ TEST(StagingCameras, TheOpeningShowsThePlayerAndWhereTheTaskIs) {
     g.seconds(1.5);
     const engine::Vec3 player = g.spawner->selectedPlayer()->transform().position() + engine::Vec3(0, 1, 0);
     expectInView("MissionDetailsCamera", player);
-    EXPECT_LT(engine::distance(opening->transform().position(), player), 60) << "the player is in view but far off";
+    EXPECT_LT(engine::distance(opening->transform().position(), player), d.PickupPoint.empty() && d.finishZones.empty() && !d.carriesDelivery ? 60 : 30)
+        << "the player is in view but far off";
   }
 }
 

@@ -145,7 +145,7 @@ std::vector<std::string> helpLines(const std::function<std::string(KeyCode)>& na
       "Mouse: press the buttons, drag the sticks, sliders and the look pad",
       name(KeyCode::W) + " " + name(KeyCode::A) + " " + name(KeyCode::S) + " " + name(KeyCode::D) +
           " or the arrows: move (and push the on-screen stick)",
-      name(KeyCode::Space) + ": jump    " + name(KeyCode::C) + ": crouch    " + name(KeyCode::Escape) + ": back    " +
+      name(KeyCode::Space) + ": jump    " + name(KeyCode::C) + ": crouch    " + name(KeyCode::Escape) + ": back (in a level: pause)    " +
           name(KeyCode::S) + " (the robot on foot): fire",
   };
   for (const KeyAction& a : keyActions())

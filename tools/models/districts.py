@@ -346,6 +346,16 @@ def workshop():
     return m
 
 
+def cast_concrete(x, y):
+    """Cast concrete panels with their joints and tie holes, 32 x 32: a wall with no windows."""
+    if x == 0 or y == 0:
+        return (150, 148, 142, 255)
+    if (x, y) in ((8, 8), (24, 8), (8, 24), (24, 24)):
+        return (110, 108, 104, 255)
+    v = 188 + (x * 7 + y * 13) % 9
+    return (v, v - 3, v - 9, 255)
+
+
 def hazard(x, y):
     """Yellow and black stripes slanting across, 16 x 16."""
     return (235, 190, 30, 255) if (x + y) % 16 < 8 else (30, 30, 30, 255)
@@ -355,7 +365,7 @@ def flood_wall():
     """The flood wall across the district's avenue, over its box of 60 x 12 x 2: concrete panels
     with the stripes of a barrier along its top."""
     m = Model()
-    panels = Part(m.material("FloodWallConcrete", (1, 1, 1, 1), texture=png(32, 32, concrete)))
+    panels = Part(m.material("FloodWallConcrete", (1, 1, 1, 1), texture=png(32, 32, cast_concrete)))
     clad(panels, (0, 5.5, 0), (60, 11, 2), 6)
     stripes = Part(m.material("FloodWallStripes", (1, 1, 1, 1), texture=png(16, 16, hazard)))
     clad(stripes, (0, 11.5, 0), (60, 1, 2), 1)

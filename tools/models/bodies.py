@@ -107,8 +107,8 @@ def robot_hero():
 
 
 def brute(skin, cloth, hair, shirt=None):
-    """The on-foot hero on the same skeleton: bare, broad and green, in torn trousers. With a
-    shirt, the chest and upper arms wear it (the hostage boy)."""
+    """The on-foot hero on the same skeleton: broad, in work trousers. With a shirt, the chest and
+    upper arms wear it (the hero's orange vest, the hostage boy's shirt)."""
 
     def make():
         materials = dict(skin=("Skin", skin), cloth=("Trousers", cloth), dark=("Hair", hair))

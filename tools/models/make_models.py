@@ -215,7 +215,7 @@ MODELS = {"car": car, "figure": figure, "building": building, "marker_ring": mar
           "sky_cruiser_wings": wings(8.0, 1.8, 0.0, (0.95, 0.95, 0.95, 1), (1.0, 0.3, 0.2, 1)),
           "thunder_wing_wings": wings(6.4, 2.4, 1.4, (0.2, 0.22, 0.3, 1), (0.3, 0.6, 1.0, 1)),
           "robot_hero": bodies.robot_hero,
-          "hero": bodies.brute((0.35, 0.7, 0.3, 1), (0.35, 0.2, 0.5, 1), (0.1, 0.08, 0.06, 1)),
+          "hero": bodies.brute((0.78, 0.56, 0.42, 1), (0.2, 0.24, 0.3, 1), (0.12, 0.09, 0.07, 1), (0.9, 0.42, 0.1, 1)),
           "kid": bodies.brute((0.9, 0.72, 0.58, 1), (0.2, 0.3, 0.6, 1), (0.3, 0.18, 0.08, 1), (0.9, 0.3, 0.3, 1)),
           "bat": bodies.bat, "rifle": bodies.rifle,
           "enemy_robot": bodies.enemy_robot((0.7, 0.12, 0.1, 1)),

@@ -6,18 +6,12 @@
 // steered every frame. The counters say how many agents a frame steered.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "app/autoplay.hpp"
-#include "content/build_list.hpp"
+#include "bench/support/game_run.hpp"
 #include "content/city_life.hpp"
 #include "content/gameplay_scene.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/navigation/navigation.hpp"
-#include "services/product_names.hpp"
 #include "state/scenes.hpp"
 #include "world/life_sleep.hpp"
 
@@ -34,23 +28,13 @@ content::city_life::Population population(int agents) {
 void BM_CityLevelFrame(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const bool allAwake = state.range(1) != 0;
-  const auto dir = std::filesystem::temp_directory_path() / ("mm-bench-city-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  engine::Log::setConsole(false);
-  game::ProductNames::useSettingsPrefix();
-  engine::EngineConfig config;
-  game::ProductNames::name(config);
-  config.dataDir = dir;
-  config.seed = 1;
   {
-    engine::Engine engine(config);
-    content::registerBuildList(engine);
+    bench::GameRun run("city", 1);
+    engine::Engine& engine = run.engine();
     const auto life = population(agents);
     engine.addScene(game::scenes::kGameplay, [life](engine::Scene& s) { content::buildGameplaySceneWith(s, life); });
-    app::selectLevel(1);
     app::startAutoplay(engine);
-    engine.loadScene(game::scenes::kGameplay);
-    engine.frame(1.0 / 60);
+    run.load();
     if (allAwake)
       if (auto* sleep = engine::findObjectOfType<game::LifeSleep>()) sleep->wakeDistance = 1e6f;
     for (int i = 0; i < 600; ++i) engine.frame(1.0 / 60);  // past the count-down: the player drives
@@ -63,7 +47,6 @@ void BM_CityLevelFrame(benchmark::State& state) {
     state.counters["steered"] = steered / static_cast<double>(state.iterations());
     if (app::autoplayResult(engine) == app::AutoplayResult::Lost) state.SkipWithError("level 1 was lost");
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CityLevelFrame)
     ->ArgsProduct({{200, 2000}, {0, 1}})

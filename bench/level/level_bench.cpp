@@ -4,49 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/autoplay.hpp"
+#include "bench/support/game_run.hpp"
 #include "combat/bullet_script.hpp"
 #include "combat/enemy_ai.hpp"
 #include "combat/enemy_copter_ai.hpp"
 #include "combat/enemy_tank_ai.hpp"
-#include "content/build_list.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/navigation/navigation.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "services/product_names.hpp"
 
 namespace {
 
-struct Run {
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> engine;
-  explicit Run(int level) {
-    dir = std::filesystem::temp_directory_path() / ("mm-bench-level-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    engine::Log::setConsole(false);
-    game::ProductNames::useSettingsPrefix();
-    engine::EngineConfig config;
-    game::ProductNames::name(config);
-    config.dataDir = dir;
-    config.seed = 1;
-    engine = std::make_unique<engine::Engine>(config);
-    content::registerBuildList(*engine);
-    app::selectLevel(level);
-  }
-  ~Run() {
-    engine.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void load() {
-    engine->loadScene("Gameplay");
-    engine->frame(1.0 / 60);
-  }
-};
+using Run = bench::GameRun;
 
 long peakKilobytes() {
   rusage u{};
@@ -56,7 +27,7 @@ long peakKilobytes() {
 
 // Scene build and activation: one frame that loads "Gameplay".
 void BM_GameplaySceneLoad(benchmark::State& state) {
-  Run run(1);
+  Run run("level", 1);
   for (auto _ : state) run.load();
   state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
 }
@@ -66,9 +37,9 @@ BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
 // 2 read back from the data folder (what a later run of the game pays).
 void BM_GameplayNavMeshBake(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
-  Run run(1);
+  Run run("level", 1);
   run.load();
-  auto& nav = run.engine->system<engine::NavigationSystem>();
+  auto& nav = run.engine().system<engine::NavigationSystem>();
   nav.settings.bakeThreads = mode == 0 ? 1 : 0;
   nav.bake();
   for (auto _ : state) {
@@ -87,12 +58,12 @@ BENCHMARK(BM_GameplayNavMeshBake)->DenseRange(0, 2)->Unit(benchmark::kMillisecon
 // per second of wall time. Arg 1: the wheels' rays take the exact box test; 0: every ray goes
 // through Bullet's general convex test, as before.
 void BM_RaceLevelFrames(benchmark::State& state) {
-  Run run(10);
-  run.engine->system<engine::PhysicsWorld>().setExactRayTests(state.range(0) != 0);
-  app::startAutoplay(*run.engine);
+  Run run("level", 10);
+  run.engine().system<engine::PhysicsWorld>().setExactRayTests(state.range(0) != 0);
+  app::startAutoplay(run.engine());
   run.load();
-  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);  // past the count-down: everyone drives
-  for (auto _ : state) run.engine->frame(1.0 / 60);
+  for (int i = 0; i < 600; ++i) run.engine().frame(1.0 / 60);  // past the count-down: everyone drives
+  for (auto _ : state) run.engine().frame(1.0 / 60);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_kB"] = static_cast<double>(peakKilobytes());
 }
@@ -101,10 +72,10 @@ BENCHMARK(BM_RaceLevelFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->It
 // Level 10's race (three rivals) with nobody at the wheel: the rivals drive away and the player
 // stays behind them for the whole run, the case in which the ranking has most to say.
 void BM_RaceLevelFramesNoInput(benchmark::State& state) {
-  Run run(10);
+  Run run("level", 10);
   run.load();
-  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);  // past the count-down: the rivals drive
-  for (auto _ : state) run.engine->frame(1.0 / 60);
+  for (int i = 0; i < 600; ++i) run.engine().frame(1.0 / 60);  // past the count-down: the rivals drive
+  for (auto _ : state) run.engine().frame(1.0 / 60);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaceLevelFramesNoInput)->Unit(benchmark::kMicrosecond)->Iterations(1200);
@@ -114,13 +85,13 @@ BENCHMARK(BM_RaceLevelFramesNoInput)->Unit(benchmark::kMicrosecond)->Iterations(
 // built-in player from the end of the count-down through the fight; the counters say how many
 // enemies and shots in flight a frame carried on average.
 void BM_KillLevelFrames(benchmark::State& state) {
-  Run run(static_cast<int>(state.range(0)));
-  app::startAutoplay(*run.engine);
+  Run run("level", static_cast<int>(state.range(0)));
+  app::startAutoplay(run.engine());
   run.load();
-  for (int i = 0; i < 600; ++i) run.engine->frame(1.0 / 60);
+  for (int i = 0; i < 600; ++i) run.engine().frame(1.0 / 60);
   double shots = 0, enemies = 0;
   for (auto _ : state) {
-    run.engine->frame(1.0 / 60);
+    run.engine().frame(1.0 / 60);
     state.PauseTiming();
     shots += static_cast<double>(engine::findObjectsOfType<game::BulletScript>().size());
     enemies += static_cast<double>(engine::findObjectsOfType<game::EnemyAI>().size() +
@@ -139,14 +110,14 @@ BENCHMARK(BM_KillLevelFrames)->Arg(14)->Arg(20)->Unit(benchmark::kMicrosecond)->
 void BM_FirstLevelPlaythrough(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
-    Run run(1);
-    app::startAutoplay(*run.engine);
+    Run run("level", 1);
+    app::startAutoplay(run.engine());
     run.load();
-    for (long n = 0; app::autoplayResult(*run.engine) == app::AutoplayResult::Playing && n < 60L * 180; ++n) {
-      run.engine->frame(1.0 / 60);
+    for (long n = 0; app::autoplayResult(run.engine()) == app::AutoplayResult::Playing && n < 60L * 180; ++n) {
+      run.engine().frame(1.0 / 60);
       ++frames;
     }
-    if (app::autoplayResult(*run.engine) != app::AutoplayResult::Won) state.SkipWithError("level 1 was not won");
+    if (app::autoplayResult(run.engine()) != app::AutoplayResult::Won) state.SkipWithError("level 1 was not won");
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["peak_kB"] = static_cast<double>(peakKilobytes());

@@ -4,7 +4,7 @@
 
 #include "app/autoplay.hpp"
 #include "app/client.hpp"
-#include "content/build_list.hpp"
+#include "bench/support/game_run.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/window.hpp"
@@ -56,17 +56,13 @@ BENCHMARK(BM_StreetFrame)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond
 // city's streets), level 7 (the sea port: its cranes, stacks and ships in view) and level 20 (the
 // busiest fight: two robots and a tank on the hero).
 void BM_LevelFrame(benchmark::State& state) {
-  engine::Log::setConsole(false);
-  engine::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "mm-bench-render-level";
-  engine::Engine eng(config);
-  content::registerBuildList(eng);
+  bench::GameRun run("render", static_cast<int>(state.range(0)));
+  engine::Engine& eng = run.engine();
   app::Client client(eng);
   if (!openWindow(client, state)) return;
   engine::RenderQuality& quality = eng.findSystem<engine::RenderSystem>()->sceneRenderer()->quality;
   quality.shadowMapSize = static_cast<int>(state.range(1));
   quality.msaaSamples = static_cast<int>(state.range(2));
-  app::selectLevel(static_cast<int>(state.range(0)));
   app::startAutoplay(eng);
   eng.loadScene("Gameplay");
   // Past the opening and the count-down; each frame shown, or the driver would queue them all.

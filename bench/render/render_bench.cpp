@@ -76,6 +76,8 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["culled"] = stats.culled;
   state.counters["casters"] = stats.shadowCasters;
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["casterTriangles"] = stats.casterTriangles;
   state.counters["particles"] = stats.particles;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -90,6 +92,7 @@ BENCHMARK(BM_LevelFrame)
     ->Args({20, 1024, 0})
     ->Args({20, 0, 0})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()  // the renderer's threads too
     ->UseRealTime();
 
 }  // namespace

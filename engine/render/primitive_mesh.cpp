@@ -3,9 +3,6 @@
 namespace engine {
 namespace {
 
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;  // even, so the capsule can split at the equator
-
 struct Builder {
   PrimitiveMesh mesh;
   uint32_t add(const Vec3& p, const Vec3& n, float side = 0) {
@@ -37,31 +34,32 @@ Vec3 spherePoint(float latitude, float longitude) {
 
 // Rings of latitude from the south pole to the north; the capsule doubles its equator so the
 // two caps can move apart.
-void roundBody(Builder& b, bool capsule) {
+void roundBody(Builder& b, bool capsule, int slices) {
+  const int stacks = slices / 2;  // even, so the capsule can split at the equator
   struct Ring {
     float latitude;
     float side;
   };
   std::vector<Ring> rings;
-  for (int i = 0; i <= kStacks; ++i) {
-    const float lat = -kPi / 2 + kPi * static_cast<float>(i) / kStacks;
-    if (capsule && i == kStacks / 2) {
+  for (int i = 0; i <= stacks; ++i) {
+    const float lat = -kPi / 2 + kPi * static_cast<float>(i) / stacks;
+    if (capsule && i == stacks / 2) {
       rings.push_back({0, -1});
       rings.push_back({0, 1});
     } else {
-      rings.push_back({lat, capsule ? (i < kStacks / 2 ? -1.0f : 1.0f) : 0.0f});
+      rings.push_back({lat, capsule ? (i < stacks / 2 ? -1.0f : 1.0f) : 0.0f});
     }
   }
   std::vector<uint32_t> first;
   for (const Ring& r : rings) {
     first.push_back(static_cast<uint32_t>(b.mesh.vertices.size()));
-    for (int s = 0; s <= kSlices; ++s) {
-      const Vec3 n = spherePoint(r.latitude, 2 * kPi * static_cast<float>(s) / kSlices);
+    for (int s = 0; s <= slices; ++s) {
+      const Vec3 n = spherePoint(r.latitude, 2 * kPi * static_cast<float>(s) / slices);
       b.add(n * 0.5f, n, r.side);
     }
   }
   for (size_t r = 0; r + 1 < rings.size(); ++r)
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       const uint32_t a = first[r] + s, c = first[r + 1] + s;
       b.quad(a, a + 1, c + 1, c);
     }
@@ -79,23 +77,23 @@ void box(Builder& b) {
     }
 }
 
-void cylinder(Builder& b) {
+void cylinder(Builder& b, int slices) {
   const uint32_t side = static_cast<uint32_t>(b.mesh.vertices.size());
-  for (int s = 0; s <= kSlices; ++s) {
-    const Vec3 n = spherePoint(0, 2 * kPi * static_cast<float>(s) / kSlices);
+  for (int s = 0; s <= slices; ++s) {
+    const Vec3 n = spherePoint(0, 2 * kPi * static_cast<float>(s) / slices);
     b.add(n * 0.5f - Vec3(0, 0.5f, 0), n);
     b.add(n * 0.5f + Vec3(0, 0.5f, 0), n);
   }
-  for (int s = 0; s < kSlices; ++s) {
+  for (int s = 0; s < slices; ++s) {
     const uint32_t a = side + 2 * s;
     b.quad(a, a + 2, a + 3, a + 1);
   }
   for (float y : {-0.5f, 0.5f}) {
     const Vec3 n(0, y * 2, 0);
     const uint32_t centre = b.add(Vec3(0, y, 0), n);
-    for (int s = 0; s < kSlices; ++s) {
-      const Vec3 p0 = spherePoint(0, 2 * kPi * static_cast<float>(s) / kSlices) * 0.5f;
-      const Vec3 p1 = spherePoint(0, 2 * kPi * static_cast<float>(s + 1) / kSlices) * 0.5f;
+    for (int s = 0; s < slices; ++s) {
+      const Vec3 p0 = spherePoint(0, 2 * kPi * static_cast<float>(s) / slices) * 0.5f;
+      const Vec3 p1 = spherePoint(0, 2 * kPi * static_cast<float>(s + 1) / slices) * 0.5f;
       b.triangle(centre, b.add(p0 + Vec3(0, y, 0), n), b.add(p1 + Vec3(0, y, 0), n));
     }
   }
@@ -109,13 +107,13 @@ void plane(Builder& b) {
 
 }  // namespace
 
-PrimitiveMesh buildPrimitiveMesh(Primitive primitive) {
+PrimitiveMesh buildPrimitiveMesh(Primitive primitive, int slices) {
   Builder b;
   switch (primitive) {
     case Primitive::Box: box(b); break;
-    case Primitive::Sphere: roundBody(b, false); break;
-    case Primitive::Capsule: roundBody(b, true); break;
-    case Primitive::Cylinder: cylinder(b); break;
+    case Primitive::Sphere: roundBody(b, false, slices); break;
+    case Primitive::Capsule: roundBody(b, true, slices); break;
+    case Primitive::Cylinder: cylinder(b, slices); break;
     case Primitive::Plane: plane(b); break;
   }
   return std::move(b.mesh);

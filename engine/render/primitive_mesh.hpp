@@ -21,7 +21,11 @@ struct PrimitiveMesh {
   std::vector<uint32_t> indices;  // triangles; seen from outside each winds clockwise on screen
 };
 
-PrimitiveMesh buildPrimitiveMesh(Primitive primitive);
+// Round primitives go round in `slices` steps (a multiple of 4; spheres and capsules take half as
+// many rings); the renderer keeps a fine and a coarse set.
+inline constexpr int kFineSlices = 24;
+inline constexpr int kCoarseSlices = 12;
+PrimitiveMesh buildPrimitiveMesh(Primitive primitive, int slices = kFineSlices);
 
 // Where a unit-mesh vertex ends up for a renderer of this size (the shader does the same sum).
 Vec3 shapeVertex(Primitive primitive, const MeshVertex& v, const Vec3& size);

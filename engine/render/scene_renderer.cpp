@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kMaxJoints = 64;
 constexpr float kFlatSlab = 0.3f;  // metres: thinner level things cast no shadow
+// Pixels across on screen: what would be smaller is not drawn (a wheel half a kilometre off),
+// and a round primitive smaller than the second takes its coarse mesh, whose facets a few
+// dozen pixels cannot show.
+constexpr float kSmallestPixels = 1.5f;
+constexpr float kFinePixels = 48.0f;
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
@@ -247,11 +252,21 @@ struct SceneRenderer::Frame {
   float fogEnd;
   Vec2 fog;  // where fog starts and where it is complete
   bool shadowed;
+  float pixelsPerMetre;  // on screen, for a thing 1 m from the eye (or at any distance without perspective)
 };
+
+namespace {
+
+float pixelsPerMetre(const Camera& camera, float viewportHeight) {
+  if (camera.orthographic) return viewportHeight / (2 * std::max(camera.orthographicSize, 1e-3f));
+  return viewportHeight / (2 * std::tan(0.5f * camera.fieldOfView * kDeg2Rad));
+}
+
+}  // namespace
 
 size_t SceneRenderer::LookHash::operator()(const Look& k) const {
   return std::hash<const void*>()(k.mesh) ^ (static_cast<size_t>(k.texture) << 8) ^
-         (static_cast<size_t>(k.surface) << 4) ^ (k.doubleSided ? 1u : 0u);
+         (static_cast<size_t>(k.surface) << 4) ^ (k.doubleSided ? 1u : 0u) ^ (k.shadowed ? 2u : 0u);
 }
 
 void SceneRenderer::Batches::clear() {
@@ -294,6 +309,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &b.vao);
   };
   for (GpuMesh& b : primitives_) free(b);
+  for (GpuMesh& b : coarsePrimitives_) free(b);
   for (auto& [key, entry] : meshes_) free(entry.second);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.second);
   shadows_.reset();
@@ -365,17 +381,18 @@ bool SceneRenderer::init() {
   if (!built) return false;
   glGenVertexArrays(1, &skyVao_);
 
-  for (int kind = 0; kind < 5; ++kind) {
-    const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind));
-    GpuMesh& b = primitives_[kind];
-    b.closed = static_cast<Primitive>(kind) != Primitive::Plane;
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    createBuffers(b, mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), mesh.indices, [&] {
-      vertexAttribute(0, 3, stride, offsetof(MeshVertex, position));
-      vertexAttribute(1, 3, stride, offsetof(MeshVertex, normal));
-      vertexAttribute(2, 1, stride, offsetof(MeshVertex, capSide));
-    });
-  }
+  for (int kind = 0; kind < 5; ++kind)
+    for (const int slices : {kFineSlices, kCoarseSlices}) {
+      const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind), slices);
+      GpuMesh& b = (slices == kFineSlices ? primitives_ : coarsePrimitives_)[kind];
+      b.closed = static_cast<Primitive>(kind) != Primitive::Plane;
+      const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+      createBuffers(b, mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), mesh.indices, [&] {
+        vertexAttribute(0, 3, stride, offsetof(MeshVertex, position));
+        vertexAttribute(1, 3, stride, offsetof(MeshVertex, normal));
+        vertexAttribute(2, 1, stride, offsetof(MeshVertex, capSide));
+      });
+    }
   glBindVertexArray(0);
   shadows_ = std::make_unique<ShadowMap>();
   ready_ = true;
@@ -441,7 +458,8 @@ void SceneRenderer::collect(const Frame& frame) {
   skinnedCasters_.clear();
   const auto planes = frustumPlanes(frame.viewProjection);
   const auto lightPlanes = frustumPlanes(lightViewProjection_);
-  const float far = frame.camera->farClipPlane;
+  // Past the end of the fog everything is the fog's colour: nothing there is drawn.
+  const float far = std::min(frame.camera->farClipPlane, frame.fogEnd);
   for (MeshRenderer* r : findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || r->color.a <= 0.0f) continue;
     Look look;
@@ -474,7 +492,14 @@ void SceneRenderer::collect(const Frame& frame) {
                                     glm::length(Vec3(world[2]))});
     const float radius = 0.5f * glm::length(size) * stretch;
     const bool blended = r->surface == Surface::Marker || r->color.a < 1.0f;
-    const bool seen = distance(centre, frame.eye) - radius < far && inside(planes, centre, radius);
+    const float eyeDistance = frame.camera->orthographic ? 1.0f : std::max(distance(centre, frame.eye), 1e-3f);
+    const float pixels = 2 * radius * frame.pixelsPerMetre / eyeDistance;
+    const bool seen = distance(centre, frame.eye) - radius < far && pixels >= kSmallestPixels &&
+                      inside(planes, centre, radius);
+    if (!r->mesh && pixels < kFinePixels) look.mesh = &coarsePrimitives_[static_cast<size_t>(r->primitive)];
+    // Past the shadows' distance the sun is never taken away, so such pixels skip the lookup.
+    look.shadowed = frame.shadowed && look.surface == Surface::Lit &&
+                    distance(centre, frame.eye) - radius < quality.shadowDistance;
     // A flat slab (ground, road, pavement, water) throws no shadow worth filling the map for.
     const float height = std::fabs(world[0].y) * size.x + std::fabs(world[1].y) * size.y + std::fabs(world[2].y) * size.z;
     const bool casts = frame.shadowed && !blended && r->castShadows && r->surface == Surface::Lit &&
@@ -503,7 +528,11 @@ void SceneRenderer::collect(const Frame& frame) {
     if (casts) {
       ++stats_.shadowCasters;
       if (skin) skinnedCasters_.push_back({skin, look});
-      else casters_.add(look, in, 0.0f);
+      else {
+        Look caster = look;
+        caster.shadowed = false;  // the map's pass draws depth alone: one batch either way
+        casters_.add(caster, in, 0.0f);
+      }
     }
     if (!seen) continue;
     ++stats_.drawn;
@@ -536,7 +565,7 @@ void SceneRenderer::drawSky(const Frame& frame) {
 
 unsigned SceneRenderer::program(bool shadowPass, const Look& l, bool skinned) {
   const int key = (skinned ? 1 : 0) | (shadowPass ? 2 : 0) |
-                  (shadowPass ? 0 : (l.texture ? 4 : 0) | (frame_->shadowed && l.surface == Surface::Lit ? 8 : 0) |
+                  (shadowPass ? 0 : (l.texture ? 4 : 0) | (l.shadowed ? 8 : 0) |
                                         static_cast<int>(l.surface) << 4);
   auto it = programs_.find(key);
   if (it == programs_.end()) {
@@ -609,6 +638,8 @@ void SceneRenderer::drawBatches(const Batches& batches, bool shadowPass) {
     glDrawElementsInstanced(GL_TRIANGLES, batch.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++stats_.drawCalls;
+    (shadowPass ? stats_.casterTriangles : stats_.triangles) +=
+        batch.look.mesh->indexCount / 3 * static_cast<int>(batch.instances.size());
   }
 }
 
@@ -633,6 +664,7 @@ void SceneRenderer::drawSkinned(const SkinnedMeshRenderer& skin, const Look& l, 
   upload(*l.mesh, &in, 1);
   glDrawElementsInstanced(GL_TRIANGLES, l.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   ++stats_.drawCalls;
+  (shadowPass ? stats_.casterTriangles : stats_.triangles) += l.mesh->indexCount / 3;
 }
 
 void SceneRenderer::drawBlended() {
@@ -659,6 +691,7 @@ void SceneRenderer::drawBlended() {
     glDrawElementsInstanced(GL_TRIANGLES, first.look.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.size()));
     ++stats_.drawCalls;
+    stats_.triangles += first.look.mesh->indexCount / 3 * static_cast<int>(run.size());
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
@@ -721,6 +754,7 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   frame.zenith = mix(camera->backgroundColor, Color::black(), 0.2f);
   frame.fogEnd = std::min(look.fogEnd, camera->farClipPlane);
   frame.fog = Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd);
+  frame.pixelsPerMetre = pixelsPerMetre(*camera, viewport.y);
   if (shadows_->size() != std::max(quality.shadowMapSize, 0)) shadows_->resize(quality.shadowMapSize);
   frame.shadowed = shadows_->size() > 0 && quality.shadowDistance > 0;
   if (frame.shadowed)
@@ -793,6 +827,7 @@ void SceneRenderer::drawInset(const Camera& camera, const Vec2& corner, const Ve
   frame.fogEnd = camera.farClipPlane;
   frame.fog = Vec2(1e6f, 2e6f);  // a map stays clear from any height
   frame.shadowed = false;
+  frame.pixelsPerMetre = pixelsPerMetre(camera, size.y);
   collect(frame);
   frame_ = &frame;
   ++framesDrawn_;

@@ -43,7 +43,9 @@ struct DrawStats {
   int drawn = 0;
   int culled = 0;
   int drawCalls = 0;
+  int triangles = 0;  // in the view
   int shadowCasters = 0;
+  int casterTriangles = 0;  // in the shadow map
   int particles = 0;
 };
 
@@ -92,6 +94,7 @@ class SceneRenderer {
     unsigned texture = 0;
     Surface surface = Surface::Lit;
     bool doubleSided = false;
+    bool shadowed = false;  // within the shadows' distance: its pixels look the sun's map up
     bool operator==(const Look&) const = default;
   };
   struct LookHash {
@@ -145,7 +148,7 @@ class SceneRenderer {
   const Frame* frame_ = nullptr;  // while drawing
   uint64_t framesDrawn_ = 0;
   unsigned skyProgram_ = 0, skyVao_ = 0;
-  std::array<GpuMesh, 5> primitives_{};
+  std::array<GpuMesh, 5> primitives_{}, coarsePrimitives_{};  // the coarse ones for what is small on screen
   std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, std::pair<std::shared_ptr<const Texture>, unsigned>> textures_;
   Batches opaque_, casters_;

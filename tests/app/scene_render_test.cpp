@@ -1,6 +1,6 @@
 // The 3D view in a real window: the sun's shadow falls where the sun puts it, a marker the
-// camera stands inside does not tint the screen, a model shows its outside, and the HUD's bold
-// type is drawn bold.
+// camera stands inside does not tint the screen, a model shows its outside, what is too small or
+// too far to see is left out, and the HUD's bold type is drawn bold.
 #include <gtest/gtest.h>
 
 #include "app/client.hpp"
@@ -211,6 +211,40 @@ TEST_F(SceneRenderTest, ModelsAreDrawnInTheirColoursAndASkinWhereItsBonesPutIt) 
   person->transform().find("Figure/Hips/Spine/Arm.L")->setLocalRotation(engine::euler({-90, 0, 0}));
   const Vec3 arm = colourAt(frame(), forearm);
   EXPECT_GT(arm.x - arm.z, 0.08f) << "skin over the ground";
+}
+
+TEST_F(SceneRenderTest, WhatIsTooSmallOrTooFarIsNotDrawnAndSmallRoundThingsAreCoarse) {
+  // One sphere seen from the side, at a size and a distance; what a frame draws of it.
+  struct Case {
+    float size, distance;
+    bool drawn, coarse;
+  };
+  const Case cases[] = {
+      {4, 20, true, false},      // close: the fine mesh
+      {4, 200, true, true},      // a few dozen pixels: the coarse one
+      {0.3f, 400, false, false}, // under a pixel and a half
+      {60, 1000, false, false},  // large but past the end of the fog
+  };
+  int fine = 0, coarse = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    world.engine().addScene("Far", [&](engine::Scene& s) {
+      engine::GameObject* cam = s.createObject("Camera");
+      cam->addComponent<engine::Camera>();
+      s.createObject("Ball")->addComponent<engine::MeshRenderer>(Primitive::Sphere, Vec3(c.size), Color(0.8f, 0.3f, 0.2f, 1))
+          ->transform().setPosition({0, 0, c.distance});
+    });
+    ASSERT_TRUE(world.engine().loadScene("Far"));
+    frame();
+    frame();
+    const engine::DrawStats& stats = renderer().stats();
+    EXPECT_EQ(stats.drawn, c.drawn ? 1 : 0);
+    if (!c.drawn) continue;
+    (c.coarse ? coarse : fine) = stats.triangles;
+  }
+  EXPECT_GT(fine, 0);
+  EXPECT_GT(coarse, 0);
+  EXPECT_LE(coarse * 3, fine) << "the coarse sphere has a third of the fine one's triangles or fewer";
 }
 
 TEST_F(SceneRenderTest, AModelShowsItsOutsideAndHidesWhatIsInsideIt) {

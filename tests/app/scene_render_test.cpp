@@ -247,6 +247,27 @@ TEST_F(SceneRenderTest, WhatIsTooSmallOrTooFarIsNotDrawnAndSmallRoundThingsAreCo
   EXPECT_LE(coarse * 3, fine) << "the coarse sphere has a third of the fine one's triangles or fewer";
 }
 
+TEST_F(SceneRenderTest, SeeThroughThingsBlendFromTheBackToTheFront) {
+  // A half see-through red pane over a blue one, seen from above: the nearer one's colour wins
+  // whichever of them the scene made first.
+  for (const bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst);
+    show([&](engine::Scene& s) {
+      auto pane = [&](const char* name, float height, Color c) {
+        engine::GameObject* g = s.createObject(name);
+        g->addComponent<engine::MeshRenderer>(Primitive::Box, Vec3(6, 0.5f, 6), c);
+        g->transform().setPosition({0, height, 0});
+      };
+      if (nearFirst) pane("Near", 20, Color(1, 0, 0, 0.5f));
+      pane("Far", 5, Color(0, 0, 1, 0.5f));
+      if (!nearFirst) pane("Near", 20, Color(1, 0, 0, 0.5f));
+    });
+    renderer().quality.shadowMapSize = 0;
+    const Vec3 c = colourAt(frame(), {0, 20, 0});
+    EXPECT_GT(c.x, c.z + 0.1f) << "red over blue";
+  }
+}
+
 TEST_F(SceneRenderTest, AModelShowsItsOutsideAndHidesWhatIsInsideIt) {
   // The minibus's dark window band runs inside its red body, just under the roof.
   show([&](engine::Scene& s) {

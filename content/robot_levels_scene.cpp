@@ -52,8 +52,21 @@ constexpr float kGround = gameplay::kDistrictGround;
 // The world: the ground, and the escorted walker with its street.
 void buildWorld(engine::Scene& s) {
   GameObject* ground = solidBox(s, "Ground", "ground", {0, kGround - 0.5f, 150}, {400, 1, 700},
-                                Color{0.4f, 0.5f, 0.35f, 1});
+                                Color{0.42f, 0.42f, 0.44f, 1});
   ground->getComponent<engine::BoxCollider>()->walkable = true;
+  node(s, "Road", ground, {0, 0.51f, 0})
+      ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(40, 0.02f, 700), Color{0.22f, 0.22f, 0.24f, 1});
+
+  // The arena is a street of the robot district: factory halls and workshops face each other
+  // across it, well off the robots' posts and the walker's way. They are only seen, as the
+  // district's own props are.
+  GameObject* yard = node(s, "ArenaDressing");
+  for (int i = 0; i < 12; ++i)
+    for (int side = -1; side <= 1; side += 2) {
+      GameObject* hall = node(s, "Hall", yard, {side * 72.0f, kGround, -60.0f + 44.0f * static_cast<float>(i)});
+      hall->transform().setLocalEulerAngles({0, side * 90.0f, 0});
+      engine::attachModel(*hall, (i + (side > 0)) % 3 ? "factory_hall" : "workshop");
+    }
 
   // The escorted walker: following it to the end of its long street finishes the level too, but
   // slowly (about a hundred seconds), so bringing the robots down is the quicker way.

@@ -92,7 +92,7 @@ void dressRobotDistrict(engine::Scene& s) {
     prop(s, root, "pipe_rack", {west + 52, ground, z + 8});
     prop(s, root, "pipe_rack", {east - 30, ground, z + 50});
   }
-  for (float z = d.minZ + 10; z < d.maxZ; z += 20)
+  for (float z = d.minZ + 50; z < d.maxZ; z += 100)
     for (const float x : {west + 2, east - 2}) prop(s, root, "fence", {x, ground, z}, 90, false);
 }
 

@@ -430,17 +430,15 @@ def pipe_rack():
 
 
 def fence():
-    """Twenty metres of wire fence along x, 2.4 m tall: posts, rails and strands."""
+    """A hundred metres of wire fence along x, 2.4 m tall: posts every 5 m, a top and a bottom rail
+    and two strands, one part, so the district's edge is a few long copies."""
     m = Model()
     steel = Part(m.material("FenceSteel", (0.45, 0.48, 0.5, 1)))
-    for x in (-10, -5, 0, 5, 10):
-        steel.box((x, 1.2, 0), (0.1, 2.4, 0.1))
-    for y in (0.15, 1.2, 2.35):
-        steel.box((0, y, 0), (20, 0.06, 0.06))
-    wire = Part(m.material("FenceWire", (0.6, 0.63, 0.65, 1)))
-    for y in (0.45, 0.75, 1.5, 1.8, 2.05):
-        wire.box((0, y, 0), (20, 0.02, 0.02))
-    m.node("Fence", mesh=m.mesh("Fence", [steel, wire]))
+    for i in range(21):
+        steel.box((-50 + 5 * i, 1.2, 0), (0.1, 2.4, 0.1))
+    for y in (0.15, 0.9, 1.6, 2.35):
+        steel.box((0, y, 0), (100, 0.05, 0.05))
+    m.node("Fence", mesh=m.mesh("Fence", [steel]))
     return m
 
 

@@ -1,5 +1,11 @@
 #include "engine/render/render_system.hpp"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
 #include "engine/core/log.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/fx/minimap_view.hpp"
@@ -13,10 +19,21 @@ namespace {
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// The threads Mesa's software renderer draws with: LP_NUM_THREADS when set, else the processors
+// this process may run on.
+int softwareRendererThreads() {
+  if (const char* n = std::getenv("LP_NUM_THREADS"); n && *n) return std::max(std::atoi(n), 1);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
 // What a slower machine may turn down: --set shadowMapSize=0 (or 512), shadowDistance=40,
 // msaaSamples=0; "auto" (or no setting) keeps the renderer's choice. Mesa's software renderer (no
-// graphics card, or a virtual display) starts lower: multisampling triples its frame time and a
-// large shadow map doubles it.
+// graphics card, or a virtual display) starts lower: multisampling triples its frame time, so it
+// is off; the shadows cost about a third of a frame, so on two processors or fewer, where they
+// would hold level 1 and the fights under 60 frames a second, they are off too.
 RenderQuality qualityFromSettings() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
@@ -24,7 +41,7 @@ RenderQuality qualityFromSettings() {
                         name.find("Software") != std::string::npos;
   RenderQuality q;
   if (software) {
-    q.shadowMapSize = 1024;
+    q.shadowMapSize = softwareRendererThreads() > 2 ? 1024 : 0;
     q.msaaSamples = 0;
   }
   auto automatic = [](const char* key) { return Settings::get(key, "auto") == "auto"; };

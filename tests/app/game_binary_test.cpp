@@ -271,7 +271,11 @@ TEST(GameBinary, PictureQualityComesFromTheSettings) {
       {"shadowMapSize = 512\nmsaaSamples = 0\n", {}, {}, "shadow map 512, shadows to 80 m, 0 samples"},
       {"shadowMapSize = 512\n", {"--set", "shadowMapSize=0", "--set", "shadowDistance=40"}, {}, "shadow map 0, shadows to 40 m"},
       {"", {}, {"METROMORPH_SHADOWMAPSIZE=256"}, "shadow map 256,"},
-      {"shadowMapSize = \"auto\"\n", {}, {}, "shadow map 1024,"},  // Xvfb draws with Mesa's software renderer
+      // Xvfb draws with Mesa's software renderer: shadows where it has more than two threads to
+      // draw with, none on two or fewer, unless the player asks for them.
+      {"shadowMapSize = \"auto\"\n", {}, {"LP_NUM_THREADS=4"}, "shadow map 1024, shadows to 80 m, 0 samples"},
+      {"", {}, {"LP_NUM_THREADS=2"}, "shadow map 0, shadows to 80 m, 0 samples"},
+      {"shadowMapSize = 1024\n", {}, {"LP_NUM_THREADS=2"}, "shadow map 1024,"},
   };
   for (const Case& c : cases) {
     test::TempDir run;
@@ -281,7 +285,7 @@ TEST(GameBinary, PictureQualityComesFromTheSettings) {
     std::vector<std::string> args = {"--frames", "2"};
     args.insert(args.end(), c.arguments.begin(), c.arguments.end());
     Launch launch;
-    launch.unset = {"XDG_CONFIG_HOME"};
+    launch.unset = {"XDG_CONFIG_HOME", "LP_NUM_THREADS"};  // the test world's own value (0) aside
     launch.set = c.environment;
     launch.set.push_back("XDG_CONFIG_HOME=" + config.string());
     const Outcome out = runGame(args, test::Xvfb::display(), run, launch);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/city_districts.hpp"
+#include "content/combat_templates.hpp"
 #include "content/gameplay_parts.hpp"
 #include "content/model_looks.hpp"
 #include "content/scene_objects.hpp"
@@ -31,19 +32,13 @@ GameObject* prop(engine::Scene& s, GameObject* root, const std::string& model, V
   return g;
 }
 
-// Smoke drifting up from a chimney's top, slow and thin, so a few chimneys cost a few dozen puffs.
+// Smoke drifting up from a chimney's top, slow and thin, so a few chimneys cost a few dozen puffs;
+// warm smoke rises (negative gravity).
+constexpr combat::Puffs kChimneySmoke{10, 9, 3, 0.5f, 3, -0.25f, {0.55f, 0.55f, 0.56f, 0.55f}, {0.75f, 0.75f, 0.76f, 0},
+                              engine::ParticleEffect::Blend::Alpha, engine::ParticleEffect::Space::Local, true};
+
 void smoke(engine::Scene& s, GameObject* chimney, float top, uint32_t seed) {
-  auto* plume = node(s, "Smoke", chimney, {0, top, 0})->addComponent<engine::ParticleEffect>();
-  plume->loop = true;
-  plume->duration = 10;
-  plume->emissionRate = 3;
-  plume->lifetime = 9;
-  plume->startSpeed = 0.5f;
-  plume->startSize = 3;
-  plume->gravity = -0.25f;  // warm smoke rises
-  plume->startColor = {0.55f, 0.55f, 0.56f, 0.55f};
-  plume->endColor = {0.75f, 0.75f, 0.76f, 0};
-  plume->seed = seed;
+  combat::addPuffs(*node(s, "Smoke", chimney, {0, top, 0}), kChimneySmoke)->seed = seed;
 }
 
 }  // namespace

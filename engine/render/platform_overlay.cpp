@@ -55,7 +55,12 @@ bool PlatformOverlay::press(const Vec2& point, const Vec2& windowPoints) {
 }
 
 bool PlatformOverlay::backKey() {
-  if (AdMediation::panel().kind != AdPanelKind::None) return true;
+  // The phone's back key closes an interstitial as its close button does; a rewarded video plays
+  // on (its reward is for watching), but the key still stops at the panel.
+  if (const AdPanelKind kind = AdMediation::panel().kind; kind != AdPanelKind::None) {
+    if (kind == AdPanelKind::Interstitial) AdMediation::finishPanel();
+    return true;
+  }
   if (NativeDialogs::exitDialogShowing()) {
     NativeDialogs::answerExitDialog(false);
     return true;

@@ -24,7 +24,8 @@ class PlatformOverlay {
   static bool modal();
   // A press at a point (UI points). True when the overlay took it: every press while modal.
   static bool press(const Vec2& point, const Vec2& windowPoints);
-  // The back key while modal closes the exit dialog (No); an ad panel ignores it. True when taken.
+  // The back key while modal closes the exit dialog (No) or an interstitial (as its close button
+  // does); a rewarded video keeps playing. True when taken: every back key while modal.
   static bool backKey();
 
   static void paint(UiRenderer& ui);

@@ -83,6 +83,16 @@ struct Session {
     run(1);
   }
 
+  // A key going down or up, as SDL reports it to the window; one frame runs.
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.windowID = SDL_GetWindowID(window().sdlWindow());
+    SDL_PushEvent(&e);
+    run(1);
+  }
+
   test::TestWorld world;
   app::Client client{world.engine()};
   bool opened = false;
@@ -202,17 +212,10 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   game.run(1);
   engine::NativeDialogs::showExitDialog();
 
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  key.key.windowID = SDL_GetWindowID(game.window().sdlWindow());
-  SDL_PushEvent(&key);
-  game.run(1);
+  game.key(SDL_SCANCODE_ESCAPE, true);
   EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
   EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::Escape)) << "the game did not see the back key";
-  key.type = SDL_KEYUP;
-  SDL_PushEvent(&key);
-  game.run(1);
+  game.key(SDL_SCANCODE_ESCAPE, false);
 
   engine::NativeDialogs::showExitDialog();
   const auto l = engine::PlatformOverlay::layout(windowPoints(game));
@@ -224,6 +227,40 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   clickAtPoints(game, l.dialogYes.centre());
   EXPECT_TRUE(game.world.engine().quitRequested());
   engine::NativeDialogs::resetStatics();
+}
+
+// The phone's back key stops at an ad panel, whatever the screen under it does with it: it closes
+// an interstitial as the close button does, and a rewarded video plays on to earn its reward.
+TEST_F(ClientTest, TheBackKeyClosesAnInterstitialButNotARewardedVideo) {
+  struct Case {
+    const char* name;
+    void (*show)(int placement);
+    engine::AdPanelKind after;
+  };
+  const Case cases[] = {
+      {"interstitial", &engine::AdMediation::showInterstitial, engine::AdPanelKind::None},
+      {"rewarded video", &engine::AdMediation::showRewardedVideo, engine::AdPanelKind::RewardedVideo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::AdMediation::resetStatics();
+    Session game;
+    ASSERT_TRUE(game.opened);
+    game.run(2);
+    int rewards = 0;
+    engine::AdMediation::subscribeRewardedVideoCompleted([&] { ++rewards; });
+    c.show(2);
+    game.run(1);
+    game.key(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_EQ(engine::AdMediation::panel().kind, c.after);
+    EXPECT_EQ(rewards, 0) << "the back key earns no reward";
+    EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::Escape)) << "the screen under the ad did not see the back key";
+    game.key(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_FALSE(engine::Input::getKeyUp(engine::KeyCode::Escape)) << "nor its release";
+    game.run(1);
+    EXPECT_EQ(game.sceneName(), "MainMenu");
+  }
+  engine::AdMediation::resetStatics();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void buildLevelScreen(Scene& scene) {
     image(b, "LockMark", {0.5f, 1}, {0, 0}, {200, 5}, {0.95f, 0.75f, 0.25f, 1});
     screen->levelsContent.push_back(b->getComponent<Button>());
 
-    // Levels with a briefing offer it beside their button.
+    // Levels with a briefing offer it beside their button (the screen shows it once the level opens).
+    screen->briefings.emplace_back();
     const int level = game::globalLevel(mission, k);
     for (size_t i = 0; i < briefingLevels().size(); ++i) {
       if (briefingLevels()[i] != level) continue;
@@ -47,6 +48,7 @@ void buildLevelScreen(Scene& scene) {
           letterUnder[k - 1]);
       story->getComponent<Button>()->onClick.addCall(screen, &game::LevelSelection::SceneChange,
                                                      kFirstBriefingIndex + static_cast<int>(i));
+      screen->briefings.back() = story;
     }
   }
   bindClick(keyed(button(canvas, "Back", "BACK", {0, 1}, {40, -30}, {160, 60}), engine::KeyCode::Escape), screen,

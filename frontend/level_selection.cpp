@@ -40,6 +40,7 @@ void LevelSelection::update() {
     for (int child : {1, 2})
       if (button->transform().childCount() > child)
         button->transform().getChild(child)->gameObject().setActive(!isOpen);
+    if (static_cast<size_t>(i) < briefings.size()) engine::setShown(briefings[static_cast<size_t>(i)], isOpen);
   }
   if (unlockLevelBtn) unlockLevelBtn->setActive(Prefs::getInt(keys::levelOpen, 0) < mission * 5);
 }

@@ -22,6 +22,9 @@ class LevelSelection : public MenuScreen, public state::LevelSelection {
  public:
   engine::Ref<engine::GameObject> loading;
   std::vector<engine::Ref<engine::Button>> levelsContent;
+  // The BRIEFING offered beside each of those buttons, in the same order (empty where a level has
+  // none); it shows only while its level is open, as PLAY answers only then.
+  std::vector<engine::Ref<engine::GameObject>> briefings;
   engine::Ref<engine::GameObject> unlockLevelBtn;
   engine::Ref<engine::GameObject> watchVideoPanel;
   // "LevelOpen" as read when the screen was created.

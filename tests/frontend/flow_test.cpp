@@ -184,7 +184,8 @@ TEST(FrontEndFlow, SingleSceneLayoutReachesTheLoadingSceneThroughItsPanels) {
 TEST(FrontEndFlow, ABriefingSceneTellsItsStoryThenTypesItsLevelsBriefing) {
   test::TempDir data;
   Launch game(data.path());
-  // Level 1 of mission 4 is global level 16: its briefing is offered beside its button.
+  // Level 1 of mission 4 is global level 16: once it is open, its briefing is offered beside its button.
+  engine::Prefs::setInt(game::keys::levelOpen, 16);
   game::MissionSelection::MissionSelect = 4;
   game.engine().loadScene("LevelSelection");
   game.step(2);

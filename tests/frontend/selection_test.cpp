@@ -37,7 +37,11 @@ class LevelScreenTest : public FrontendTest {
     addScene("LoadingScene");
     open("LevelSelection", [this](engine::Scene& s) {
       screen = make(s, "Levels")->addComponent<LevelSelection>();
-      for (int k = 1; k <= 5; ++k) screen->levelsContent.push_back(lockedButton(s, "Level" + std::to_string(k)));
+      for (int k = 1; k <= 5; ++k) {
+        screen->levelsContent.push_back(lockedButton(s, "Level" + std::to_string(k)));
+        // Not every level has a briefing: level 2 has none.
+        screen->briefings.push_back(k == 2 ? nullptr : make(s, "Briefing" + std::to_string(k)));
+      }
       screen->loading = make(s, "Loading");
       screen->loading->setActive(false);
       screen->unlockLevelBtn = make(s, "UnlockLevel");
@@ -46,10 +50,14 @@ class LevelScreenTest : public FrontendTest {
   }
   int openButtons() const {
     int n = 0;
-    for (auto& b : screen->levelsContent) {
+    for (size_t i = 0; i < screen->levelsContent.size(); ++i) {
+      const auto& b = screen->levelsContent[i];
       const bool lockShown = b->transform().getChild(1)->gameObject().activeSelf() ||
                              b->transform().getChild(2)->gameObject().activeSelf();
       EXPECT_EQ(b->interactable, !lockShown) << b->name() << ": its locks must match its state";
+      if (const engine::GameObject* briefing = screen->briefings[i].get()) {
+        EXPECT_EQ(briefing->activeSelf(), b->interactable) << b->name() << ": its BRIEFING shows only while it is open";
+      }
       n += b->interactable ? 1 : 0;
     }
     return n;

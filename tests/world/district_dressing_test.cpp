@@ -10,6 +10,7 @@
 #include "content/city_districts.hpp"
 #include "engine/graphics/mesh.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "state/level_details.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 
@@ -55,6 +56,7 @@ Box colliderBounds(const engine::Collider& c) {
 }
 
 struct Prop {
+  engine::GameObject* object;
   std::string name;
   engine::Vec3 at;  // where it stands
   Box box;
@@ -64,7 +66,7 @@ std::vector<Prop> props(const char* holder) {
   std::vector<Prop> out;
   if (engine::GameObject* root = engine::GameObject::find(holder))
     for (engine::Transform* child : root->transform().children())
-      out.push_back({child->gameObject().name(), child->position(), drawnBounds(child->gameObject())});
+      out.push_back({&child->gameObject(), child->gameObject().name(), child->position(), drawnBounds(child->gameObject())});
   return out;
 }
 
@@ -139,6 +141,46 @@ TEST_F(DistrictDressingTest, PropsStandClearOfEveryLevelsPlacesAndOfTheStreets) 
   ASSERT_TRUE(points);
   for (engine::Transform* point : points->transform().children())
     for (const Prop& p : all) EXPECT_FALSE(p.box.coversXZ(point->position(), 2)) << p.name << " on " << point->gameObject().name();
+}
+
+// The solid props stop what runs into them as the blocks do (static, tagged "buildings", so one
+// flying into them is wrecked), with shapes that keep within what is drawn: nothing unseen stops
+// a car. The rails, the quay's edge and the smoke are only seen.
+TEST_F(DistrictDressingTest, SolidPropsCollideWithinWhatIsDrawnAndTheRestAreOnlySeen) {
+  const std::vector<std::string> solid = {"gantry_crane", "ship", "light_tower", "chimney", "storage_tank", "pipe_rack"};
+  level->world.step();
+  std::vector<std::string> seen;
+  for (const char* holder : {"PortDressing", "IndustryDressing"})
+    for (const Prop& p : props(holder)) {
+      engine::GameObject* object = p.object;
+      const bool isSolid = std::find(solid.begin(), solid.end(), p.name) != solid.end();
+      if (std::find(seen.begin(), seen.end(), p.name) == seen.end()) seen.push_back(p.name);
+      const auto colliders = object->getComponentsInChildren<engine::Collider>(true);
+      if (!isSolid) {
+        EXPECT_TRUE(colliders.empty()) << p.name << " is only seen";
+        continue;
+      }
+      SCOPED_TRACE(p.name + " at " + std::to_string(p.at.x) + ", " + std::to_string(p.at.z));
+      EXPECT_TRUE(object->compareTag("buildings"));
+      ASSERT_FALSE(colliders.empty());
+      for (const engine::Collider* c : colliders) {
+        EXPECT_FALSE(c->isTrigger);
+        EXPECT_FALSE(c->attachedRigidbody());
+        EXPECT_EQ(&c->gameObject(), object) << "the tag a hit reads is the prop's";
+        const Box shape = colliderBounds(*c);
+        constexpr float kOver = 0.3f;
+        for (const int axis : {0, 2}) {
+          EXPECT_GT(shape.min[axis], p.box.min[axis] - kOver);
+          EXPECT_LT(shape.max[axis], p.box.max[axis] + kOver);
+        }
+        EXPECT_LT(shape.max.y, p.box.max.y + kOver);
+      }
+      // Something comes down on it where it stands.
+      engine::RaycastHit hit;
+      ASSERT_TRUE(engine::Physics::raycast({p.at.x, p.box.max.y + 5, p.at.z}, {0, -1, 0}, hit, 100));
+      EXPECT_EQ(&hit.gameObject(), object) << "hit " << hit.gameObject().name();
+    }
+  for (const std::string& kind : solid) EXPECT_NE(std::find(seen.begin(), seen.end(), kind), seen.end()) << kind;
 }
 
 TEST_F(DistrictDressingTest, EveryBlockIsDrawnInsideTheBoxItCollidesWithAndThePortIsLow) {

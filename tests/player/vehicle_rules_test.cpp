@@ -53,7 +53,8 @@ class VehicleRulesTest : public ::testing::Test {
 };
 
 // Contacts made by physics, not reported by hand: the car's body rammed into a block, dropped on
-// the ground, pushed into a building while driving and while flying, and driven on its wheels.
+// the ground, pushed into a building or a port crane's leg while driving and while flying, and
+// driven on its wheels.
 TEST_F(VehicleRulesTest, RealContactsCostHealthOrWreckByWhatTheyTouch) {
   struct Case {
     const char* what;
@@ -61,14 +62,18 @@ TEST_F(VehicleRulesTest, RealContactsCostHealthOrWreckByWhatTheyTouch) {
     Vec3 from, velocity;
     int cost;  // health lost
     bool wreck;
+    float zAtMost = 1e9f;  // where it is stopped
   };
-  // A block stands at (12.5, 94, -15), 6 long; a building's side faces -x at x = 26 around z = -15.
+  // A block stands at (12.5, 94, -15), 6 long; a building's side faces -x at x = 26 around z = -15;
+  // a crane of the sea port stands at (80, 93.5, 995), a leg of it at x = 87, z = 991.
   const Case cases[] = {
       {"rammed into a block", false, {12.5f, 94, -25}, {0, 0, 8}, 1, false},
       {"dropped on the ground", false, {0, 99, 60}, {0, -6, 0}, 1, false},
       {"driven on its wheels", false, {0, 94, 60}, {0, 0, 8}, 0, false},
       {"pushed into a building while driving", false, {22, 94, -15}, {8, 0, 0}, 0, false},
       {"flown into a building", true, {22, 110, -15}, {8, 0, 0}, 0, true},
+      {"pushed into a crane's leg while driving", false, {87, 94, 983}, {0, 0, 8}, 0, false, 990},
+      {"flown into a crane's leg", true, {87, 110, 983}, {0, 0, 8}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,6 +86,7 @@ TEST_F(VehicleRulesTest, RealContactsCostHealthOrWreckByWhatTheyTouch) {
     EXPECT_NEAR(g.hud->healthBarImg->fillAmount(), (10 - c.cost) / 10.0f, 1e-5f);
     EXPECT_EQ(wrecked(), c.wreck);
     EXPECT_EQ(g.world.log().contains("building collision"), c.wreck);
+    EXPECT_LE(g.car->transform().position().z, c.zAtMost);
   }
 }
 

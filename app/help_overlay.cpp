@@ -6,6 +6,7 @@
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/render/platform_overlay.hpp"
 #include "engine/render/ui_renderer.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace app {
 
@@ -66,8 +67,18 @@ void paintHelp(engine::UiRenderer& ui, const std::vector<std::string>& lines, bo
   const float u = unit(w);
   const float bottom = helpBottom(w);
   if (hint && !open) {
-    ui.fillRect({12 * u, bottom - 52 * u}, {190 * u, bottom - 12 * u}, {0, 0, 0, 0.75f}, 8 * u);
-    ui.text({24 * u, bottom - 46 * u}, 24 * u, {1, 1, 0.7f, 1}, "F1: keys");
+    // Placed as the screen's widgets are, so it keeps clear of them in any window's shape.
+    const auto toWindow = [&w](const engine::Vec2& reference) {
+      const engine::Vec2 p = engine::Canvas::referenceToWindow(reference, w);
+      return engine::Vec2(p.x, w.y - p.y);
+    };
+    const engine::Vec2 topLeft = toWindow({kHelpHintBox.x, kHelpHintBox.y + kHelpHintBox.height});
+    const engine::Vec2 bottomRight = toWindow({kHelpHintBox.x + kHelpHintBox.width, kHelpHintBox.y});
+    const float s = (bottomRight.y - topLeft.y) / kHelpHintBox.height;
+    ui.fillRect(topLeft, bottomRight, {0, 0, 0, 0.75f}, 8 * s);
+    const char* words = "F1: keys";
+    const engine::Vec2 size = ui.measure(24 * s, words);
+    ui.text((topLeft + bottomRight - size) * 0.5f, 24 * s, {1, 1, 0.7f, 1}, words);
   }
   if (!open) return;
   const HelpLayout l = layOutHelp(w, bottom, lines, [&ui](float size, const std::string& text, bool bold) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 class UiRenderer;
@@ -34,6 +35,11 @@ HelpLayout layOutHelp(engine::Vec2 window, float bottom, const std::vector<std::
 
 // The lowest point the list may use in a window of this size, as the banner stands now.
 float helpBottom(engine::Vec2 window);
+
+// The short "F1: keys" hint of a run's first seconds, in the reference screen as widgets are
+// placed: at the top in the middle, above the main menu's title (the menu layout test keeps the
+// controls of a run's first screen clear of it).
+inline constexpr engine::Rect kHelpHintBox{551, 668, 178, 40};
 
 // Draws the list when open; the short "F1" hint while only the hint is due.
 void paintHelp(engine::UiRenderer& ui, const std::vector<std::string>& lines, bool open, bool hint);

@@ -92,7 +92,8 @@ class MenuLayout : public FrontendTest {
 TEST_F(MenuLayout, EveryScreenOfTheMenuChainKeepsItsButtonsApartAndOnTheScreen) {
   for (const char* scene : {"MainMenu", "PlayerSelection", "MissionSelection"}) {
     show(scene);
-    expectLaidOut(scene);
+    // The main menu opens a run, under the window's key hint of its first seconds.
+    expectLaidOut(scene, {.helpHint = std::string(scene) == "MainMenu"});
     expectCaptionsAndRowsClear(scene);
   }
   // The main menu once its more-games row has filled.
@@ -100,7 +101,7 @@ TEST_F(MenuLayout, EveryScreenOfTheMenuChainKeepsItsButtonsApartAndOnTheScreen) 
   ASSERT_TRUE(world->stepUntil([] { return engine::GameObject::find("IconRow") != nullptr; }, 30.0));
   step(3);
   ASSERT_GT(engine::GameObject::find("IconRow")->transform().childCount(), 0) << "the demo feed fills the row";
-  expectLaidOut("MainMenu with its more-games row");
+  expectLaidOut("MainMenu with its more-games row", {.helpHint = true});
   expectCaptionsAndRowsClear("MainMenu with its more-games row");
   // The level screen offers briefings for some levels of each mission, under their buttons.
   for (int mission = 1; mission <= 4; ++mission) {

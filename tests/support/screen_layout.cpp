@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/help_overlay.hpp"
+
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 
@@ -47,6 +49,9 @@ void expectLaidOut(const std::string& screen, Layout how) {
     EXPECT_LE(r.x + r.width, engine::kReferenceScreen.x) << name << " runs off the right edge";
     EXPECT_LE(r.y + r.height, engine::kReferenceScreen.y) << name << " runs off the top";
     EXPECT_GE(r.y, how.banner ? kBannerHeight : 0) << name << (how.banner ? " sits under the banner" : " runs off the bottom");
+    if (how.helpHint) {
+      EXPECT_FALSE(overlaps(r, app::kHelpHintBox)) << name << " lies under the \"F1: keys\" hint";
+    }
     for (size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(overlaps(r, controls[j]->screenRect()))
           << name << " and " << controls[j]->gameObject().name() << " overlap";

@@ -22,6 +22,7 @@ struct Layout {
   bool sticks = false;  // every shown control that takes pointers (sticks, pads), not buttons only
   bool pictures = false;  // shown pictures that are no control's part or backdrop (bars, meters) clear of the controls
   bool banner = true;   // the controls clear of the banner strip
+  bool helpHint = false;  // the controls clear of the window's "F1: keys" hint (a run's first screen)
   size_t atLeast = 1;   // controls that must be shown
 };
 // Checks the shown controls of the screen now up; `screen` names it in each failure.

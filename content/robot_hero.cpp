@@ -21,6 +21,7 @@
 #include "level/checkpoint_reached_check.hpp"
 #include "level/hudscript.hpp"
 #include "player/hero_character.hpp"
+#include "player/player_car_controller.hpp"
 #include "player/robot_play.hpp"
 #include "player/robot_transformation.hpp"
 #include "player/smooth_follow.hpp"
@@ -181,7 +182,8 @@ GameObject* car(engine::Scene& s, GameObject* root, const Hud& hud) {
   auto* shape = g->addComponent<engine::BoxCollider>();
   shape->size = {2.0f, 0.8f, 4.2f};
   shape->center = {0, 0.6f, 0};
-  g->addComponent<engine::CarController>();
+  // The player's car, as the vehicle levels' cars are: driving it earns miles.
+  g->addComponent<game::PlayerCarController>();
   const std::array<GameObject*, 4> wheels = carParts(s, g);
   auto* physics = g->getComponent<engine::CarController>();
   for (size_t i = 0; i < wheels.size(); ++i) physics->wheelObjects[i] = wheels[i];

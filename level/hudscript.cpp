@@ -74,7 +74,8 @@ void hudscript::start() {
     wings = race->wings;
     if (!ranceHandler) ranceHandler = race;
   }
-  if (auto* car = engine::findObjectOfType<PlayerCarController>()) car->begin(gameData::GetMiles());
+  // Every car the player may drive, the robot's car form waiting hidden for its morph included.
+  for (auto* car : engine::findObjectsOfType<PlayerCarController>(true)) car->begin(gameData::GetMiles());
   punchBtnPressedCount = 0;
   startRoutine(intro());
   setShown(lookText, true);

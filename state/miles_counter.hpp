@@ -7,6 +7,10 @@ struct MilesCounter {
   int miles = 0;        // distance accumulator
   int milesDriven = 0;  // blocks counted
   int t = 0;            // the last block count that was paid
+  // The part of a unit of distance the accumulator has not taken yet. Each step adds its whole
+  // units and carries the rest: truncating every 0.02 s step on its own paid nothing below
+  // 50 km/h and the same from 50 to 99 km/h.
+  double carry = 0;
 
   // The level sets both counters from the stored miles when it starts. The blocks already in
   // the accumulator count as paid: otherwise a start above one block pays a mile for nothing,
@@ -15,6 +19,7 @@ struct MilesCounter {
     miles = storedMiles;
     milesDriven = storedMiles;
     t = miles / 300;
+    carry = 0;
   }
   // One physics step at speedKmh for stepSeconds; pays a mile into the store when a new block
   // is reached. Returns whether it paid.

@@ -11,11 +11,13 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/text.hpp"
 #include "player/flying_control.hpp"
 #include "player/hero_character.hpp"
 #include "player/robot_cameras.hpp"
 #include "player/touch_pad_cameras.hpp"
 #include "engine/physics/collider.hpp"
+#include "state/game_data.hpp"
 #include "tests/level/gameplay_fixture.hpp"
 #include "tests/support/screen_layout.hpp"
 
@@ -91,6 +93,13 @@ TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
             g.spawner->Players[2]->transform().find("ChassisJoint(Clone)")->gameObject().getComponent<engine::MeshRenderer>()->color);
   auto* follow = engine::Camera::main()->gameObject().getComponent<FollowCamera2>();
   EXPECT_EQ(follow->target.get(), car);
+  // Driving the robot's car earns miles, as the vehicles' cars do, and the HUD shows them.
+  engine::Button* gas = button(g.hud->carControls.get(), "GasBtn");
+  ASSERT_TRUE(gas && gas->hold());
+  g.seconds(14);  // a mile is 300 km/h x seconds, about 83 m
+  gas->letGo();
+  EXPECT_GT(gameData::GetMiles(), 0);
+  EXPECT_NE(g.hud->milesText->text, "Miles: 0");
   button(g.hud->carControls.get(), "RobotBtn")->press();
   g.seconds(5.1);
   EXPECT_FALSE(RobotTransformation::isTransformed);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "engine/store/key_value_store.hpp"
 #include "state/game_data.hpp"
@@ -127,23 +129,31 @@ TEST_F(GameDataTest, ValuesSurviveAReopenedStore) {
   EXPECT_EQ(reopened.getInt("MissionOpen"), 2);
 }
 
-TEST_F(GameDataTest, MilesCounterPaysOncePerBlock) {
-  // 90 km/h for 0.02 s adds 1 per step (1.8 truncated); 300 steps reach the first block.
-  MilesCounter counter;
-  counter.begin(gameData::GetMiles());
-  int paidAt[3] = {0, 0, 0};
-  int paid = 0;
-  for (int step = 1; step <= 900 && paid < 3; ++step)
-    if (counter.step(90.0f, 0.02f)) paidAt[paid++] = step;
-  EXPECT_EQ(paidAt[0], 300);
-  EXPECT_EQ(paidAt[1], 600);
-  EXPECT_EQ(paidAt[2], 900);
-  EXPECT_EQ(gameData::GetMiles(), 3);
+TEST_F(GameDataTest, MilesCounterPaysOncePerBlockOfDistanceAtAnySpeed) {
+  // Steps of 1/64 s, so the distances are exact: 96 km/h adds 1.5 a step, 32 km/h 0.5 (which
+  // each step's own truncation lost), 100 km/h 1.5625.
+  struct Case {
+    float kmh;
+    int paidAt[3];
+  };
+  const Case cases[] = {{96, {200, 400, 600}}, {32, {600, 1200, 1800}}, {100, {192, 384, 576}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kmh);
+    gameData::SetMiles(0);
+    MilesCounter counter;
+    counter.begin(gameData::GetMiles());
+    std::vector<int> paidAt;
+    for (int step = 1; step <= 2000 && paidAt.size() < 3; ++step)
+      if (counter.step(c.kmh, 1.0f / 64)) paidAt.push_back(step);
+    EXPECT_EQ(paidAt, std::vector<int>(std::begin(c.paidAt), std::end(c.paidAt)));
+    EXPECT_EQ(gameData::GetMiles(), 3);
 
-  // Standing still (and creeping below 1 unit a step) pays nothing.
-  for (int i = 0; i < 1000; ++i) counter.step(40.0f, 0.02f);
-  EXPECT_EQ(counter.miles, 900);
-  EXPECT_EQ(gameData::GetMiles(), 3);
+    // Standing still pays nothing.
+    const int miles = counter.miles;
+    for (int i = 0; i < 1000; ++i) counter.step(0.0f, 1.0f / 64);
+    EXPECT_EQ(counter.miles, miles);
+    EXPECT_EQ(gameData::GetMiles(), 3);
+  }
 }
 
 TEST_F(GameDataTest, MilesCounterKeepsPayingForALargeBalance) {
@@ -158,7 +168,7 @@ TEST_F(GameDataTest, MilesCounterKeepsPayingForALargeBalance) {
     MilesCounter counter;
     counter.begin(gameData::GetMiles());
     int steps = 0;
-    while (steps < 1000 && !counter.step(90.0f, 0.02f)) ++steps;
+    while (steps < 1000 && !counter.step(64.0f, 1.0f / 64)) ++steps;  // 1 unit a step
     EXPECT_EQ(steps + 1, c.stepsToFirstMile) << c.stored;
     EXPECT_EQ(gameData::GetMiles(), c.stored + 1) << c.stored;
   }

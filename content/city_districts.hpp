@@ -32,6 +32,15 @@ inline constexpr District kRobotDistrict{"RobotDistrict", gameplay::kDistrictCen
                                          gameplay::kDistrictCentre.x + 150, gameplay::kDistrictCentre.z - 400,
                                          gameplay::kDistrictCentre.z + 400, gameplay::kDistrictGround};
 
+// The world round the districts, out past the fog's end (900 m from the eye) from anywhere a
+// player goes, flights beyond the city's edge included: the sea round the city's waters (to the
+// west, north and south), and east of the river a bank at the city's height falling by a slope to
+// the robot district's lower ground, which goes on round that district.
+inline constexpr float kGroundBeyond = 1400;  // past the farthest district on every side
+inline constexpr float kWorldMinZ = kDowntown.minZ - kGroundBeyond, kWorldMaxZ = kSeaPort.maxZ + kGroundBeyond;
+inline constexpr float kRiverBank = 320, kSlopeTop = 450, kSlopeFoot = 650;  // x
+inline constexpr engine::Color kLowland{0.36f, 0.44f, 0.3f, 1};  // the rough ground round the works
+
 // The sea port is low: its blocks are warehouses and yards of stacked containers by turns, not
 // towers, so its cranes and the ships beyond the quay show over them. Each is a box the game
 // collides with, named for what stands on it.

@@ -41,6 +41,8 @@ inline constexpr float kDistrictGround = 40.0f;
 inline constexpr engine::Vec3 kDistrictCentre{1000, 40, 300};
 // The district's ground, avenue, blocks and the wall at its far end.
 void buildRobotDistrict(engine::Scene& s);
+// The sea and land beyond the districts, out past the fog (see surroundings.cpp).
+void buildSurroundings(engine::Scene& s);
 
 struct Course {
   engine::GameObject* pickup;

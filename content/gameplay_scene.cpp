@@ -22,6 +22,7 @@ void buildGameplaySceneWith(engine::Scene& s, const city_life::Population& life)
   buildCity(s, life);
   dressCity(s);
   buildRobotDistrict(s);
+  buildSurroundings(s);
   const Course course = buildCourse(s);
   const StagingCameras cameras = buildStagingCameras(s);
   const std::vector<Vehicle> cars = buildPlayerVehicles(s);

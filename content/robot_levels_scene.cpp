@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/health_manager.hpp"
+#include "content/city_districts.hpp"
 #include "content/city_life.hpp"
 #include "content/combat_templates.hpp"
 #include "content/enemies.hpp"
@@ -56,6 +57,10 @@ void buildWorld(engine::Scene& s) {
   ground->getComponent<engine::BoxCollider>()->walkable = true;
   node(s, "Road", ground, {0, 0.51f, 0})
       ->addComponent<engine::MeshRenderer>(engine::Primitive::Box, Vec3(40, 0.02f, 700), Color{0.22f, 0.22f, 0.24f, 1});
+  // The district's lower ground goes on round the street, out past the fog.
+  const float beyond = districts::kGroundBeyond;
+  groundAround(s, "Lowland", "ground", {-200, 200, -200, 500}, {-200 - beyond, 200 + beyond, -200 - beyond, 500 + beyond},
+               kGround, districts::kLowland);
 
   // The arena is a street of the robot district: factory halls and workshops face each other
   // across it, well off the robots' posts and the walker's way. They are only seen, as the

@@ -123,6 +123,8 @@ TEST(ModelsInPlay, TheSeaIsTiledWaterOverItsVolume) {
   g.load(1);
   int volumes = 0;
   for (GameObject* water : engine::GameObject::findGameObjectsWithTag("water")) {
+    // The open sea beyond is one flat face a piece (tests/world/district_dressing_test).
+    if (water->name() == "OpenSea") continue;
     ++volumes;
     auto* volume = water->getComponent<engine::BoxCollider>();
     ASSERT_TRUE(volume && volume->isTrigger);

@@ -183,6 +183,50 @@ TEST_F(DistrictDressingTest, SolidPropsCollideWithinWhatIsDrawnAndTheRestAreOnly
   for (const std::string& kind : solid) EXPECT_NE(std::find(seen.begin(), seen.end(), kind), seen.end()) << kind;
 }
 
+// Wherever a player looks from, out to the fog's end (900 m), there is ground or sea under the
+// sky, and only one: the land and sea beyond the districts lie next to the districts' own ground
+// and waters, never over them or over one another, and draw one flat face that casts no shadow.
+TEST_F(DistrictDressingTest, GroundOrSeaReachesPastTheFogEverywhereInOneLayer) {
+  const std::vector<std::string> beyond = {"OpenSea", "RiverBank", "Slope", "Lowland"};
+  std::vector<Box> surfaces;
+  for (auto* c : engine::findObjectsOfType<engine::BoxCollider>(true)) {
+    const std::string& name = c->gameObject().name();
+    const bool isBeyond = std::find(beyond.begin(), beyond.end(), name) != beyond.end();
+    if (!isBeyond && name != "Ground" && name != "DistrictGround" && name != "Water") continue;
+    surfaces.push_back(colliderBounds(*c));
+    if (!isBeyond) continue;
+    EXPECT_TRUE(c->gameObject().compareTag(name == "OpenSea" ? "water" : "ground")) << name;
+    EXPECT_EQ(c->isTrigger, name == "OpenSea") << name;
+    EXPECT_FALSE(c->walkable) << name << ": the nav mesh keeps to the districts";
+    const auto* face = c->gameObject().getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(face && face->enabled()) << name;
+    EXPECT_LT(face->size.y, 0.05f) << name;
+    EXPECT_FALSE(face->castShadows) << name;
+  }
+  // Every district's ground (downtown and the port are one) grown by the fog's reach; points
+  // between the pieces' edges.
+  constexpr float kFog = 900;
+  const content::districts::District city{"City", -120, 120, -100, 1000, 0};
+  int points = 0;
+  for (const auto* d : {&city, &content::districts::kRobotDistrict})
+    for (float x = d->minX - kFog + 25; x < d->maxX + kFog; x += 50)
+      for (float z = d->minZ - kFog + 25; z < d->maxZ + kFog; z += 50) {
+        ++points;
+        int under = 0;
+        for (const Box& b : surfaces) under += b.min.x < x && x < b.max.x && b.min.z < z && z < b.max.z;
+        ASSERT_EQ(under, 1) << "surfaces under " << x << ", " << z;
+      }
+  EXPECT_GT(points, 1000);
+  // The bank, the slope and the lower ground meet where they come together.
+  for (const auto& [x, y] : {std::pair{content::districts::kSlopeTop + 1, content::kGroundTop},
+                             std::pair{content::districts::kSlopeFoot - 1, content::gameplay::kDistrictGround}}) {
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::raycast({x, 200, 300}, {0, -1, 0}, hit, 300));
+    EXPECT_EQ(hit.gameObject().name(), "Slope");
+    EXPECT_NEAR(hit.point.y, y, 0.5f) << x;
+  }
+}
+
 TEST_F(DistrictDressingTest, EveryBlockIsDrawnInsideTheBoxItCollidesWithAndThePortIsLow) {
   // What is drawn fills the box (a roof to land on is where the helicopter lands) and never stands
   // out of it by more than a parapet or a door's depth, so nothing unseen stops a car or a robot

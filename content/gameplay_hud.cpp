@@ -4,6 +4,7 @@
 
 #include "content/gameplay_parts.hpp"
 #include "content/scene_objects.hpp"
+#include "content/vehicles.hpp"
 #include "content/widgets.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
@@ -100,6 +101,10 @@ void screens(GameObject* hudObj, game::hudscript* hud) {
 
   for (int i = 1; i <= 3; ++i) {
     GameObject* p = hidden(modal(panel(hudObj, "PanelCar" + std::to_string(i), {0, 0, 0.2f, 0.7f})));
+    // The garage's card of the vehicle: its name, paint and what it does.
+    label(p, "Name", kVehicleNames[i - 1], {0.5f, 0.68f}, {0, 0}, {600, 70}, 48);
+    image(p, "Paint", {0.5f, 0.53f}, {0, 0}, {260, 90}, kVehicleColours[i - 1]);
+    label(p, "Stats", kVehicleFeatures[i - 1], {0.5f, 0.4f}, {0, 0}, {600, 50}, 30);
     hudButton(p, "BackBtn", {0.5f, 0.2f}, {220, 70}, "BACK", hud, &game::hudscript::CarPanelBack);
     (i == 1 ? hud->panelcar1 : i == 2 ? hud->panelcar2 : hud->panelcar3) = p;
   }

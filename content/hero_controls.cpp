@@ -6,10 +6,12 @@
 // Then the heroes part itself, which puts these together.
 #include "content/hero_parts.hpp"
 #include "content/scene_objects.hpp"
+#include "content/vehicles.hpp"
 #include "content/widgets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/ui/joystick.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/vehicle/bike_canvas.hpp"
 #include "engine/vehicle/car_controller.hpp"
 #include "engine/vehicle/driving_canvas.hpp"
@@ -182,11 +184,17 @@ void hudPieces(const Hud& hud, const std::vector<Vehicle>& vehicles) {
   h->parkingBar = &fill->gameObject();
   h->moveToNextPointText = hidden(&label(screen, "MoveToNextPoint", "Move to the next point", {0.5f, 0.78f}, {0, 0}, {600, 40}, 28)->gameObject());
   h->pizzaPickText = hidden(&label(screen, "PizzaPickText", "Carry the delivery to the marker", {0.5f, 0.72f}, {0, 0}, {600, 40}, 28)->gameObject());
-  // The vehicle panels: a row under the health bar, beside the minimap, so the parking meter
-  // has the middle of the top to itself.
-  bindClick(tap(screen, "CarOneBtn", "i1", {0.2f, 0.86f}, {56, 56}), h, &hudscript::CarOnePressed);
-  bindClick(tap(screen, "CarTwoBtn", "i2", {0.25f, 0.86f}, {56, 56}), h, &hudscript::CarTwoPressed);
-  bindClick(tap(screen, "CarThreeBtn", "i3", {0.3f, 0.86f}, {56, 56}), h, &hudscript::CarThreePressed);
+  // The vehicle panels, one for each of the garage's vehicles: a row under the health bar,
+  // beside the minimap, so the parking meter has the middle of the top to itself. Each says
+  // whose card it opens.
+  const char* names[] = {"CarOneBtn", "CarTwoBtn", "CarThreeBtn"};
+  void (hudscript::*const opens[])() = {&hudscript::CarOnePressed, &hudscript::CarTwoPressed, &hudscript::CarThreePressed};
+  for (int i = 0; i < kVehicleCount; ++i) {
+    GameObject* info = tap(screen, names[i], std::string("INFO\n") + kVehicleShortNames[i],
+                           {0.18f + 0.07f * static_cast<float>(i), 0.86f}, {80, 56});
+    info->getComponentInChildren<engine::Text>()->fontSize = 15;
+    bindClick(info, h, opens[i]);
+  }
   // Folding the wings in flight: the drive button in each vehicle's flying canvas.
   for (const Vehicle& v : vehicles)
     if (engine::Transform* canvas = v.root->transform().find("FlyingCanvas"))

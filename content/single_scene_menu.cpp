@@ -70,12 +70,11 @@ void buildSingleSceneMenu(Scene& scene) {
             &game::menus::playerSelectionBack);
   // SELECT on the digits, BUY on the letter row under them.
   const engine::KeyCode buyKeys[] = {engine::KeyCode::Q, engine::KeyCode::W, engine::KeyCode::E, engine::KeyCode::R};
-  const char* cardNames[] = {"Street Flyer", "Sky Cruiser", "Thunder Wing"};
   const int cardPrices[] = {0, 300, 900};
   for (int i = 0; i < kVehicleCount; ++i) {
     GameObject* card = box(players, "Card" + std::to_string(i + 1), {0.5f, 0.5f},
                            {rowX(i, kVehicleCount, 340, 40), -20}, {340, 420}, kPanel);
-    label(card, "Name", cardNames[i], {0.5f, 1}, {0, -30}, {320, 40}, 26);
+    label(card, "Name", kVehicleNames[i], {0.5f, 1}, {0, -30}, {320, 40}, 26);
     image(card, "Picture", {0.5f, 0.5f}, {0, 60}, {260, 130}, kVehicleColours[i]);
     const std::string price = cardPrices[i] == 0 ? std::string("FREE") : "$" + std::to_string(cardPrices[i]);
     GameObject* priceText = of(label(card, "PriceText", price, {0.5f, 0.5f}, {0, -30}, {300, 40}, 24));

@@ -22,9 +22,6 @@ void buildVehicleCarousel(Scene& scene) {
   GameObject* canvas = widgets::canvas(scene, "Canvas");
   auto* carousel = screenController<game::PlayerSelection>(canvas, "PlayerSelectionController");
 
-  const char* names[] = {"Street Flyer", "Sky Cruiser", "Thunder Wing"};
-  const char* features[] = {"Speed 3  Armour 2  Flight 3", "Speed 4  Armour 3  Flight 4",
-                            "Speed 5  Armour 4  Flight 5"};
   carousel->prices = {0, 250, 750};
   for (int i = 0; i < kVehicleCount; ++i) {
     GameObject* vehicle = scene.createObject("Vehicle" + std::to_string(i + 1));
@@ -41,8 +38,8 @@ void buildVehicleCarousel(Scene& scene) {
     carousel->Players.push_back(vehicle);
     GameObject* feature =
         box(canvas, "Features" + std::to_string(i + 1), {0.5f, 1}, {0, -110}, {420, 130}, kPanel);
-    label(feature, "Name", names[i], {0.5f, 1}, {0, -14}, {400, 40}, 28);
-    label(feature, "Stats", features[i], {0.5f, 0}, {0, 16}, {400, 40}, 20);
+    label(feature, "Name", kVehicleNames[i], {0.5f, 1}, {0, -14}, {400, 40}, 28);
+    label(feature, "Stats", kVehicleFeatures[i], {0.5f, 0}, {0, 16}, {400, 40}, 20);
     carousel->Features.push_back(feature);
   }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/fx/screen_fader.hpp"
+#include "engine/ui/text_outline.hpp"
 #include "engine/vehicle/driving_canvas.hpp"
 #include "level/hudscript.hpp"
 
@@ -52,6 +53,8 @@ void gameScreen(GameObject* hudObj, game::hudscript* hud) {
   hud->countdown = label(game, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {600, 240}, 150);
   hud->countdown->color = {1, 0.82f, 0.15f, 1};
   hud->countdown->bold = true;
+  // Dark edges keep the digits readable over a bright car or sky.
+  engine::TextOutline::add(*hud->countdown, {0.08f, 0.05f, 0, 0.9f}, 4);
   hudButton(game, "PauseBtn", {0.96f, 0.94f}, {70, 70}, "II", hud, &game::hudscript::PauseGame);
   hud->timeBar = bar(game, "TimeBar", {0.535f, 0.97f}, {0, 0}, {1, 1, 1, 1});
   hud->timeBar->gameObject().setActive(false);

@@ -44,6 +44,8 @@ TEST_F(HudTest, OpeningTimeline) {
   auto* body = g.car->getComponent<engine::Rigidbody>();
   auto* fader = g.hud->imgFader->getComponent<engine::ScreenFader>();
   auto* pedals = g.hud->CarKitCanvas->getComponent<engine::Canvas>();
+  engine::GameObject* outline = engine::GameObject::find("CountdownOutline");
+  ASSERT_TRUE(outline);
   struct Step {
     double at;
     bool details, fading, pedalsOn, frozen;
@@ -65,6 +67,8 @@ TEST_F(HudTest, OpeningTimeline) {
     EXPECT_EQ(pedals->enabled(), s.pedalsOn) << s.at;
     EXPECT_EQ(body->constraints == engine::RigidbodyConstraints::FreezeAll, s.frozen) << s.at;
     EXPECT_EQ(g.hud->countdown->text, s.countdown) << s.at;
+    // Its dark outline says the same.
+    for (auto* copy : outline->getComponentsInChildren<engine::Text>()) EXPECT_EQ(copy->text, s.countdown) << s.at;
   }
   EXPECT_TRUE(cameraOn("Main Camera"));
   EXPECT_FALSE(g.showing(&g.hud->countdown->gameObject()));

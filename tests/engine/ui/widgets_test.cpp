@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/text_outline.hpp"
 #include "engine/input/input.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
@@ -241,4 +244,49 @@ TEST_F(UiTest, AShownModalBackdropKeepsKeysFromWhatLiesBehindIt) {
   EXPECT_EQ(played, 1);
   EXPECT_EQ(confirmed, 1);
 }
+// The outline is drawn first (the sibling before the text) and keeps round the text's words
+// however code writes, grows or hides the text, and through the text's removal.
+TEST_F(UiTest, ATextOutlineFollowsItsTextFromUnderIt) {
+  auto* text = make<Text>("Count", {100, 100}, {200, 80});
+  text->text = "3";
+  text->fontSize = 50;
+  text->bold = true;
+  TextOutline* outline = TextOutline::add(*text, Color::black(), 4);
+  EXPECT_LT(outline->transform().siblingIndex(), text->transform().siblingIndex());
+  auto copies = outline->gameObject().getComponentsInChildren<Text>();
+  ASSERT_EQ(copies.size(), 4u);
+  const auto expectRound = [&](const std::string& words, float offset) {
+    const Rect r = text->screenRect();
+    std::vector<Vec2> corners;
+    for (Text* c : copies) {
+      EXPECT_EQ(c->text, words);
+      if (words.empty()) continue;
+      EXPECT_EQ(c->fontSize, text->fontSize);
+      EXPECT_TRUE(c->bold);
+      EXPECT_EQ(c->color, Color::black());
+      EXPECT_EQ(c->screenRect().size(), r.size());
+      corners.push_back(c->screenRect().min() - r.min());
+    }
+    if (words.empty()) return;
+    for (const Vec2 corner : {Vec2(-offset, -offset), Vec2(offset, -offset), Vec2(-offset, offset), Vec2(offset, offset)})
+      EXPECT_EQ(std::count(corners.begin(), corners.end(), corner), 1) << corner.x << ", " << corner.y;
+  };
+  world.step();
+  expectRound("3", 4);
+
+  text->text = "GO!";
+  text->fontSize = 80;
+  text->transform().setLocalScale({1.5f, 1.5f, 1});
+  world.step();
+  expectRound("GO!", 6);
+
+  text->gameObject().setActive(false);
+  world.step();
+  expectRound("", 0);
+  text->gameObject().setActive(true);
+  destroy(&text->gameObject());
+  world.step(2);
+  for (Text* c : copies) EXPECT_EQ(c->text, "");
+}
+
 }  // namespace

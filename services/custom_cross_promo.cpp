@@ -1,10 +1,13 @@
 #include "services/custom_cross_promo.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/net/web_request.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/user_folders.hpp"
 #include "engine/ui/image.hpp"
 #include "services/feed_pictures.hpp"
 #include "services/game_settings.hpp"
@@ -18,7 +21,63 @@ std::string serverRoot() {
   while (!root.empty() && root.back() == '/') root.pop_back();
   return root;
 }
+
+std::string listUrl(const std::string& base, const std::string& platform) {
+  return base + platform + "/Settings/crossPromo.txt";
+}
+std::string iconUrl(const std::string& base, const std::string& platform, const std::string& package) {
+  return base + platform + "/icons/" + package + ".png";
+}
+
+// What a download brought, kept for the next run (a failed write only costs that run a wait).
+void keepInCache(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string error;
+  const auto path = engine::Application::cacheFile(name, &error);
+  if (!path || !engine::makeUserFolder(engine::Application::cachePath(), &error) ||
+      !engine::Application::writeFile(*path, bytes, &error))
+    engine::logError("Cross promotion: not cached: ", error);
+}
+std::optional<std::vector<uint8_t>> fromCache(const std::string& name) {
+  const auto path = engine::Application::cacheFile(name);
+  if (!path || !std::filesystem::exists(*path)) return std::nullopt;
+  std::string error;
+  auto bytes = engine::Application::readFile(*path, &error);
+  if (!bytes) engine::logError("Cross promotion: cached ", path->string(), " unreadable: ", error);
+  return bytes;
+}
 }  // namespace
+
+std::string CustomCrossPromo::cacheName(const std::string& url, const char* extension) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(url));
+  return std::string("promo-") + hex + extension;
+}
+
+void CustomCrossPromo::loadCachedIcons() {
+  const auto list = fromCache(cacheName(listUrl(baseUrl(), platform), ".txt"));
+  if (!list) return;
+  packages = splitPackages(std::string(list->begin(), list->end()));
+  for (const std::string& p : packages) {
+    if (p == ApplicationPackage) continue;
+    const std::string name = cacheName(iconUrl(baseUrl(), platform, p), ".png");
+    const auto bytes = fromCache(name);
+    if (!bytes) continue;
+    auto texture = std::make_shared<engine::Texture>(4, 4, engine::Color::white(), false);
+    std::string error;
+    if (!texture->loadImage(*bytes, &error)) {
+      engine::logError("Cross promotion: cached icon ", name, " is not a picture, skipped: ", error);
+      continue;
+    }
+    keepIcon(texture, p);
+  }
+}
+
+void CustomCrossPromo::keepIcon(const engine::TexturePtr& texture, const std::string& p) {
+  auto& icons = *promotionalSprites;
+  const auto same = std::find_if(icons.begin(), icons.end(), [&](const CustomSprite& s) { return s._package == p; });
+  if (same != icons.end()) *same = CustomSprite(texture, p);
+  else icons.emplace_back(texture, p);
+}
 
 void CustomCrossPromo::awake() { GameSettings::ensure(); }
 
@@ -63,7 +122,8 @@ engine::Routine CustomCrossPromo::startUp() {
   platform = "Android";
   if (!promotionalSprites) promotionalSprites.emplace();
   packageCheck.clear();
-  if (downloading_) co_await engine::waitWhile([] { return downloading_; });
+  // Another tile is downloading: its cached icons are already in, or wait for the new ones.
+  if (downloading_) co_await engine::waitWhile([] { return downloading_ && promotionalSprites->empty(); });
   if (!promotionalSprites->empty()) {
     startCycling();
     co_return;
@@ -73,20 +133,25 @@ engine::Routine CustomCrossPromo::startUp() {
     Downloading() { downloading_ = true; }
     ~Downloading() { downloading_ = false; }
   } downloading;
-  auto request = engine::WebRequest::get(baseUrl() + platform + "/Settings/crossPromo.txt");
+  // The last run's icons at once; the downloads below refresh them.
+  loadCachedIcons();
+  if (!promotionalSprites->empty()) startCycling();
+  const std::string address = listUrl(baseUrl(), platform);
+  auto request = engine::WebRequest::get(address);
   co_await request;
   if (!request->error().empty()) {
     logRequestFailure("Error .. ", *request);
     co_return;
   }
   packages = splitPackages(request->text());
+  keepInCache(cacheName(address, ".txt"), request->data());
   if (!packages.empty()) co_await startRoutine(fetchIcons());
 }
 
 engine::Routine CustomCrossPromo::fetchIcons() {
   const std::vector<std::string> list = packages;
   for (const std::string& p : list) {
-    url = baseUrl() + platform + "/icons/" + p + ".png";
+    url = iconUrl(baseUrl(), platform, p);
     auto texture = std::make_shared<engine::Texture>(4, 4, engine::Color::white(), false);
     auto request = engine::WebRequest::get(url);
     co_await request;
@@ -101,13 +166,21 @@ engine::Routine CustomCrossPromo::fetchIcons() {
       continue;
     }
     if (p == ApplicationPackage) continue;
-    promotionalSprites->emplace_back(texture, p);
+    keepInCache(cacheName(url, ".png"), request->data());
+    keepIcon(texture, p);
     // The first icon shows as it arrives, not after the whole list (a slow server left the tile
     // blank for seconds).
     if (currentPromotionIndex < 0) verifyTextures();
   }
+  // A game the new list no longer names goes, though the last run cached its icon.
+  std::erase_if(*promotionalSprites, [&](const CustomSprite& s) {
+    return std::find(list.begin(), list.end(), s._package) == list.end();
+  });
   engine::log("Promotions", promotionalSprites->size());
-  if (!promotionalSprites->empty()) invokeRepeating("verifyTextures", 3, 3);
+  if (!promotionalSprites->empty()) {
+    cancelInvoke("verifyTextures");  // cycling already on the cached icons
+    invokeRepeating("verifyTextures", 3, 3);
+  }
 }
 
 void CustomCrossPromo::startCycling() {

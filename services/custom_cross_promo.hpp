@@ -42,6 +42,9 @@ class CustomCrossPromo : public engine::Component {
 
   // The promotion base address for this tile (3D or 2D folder).
   std::string baseUrl() const;
+  // The cache file name for a downloaded address: a hash of it, never the address itself, so
+  // nothing a server sends can name a file.
+  static std::string cacheName(const std::string& url, const char* extension);
   // Splits a settings text into package identifiers: on CR and LF, empty pieces dropped, and
   // anything that is not a package identifier refused with an error line.
   static std::vector<std::string> splitPackages(const std::string& text);
@@ -52,6 +55,11 @@ class CustomCrossPromo : public engine::Component {
  private:
   engine::Routine startUp();
   engine::Routine fetchIcons();
+  // The list and icons the last run downloaded, from the cache folder, so a tile shows an icon
+  // before the server answers. A cached file that is no list or picture is logged and skipped.
+  void loadCachedIcons();
+  // Puts the icon of package p into the shared list (in place of a cached one).
+  void keepIcon(const engine::TexturePtr& texture, const std::string& p);
   engine::Routine reportImpression(std::string package);
   engine::Routine reportClick(std::string package);
   static std::string statsUrl(const std::string& package, bool click);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/platform/application.hpp"
 #include "engine/ui/button.hpp"
@@ -132,10 +133,68 @@ TEST_F(CrossPromoTest, ASecondTileCyclesAtOnceOnTheSameIconsWithItsOwnIndex) {
 TEST_F(CrossPromoTest, TilesStartingTogetherShareOneDownload) {
   CustomCrossPromo* first = tile("First");
   CustomCrossPromo* second = tile("Second");
+  // The second shows the first icon as it arrives too, not after the whole list.
   ASSERT_TRUE(pump([&] { return second->currentPromotionIndex == 0; }));
   EXPECT_EQ(first->currentPromotionIndex, 0);
+  ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
   EXPECT_EQ(server.hits(base + "/Settings/crossPromo.txt"), 1);
   EXPECT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u);
+}
+
+// The next run shows the last run's icons at once, from the cache folder, under names that are
+// hashes of their addresses; a download that succeeds refreshes them; a damaged cached icon is an
+// error line and is left out until its download replaces it.
+TEST_F(CrossPromoTest, IconsAreCachedForTheNextRunShownAtOnceAndRefreshed) {
+  const auto nextRun = [&](CustomCrossPromo*& promo) {
+    engine::destroy(&promo->gameObject());
+    world.step();
+    CustomCrossPromo::promotionalSprites.reset();
+    CustomCrossPromo::packages.clear();
+    world.log().clear();
+    promo = tile();
+  };
+  const auto cached = [&](const char* package) {
+    return *engine::Application::cacheFile(CustomCrossPromo::cacheName(server.url(base + "/icons/" + package + ".png"), ".png"));
+  };
+  const auto iconWidth = [](const char* package) {
+    for (const auto& s : *CustomCrossPromo::promotionalSprites)
+      if (s._package == package) return s._sprite->width;
+    return 0;
+  };
+
+  CustomCrossPromo* promo = tile();
+  ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
+  ASSERT_TRUE(settle());
+  std::vector<std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(engine::Application::cachePath()))
+    files.push_back(f.path().filename().string());
+  EXPECT_EQ(files.size(), 4u) << "the list and the three icons shown";
+  for (const std::string& f : files) EXPECT_EQ(f.find("p."), std::string::npos) << f << " names its address";
+  EXPECT_TRUE(std::filesystem::exists(cached("p.two")));
+
+  // Next run: the cached icons before the server answers, the caption gone at once.
+  server.serve(base + "/icons/p.one.png", png(9, 3, engine::Color::blue()), "image/png");
+  nextRun(promo);
+  EXPECT_EQ(promo->currentPromotionIndex, 0);
+  EXPECT_FALSE(promo->placeholder->activeSelf());
+  EXPECT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u);
+  EXPECT_EQ(iconWidth("p.one"), 2) << "the cached icon";
+  ASSERT_TRUE(pump([&] { return world.log().contains("Promotions3"); }));
+  EXPECT_EQ(CustomCrossPromo::promotionalSprites->size(), 3u) << "refreshed in place, not added";
+  EXPECT_EQ(iconWidth("p.one"), 9) << "the downloaded icon";
+  ASSERT_TRUE(settle());
+
+  // A damaged cached icon, and a server that is down: the others still show.
+  ASSERT_TRUE(engine::Application::writeFile(cached("p.two"), {'n', 'o', 'p', 'e'}));
+  server.remove(base + "/Settings/crossPromo.txt");
+  nextRun(promo);
+  EXPECT_TRUE(world.log().contains(engine::LogLevel::Error, "is not a picture"));
+  EXPECT_EQ(CustomCrossPromo::promotionalSprites->size(), 2u);
+  EXPECT_EQ(iconWidth("p.one"), 9) << "the refreshed icon was cached";
+  EXPECT_EQ(promo->currentPromotionIndex, 0);
+  ASSERT_TRUE(pump([&] { return world.log().contains("Error .. HTTP 404"); }));
+  world.step(181);
+  EXPECT_EQ(promo->currentPromotionIndex, 1) << "cycling on the cached icons";
 }
 
 TEST_F(CrossPromoTest, UnreachableListLeavesTheTileAlone) {

@@ -130,6 +130,11 @@ Vehicle vehicle(engine::Scene& s, int n, Color color) {
 GameObject* dressCar(GameObject& car, engine::CarController& controller, const std::string& model) {
   GameObject* look = engine::attachModel(car, model);
   if (!look) return nullptr;
+  // Standing on its springs the car physics holds each wheel 0.23 m under its place in the model
+  // (the origin rides 0.28 m over the road), so the body goes down as far and sits on its wheels
+  // as it does in the garage, not 0.6 m over the road. The wheels are posed by the physics.
+  constexpr float kSprungSag = 0.23f;
+  look->transform().setLocalPosition(look->transform().localPosition() - engine::Vec3(0, kSprungSag, 0));
   for (size_t i = 0; i < controller.wheelObjects.size(); ++i)
     if (engine::Transform* w = look->transform().find(kWheelNames[i])) controller.wheelObjects[i] = &w->gameObject();
   return look;

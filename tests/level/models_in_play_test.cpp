@@ -10,6 +10,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/graphics/mesh.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/vehicle/bike_controller.hpp"
 #include "engine/vehicle/car_controller.hpp"
@@ -188,7 +189,16 @@ TEST(ModelsInPlay, EachPlayerVehicleHasItsBodyWheelsThatRollAndSteerAndWingsThat
     const auto& wheels = g.car->getComponent<engine::CarController>()->wheelObjects;
     for (const auto& w : wheels) ASSERT_TRUE(w && w->transform().isChildOf(*body)) << "the model's own wheels";
 
-    g.seconds(10.5);  // past "GO!"
+    g.seconds(10.5);  // past "GO!", settled on its wheels
+    // What is drawn reaches down to a floor pan near the road, so the chase view never sees the
+    // road and its markings through a gap under the body.
+    engine::RaycastHit road;
+    ASSERT_TRUE(engine::Physics::raycast(g.car->transform().position() + engine::Vec3(0, 0.1f, 0), {0, -1, 0}, road, 2));
+    float lowest = 1e9f;
+    for (auto* part : body->gameObject().getComponents<engine::MeshRenderer>())
+      lowest = std::min(lowest, engine::Vec3(body->localToWorldMatrix() * glm::vec4(0, part->mesh->boundsMin.y, 0, 1)).y);
+    EXPECT_LT(lowest - road.point.y, 0.3f) << "clearance under the body";
+    EXPECT_GT(lowest - road.point.y, 0.1f) << "clearance under the body";
     auto* pedals = engine::findObjectOfType<engine::DrivingCanvas>();
     ASSERT_TRUE(pedals);
     pedals->gasButton()->hold();

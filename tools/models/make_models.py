@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gltf_writer import Model, Part, png, quat_x, translation_inverse  # noqa: E402
-from shapes import block, extrude, lamps, plate, wheels  # noqa: E402
+from shapes import block, extrude, lamps, plate, underbody, wheels  # noqa: E402
 import bodies  # noqa: E402
 import districts  # noqa: E402
 import machines  # noqa: E402
@@ -34,7 +34,7 @@ def street_flyer():
     roof = Part(m.material("Trim", (0.15, 0.15, 0.17, 1)))
     roof.box((0, 1.57, -0.55), (1.5, 0.06, 1.9))
     roof.box((0, 0.4, 2.12), (1.7, 0.18, 0.1))
-    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, roof] + lamps(m, 2.12, -2.12, 0.7, 0.6)))
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, roof, underbody(m, 2.0, -2.0)] + lamps(m, 2.12, -2.12, 0.7, 0.6)))
     wheels(m, root)
     return m
 
@@ -53,7 +53,8 @@ def sky_cruiser():
         rack.box((x, 2.32, -0.3), (0.08, 0.08, 3.0))
     for z in (-1.5, -0.3, 0.9):
         rack.box((0, 2.28, z), (1.7, 0.06, 0.08))
-    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, stripe, rack] + lamps(m, 2.25, -2.26, 0.75, 0.7)))
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, stripe, rack, underbody(m, 2.1, -2.1)] +
+                                      lamps(m, 2.25, -2.26, 0.75, 0.7)))
     wheels(m, root, radius=0.42)
     return m
 
@@ -72,7 +73,8 @@ def thunder_wing():
     exhaust = Part(m.material("Exhaust", (1.0, 0.5, 0.15, 1), emission=(1.0, 0.45, 0.1)))
     for x in (-0.35, 0.35):
         exhaust.cylinder((x, 0.48, -2.22), 0.09, 0.06, axis=2, sides=8)
-    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, trim, exhaust] + lamps(m, 2.31, -2.21, 0.5, 0.7)))
+    root = m.node("Body", mesh=m.mesh("Body", [paint, glass, trim, exhaust, underbody(m, 2.15, -2.05)] +
+                                      lamps(m, 2.31, -2.21, 0.5, 0.7)))
     wheels(m, root, radius=0.38)
     return m
 

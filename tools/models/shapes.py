@@ -76,6 +76,16 @@ def wheels(m, root, radius=0.4, width=0.3):
         m.node(name, parent=root, translation=(x, 0.35, z), mesh=mesh)
 
 
+# Without a floor the road and its markings show through the gap under a body, in the chase view
+# as if something hung beneath it.
+def underbody(m, front_z, back_z, width=1.34, bottom=0.12, top=0.4):
+    """The dark floor pan between the wheels, 0.17 m over the ground the tyres stand on (y = -0.05
+    for wheels of 0.4 at 0.35), from bumper to bumper."""
+    pan = Part(m.material("Underbody", (0.07, 0.07, 0.08, 1)))
+    pan.box((0, (bottom + top) / 2, (front_z + back_z) / 2), (width, top - bottom, front_z - back_z))
+    return pan
+
+
 def lamps(m, front_z, back_z, y, spread):
     head = Part(m.material("Headlights", (1, 0.95, 0.8, 1), emission=(1.0, 0.9, 0.7)))
     tail = Part(m.material("Taillights", (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)))

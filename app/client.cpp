@@ -260,8 +260,14 @@ void Client::pressKey(engine::KeyCode k, bool down) {
 #ifdef MM_DESKTOP
   auto& input = engine_.system<engine::InputSystem>();
   if (down) {
-    // The back key closes the exit dialog instead of reaching the game underneath.
+    // The back key closes the exit dialog or an interstitial instead of reaching the game underneath.
     if (k == engine::kBackKey && engine::PlatformOverlay::backKey()) {
+      swallowedKeys_.insert(k);
+      return;
+    }
+    // Nor does any other key reach the screen under an ad panel or the exit dialog (Enter pressed
+    // PLAY, then SELECT, under them); F1's key list is the window's own.
+    if (k != engine::KeyCode::F1 && engine::PlatformOverlay::modal()) {
       swallowedKeys_.insert(k);
       return;
     }

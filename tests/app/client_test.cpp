@@ -211,6 +211,11 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   ASSERT_TRUE(game.opened);
   game.run(1);
   engine::NativeDialogs::showExitDialog();
+  test::playButton()->shortcut = engine::KeyCode::Return;
+  game.key(SDL_SCANCODE_RETURN, true);
+  game.key(SDL_SCANCODE_RETURN, false);
+  game.run(1);
+  EXPECT_EQ(game.sceneName(), "MainMenu") << "Enter did not press PLAY under the dialog";
 
   game.key(SDL_SCANCODE_ESCAPE, true);
   EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
@@ -229,9 +234,9 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   engine::NativeDialogs::resetStatics();
 }
 
-// The phone's back key stops at an ad panel, whatever the screen under it does with it: it closes
-// an interstitial as the close button does, and a rewarded video plays on to earn its reward.
-TEST_F(ClientTest, TheBackKeyClosesAnInterstitialButNotARewardedVideo) {
+// An ad panel takes every key from the screen under it. The phone's back key closes an
+// interstitial as the close button does; a rewarded video plays on to earn its reward.
+TEST_F(ClientTest, AnAdPanelTakesTheKeysAndTheBackKeyClosesAnInterstitialButNotARewardedVideo) {
   struct Case {
     const char* name;
     void (*show)(int placement);
@@ -249,8 +254,13 @@ TEST_F(ClientTest, TheBackKeyClosesAnInterstitialButNotARewardedVideo) {
     game.run(2);
     int rewards = 0;
     engine::AdMediation::subscribeRewardedVideoCompleted([&] { ++rewards; });
+    test::playButton()->shortcut = engine::KeyCode::Return;
     c.show(2);
     game.run(1);
+    game.key(SDL_SCANCODE_RETURN, true);
+    game.key(SDL_SCANCODE_RETURN, false);
+    game.run(1);
+    EXPECT_EQ(game.sceneName(), "MainMenu") << "Enter did not press PLAY under the ad";
     game.key(SDL_SCANCODE_ESCAPE, true);
     EXPECT_EQ(engine::AdMediation::panel().kind, c.after);
     EXPECT_EQ(rewards, 0) << "the back key earns no reward";

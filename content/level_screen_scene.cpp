@@ -20,7 +20,7 @@ void buildLevelScreen(Scene& scene) {
   GameObject* canvas = widgets::canvas(scene, "Canvas");
   auto* screen = screenController<game::LevelSelection>(canvas, "LevelSelectionController");
 
-  const int mission = std::max(1, game::MissionSelection::MissionSelect);
+  const int mission = game::LevelSelection::shownMission();
   label(canvas, "Title", "MISSION " + std::to_string(mission) + ": CHOOSE A LEVEL", {0.5f, 1}, {0, -70},
         {800, 70}, 44);
   for (int k = 1; k <= 5; ++k) {

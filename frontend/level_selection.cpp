@@ -1,5 +1,7 @@
 #include "frontend/level_selection.hpp"
 
+#include <algorithm>
+
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/ui/button.hpp"
@@ -22,6 +24,8 @@ int LevelSelection::repairedLevelOpen(int stored) {
 
 int LevelSelection::openLevelsIn(int open, int mission) { return open - mission * 5 + 5; }
 
+int LevelSelection::shownMission() { return std::max(1, state::MissionSelection::MissionSelect); }
+
 void LevelSelection::awake() {
   const int stored = Prefs::getInt(keys::levelOpen, 0);
   engine::log("Open LevelOpen Level: ", stored);
@@ -30,7 +34,7 @@ void LevelSelection::awake() {
 }
 
 void LevelSelection::update() {
-  const int mission = state::MissionSelection::MissionSelect;
+  const int mission = shownMission();
   const int open = openLevelsIn(levelOpen, mission);
   for (int i = 0; i < 5 && i < static_cast<int>(levelsContent.size()); ++i) {
     const auto& button = levelsContent[static_cast<size_t>(i)];
@@ -53,7 +57,7 @@ void LevelSelection::OnBtnLevel(std::string levelName) {
     engine::logError("Level button \"", levelName, "\" does not end in a level number; nothing loaded");
     return;
   }
-  state::select({.level = *level + state::MissionSelection::MissionSelect * 5 - 5});
+  state::select({.level = *level + shownMission() * 5 - 5});
   engine::log("Level Slected", LevelSelect);
   MediataOrvikUtills::showAd(5);
   engine::SceneManager::loadScene(scenes::kLoading);

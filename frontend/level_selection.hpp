@@ -34,6 +34,9 @@ class LevelSelection : public MenuScreen, public state::LevelSelection {
   static int repairedLevelOpen(int stored);
   // How many levels of `mission` are open (may be below 0 or above 5).
   static int openLevelsIn(int levelOpen, int mission);
+  // The mission the screen shows: the chosen one, or the first when none was chosen (the screen
+  // opened straight from the command line).
+  static int shownMission();
 
   void awake() override;
   void update() override;

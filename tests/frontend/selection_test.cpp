@@ -74,6 +74,7 @@ TEST_F(LevelScreenTest, OpenLevelsPerMissionFollowLevelOpen) {
   const Case cases[] = {
       {7, 1, 5, false}, {7, 2, 2, true}, {7, 3, 0, true},
       {1, 1, 1, true},  {20, 4, 5, false}, {25, 4, 5, false},
+      {1, 0, 1, true},  // no mission chosen: the first, as the screen's title says
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("LevelOpen " + std::to_string(c.levelOpen) + ", mission " + std::to_string(c.mission));
@@ -115,6 +116,16 @@ TEST_F(LevelScreenTest, LevelThreeOfMissionTwoIsGlobalLevelEight) {
   EXPECT_EQ(ads.interstitials(), std::vector<int>{5});
   EXPECT_TRUE(log().contains("Level Slected8"));
   EXPECT_EQ(sceneAfterFrame(), "LoadingScene");
+}
+
+TEST_F(LevelScreenTest, WithNoMissionChosenTheLevelsAreTheFirstMissions) {
+  MissionSelection::MissionSelect = 0;
+  setPref(game::keys::levelOpen, 3);
+  openLevels();
+  step();
+  ASSERT_TRUE(screen->levelsContent[2]->interactable);
+  screen->OnBtnLevel("Level3");
+  EXPECT_EQ(LevelSelection::LevelSelect, 3);
 }
 
 TEST_F(LevelScreenTest, AButtonNameWithoutANumberLoadsNothing) {

@@ -41,8 +41,11 @@ void buildCity(engine::Scene& s, const city_life::Population& life) {
                  Color{0.9f, 0.5f, 0.1f, 1}, false, city);
   }
   city_life::buildCityLife(s, ground, life);
+  // The premises take in the city's own waters, so a vehicle that leaves the land goes into the
+  // water (the level fails with its splash) rather than being wrecked in the air over it; low
+  // beyond them, over the bank or the open sea, it is wrecked.
   GameObject* premises =
-      solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {240, 90, 1100}, Color{0, 0, 0, 0}, true);
+      solidBox(s, "CityPremises", "cityPremises", {0, 130, 450}, {640, 90, 1500}, Color{0, 0, 0, 0}, true);
   premises->getComponent<engine::MeshRenderer>()->setEnabled(false);
   for (int side = -1; side <= 1; side += 2) {
     looks::water(*solidBox(s, "Water", "water", {side * 220.0f, kGroundTop - 1.5f, 450}, {200, 2, 1500}, water, true));

@@ -112,6 +112,12 @@ engine::Routine RaceHandler::failureWait() {
   if (hud) hud->DisplayLevelFailed();
 }
 
+engine::Routine RaceHandler::waterFailure() {
+  co_await engine::realSeconds(splashWait);
+  Time::setTimeScale(0);  // still stopped under the panel, even if a pause was opened and closed meanwhile
+  if (hud) hud->DisplayLevelFailed();
+}
+
 engine::Routine RaceHandler::completeWait() {
   co_await engine::seconds(2);
   if (hud) hud->DisplayLevelComplete();
@@ -220,10 +226,12 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
     }
     startRoutine(pickupPause());
   } else if (o.compareTag("water")) {
+    // The level stops at once; the failure (its ad, then its panel) waits on real time for the
+    // splash, which plays on real time, so the player sees where the vehicle went in.
     if (splash) engine::instantiate(splash, transform().position(), engine::identity());
     Time::setTimeScale(0);
     if (carControlsCanvas) carControlsCanvas->setActive(false);
-    if (hud) hud->DisplayLevelFailed();
+    startRoutine(waterFailure());
     if (flyingCanvas) flyingCanvas->setActive(false);
   } else if (o.compareTag("Civillian")) {
     startRoutine(boarded(Constants::pickupCount - 1));

@@ -34,6 +34,8 @@ class RaceHandler : public engine::Component {
   engine::Template explosion;
   engine::Template wreck;
   engine::Template splash;  // where the vehicle goes into the water
+  // Real seconds the splash takes to rise and fall before the failure's panel and its ad cover it.
+  float splashWait = 1.5f;
 
   void onEnable() override;
   void onDisable() override;
@@ -55,6 +57,7 @@ class RaceHandler : public engine::Component {
   void setDriving(bool on);
   int passengers() const;
   engine::Routine failureWait();
+  engine::Routine waterFailure();
   engine::Routine completeWait();
   engine::Routine pickupPause();
   engine::Routine boarded(int index);

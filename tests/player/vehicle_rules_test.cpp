@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fx/particle_effect.hpp"
+#include "engine/platform/ad_mediation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/button.hpp"
@@ -169,13 +170,19 @@ TEST_F(VehicleRulesTest, BuildingsWreckOnlyAFlyingVehicle) {
 }
 
 // The level stops at once, and the splash where the vehicle went in plays on over the stopped
-// level: spray and foam round the vehicle half a second later.
-TEST_F(VehicleRulesTest, WaterPausesAndFailsAtOnceWithASplashThatPlaysOn) {
+// level; the failure (its interstitial, then its panel) waits on real time until the splash has
+// risen and fallen, and the level is still stopped under the panel.
+TEST_F(VehicleRulesTest, WaterStopsTheLevelAtOnceAndFailsItWhenTheSplashHasPlayed) {
   start(1);
-  teleport(Vec3(200, 91.5f, 0));
+  engine::AdMediation::clearCalls();
+  const auto failureAds = [] {
+    int n = 0;
+    for (const auto& c : engine::AdMediation::calls()) n += c.operation == "showInterstitial" && c.argument == 2;
+    return n;
+  };
+  teleport(Vec3(0, 91.5f, 1050));  // the basin beyond the quay
   g.world.step(2);
   EXPECT_EQ(engine::Time::timeScale(), 0);
-  EXPECT_TRUE(g.showing(g.hud->levelFailed));
   EXPECT_FALSE(g.showing(g.hud->CarKitCanvas));
   g.world.step(30);
   engine::GameObject* splash = engine::GameObject::find("Splash");
@@ -184,6 +191,13 @@ TEST_F(VehicleRulesTest, WaterPausesAndFailsAtOnceWithASplashThatPlaysOn) {
   size_t puffs = 0;
   for (auto* fx : splash->getComponents<engine::ParticleEffect>()) puffs += fx->puffs().size();
   EXPECT_GT(puffs, 20u);
+  EXPECT_FALSE(g.showing(g.hud->levelFailed)) << "nothing over the splash yet";
+  EXPECT_EQ(failureAds(), 0);
+  g.world.step(62);  // 1.5 s of real time since the vehicle went in
+  EXPECT_TRUE(g.showing(g.hud->levelFailed));
+  EXPECT_EQ(failureAds(), 1);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_FALSE(wrecked()) << "it sank, it did not burn";
 }
 
 TEST_F(VehicleRulesTest, LowOutsideTheCityWrecks) {
@@ -191,7 +205,8 @@ TEST_F(VehicleRulesTest, LowOutsideTheCityWrecks) {
     Vec3 at;
     bool wreck;
   };
-  const Case cases[] = {{{0, 94, 30}, false}, {{160, 94, 30}, true}};
+  // On the land and over the river the city's; over the bank beyond the river, outside it.
+  const Case cases[] = {{{0, 94, 30}, false}, {{160, 94, 30}, false}, {{400, 94, 30}, true}};
   for (const auto& c : cases) {
     start(1);
     g.car->getComponent<engine::Rigidbody>()->isKinematic = true;  // hold it where we put it

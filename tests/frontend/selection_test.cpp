@@ -103,29 +103,28 @@ TEST_F(LevelScreenTest, StoredLevelOpenIsRepairedWhenTheScreenOpens) {
   EXPECT_TRUE(log().contains("Open LevelOpen Level: 30"));
 }
 
-TEST_F(LevelScreenTest, LevelThreeOfMissionTwoIsGlobalLevelEight) {
-  MissionSelection::MissionSelect = 2;
-  setPref(game::keys::levelOpen, 10);
-  openLevels();
-  step();
-  ASSERT_TRUE(screen->levelsContent[2]->interactable);
-  screen->OnBtnLevel("Level3");
-  EXPECT_EQ(LevelSelection::LevelSelect, 8);
-  EXPECT_EQ(game::Constants::selectedLevel, 8);
-  EXPECT_TRUE(screen->loading->activeSelf());
-  EXPECT_EQ(ads.interstitials(), std::vector<int>{5});
-  EXPECT_TRUE(log().contains("Level Slected8"));
-  EXPECT_EQ(sceneAfterFrame(), "LoadingScene");
-}
-
-TEST_F(LevelScreenTest, WithNoMissionChosenTheLevelsAreTheFirstMissions) {
-  MissionSelection::MissionSelect = 0;
-  setPref(game::keys::levelOpen, 3);
-  openLevels();
-  step();
-  ASSERT_TRUE(screen->levelsContent[2]->interactable);
-  screen->OnBtnLevel("Level3");
-  EXPECT_EQ(LevelSelection::LevelSelect, 3);
+TEST_F(LevelScreenTest, LevelThreeIsTheGlobalLevelOfTheShownMission) {
+  struct Case {
+    int mission, levelOpen, level;
+  };
+  // Mission 2's third level is level 8; with no mission chosen the screen is the first mission's.
+  const Case cases[] = {{2, 10, 8}, {0, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mission " + std::to_string(c.mission));
+    MissionSelection::MissionSelect = c.mission;
+    setPref(game::keys::levelOpen, c.levelOpen);
+    log().clear();
+    openLevels();
+    step();
+    ASSERT_TRUE(screen->levelsContent[2]->interactable);
+    screen->OnBtnLevel("Level3");
+    EXPECT_EQ(LevelSelection::LevelSelect, c.level);
+    EXPECT_EQ(game::Constants::selectedLevel, c.level);
+    EXPECT_TRUE(screen->loading->activeSelf());
+    EXPECT_EQ(ads.interstitials().back(), 5);
+    EXPECT_TRUE(log().contains("Level Slected" + std::to_string(c.level)));
+    EXPECT_EQ(sceneAfterFrame(), "LoadingScene");
+  }
 }
 
 TEST_F(LevelScreenTest, AButtonNameWithoutANumberLoadsNothing) {

@@ -91,6 +91,7 @@ BENCHMARK(BM_LevelFrame)
     ->Args({7, 1024, 0})
     ->Args({20, 1024, 0})
     ->Args({20, 0, 0})
+    ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()  // the renderer's threads too
     ->UseRealTime();

@@ -52,6 +52,9 @@ unsigned linkProgram(const char* vertex, const char* fragment, const char* name)
 void setVec3(unsigned program, const char* name, const Vec3& v) {
   glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
 }
+void setVec4(unsigned program, const char* name, const Vec4& v) {
+  glUniform4f(glGetUniformLocation(program, name), v.x, v.y, v.z, v.w);
+}
 void setColor(unsigned program, const char* name, const Color& c) {
   glUniform3f(glGetUniformLocation(program, name), c.r, c.g, c.b);
 }

@@ -8,6 +8,7 @@ namespace engine::gl {
 unsigned linkProgram(const char* vertexSource, const char* fragmentSource, const char* name);
 
 void setVec3(unsigned program, const char* name, const Vec3& v);
+void setVec4(unsigned program, const char* name, const Vec4& v);
 void setColor(unsigned program, const char* name, const Color& c);
 void setMat4(unsigned program, const char* name, const Mat4& m);
 void setFloat(unsigned program, const char* name, float v);

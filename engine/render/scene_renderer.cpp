@@ -18,17 +18,21 @@ namespace {
 constexpr int kMaxJoints = 64;
 constexpr float kFlatSlab = 0.3f;  // metres: thinner level things cast no shadow
 // Pixels across on screen: what would be smaller is not drawn (a wheel half a kilometre off),
-// and a round primitive smaller than the second takes its coarse mesh, whose facets a few
-// dozen pixels cannot show.
+// and a round primitive narrower than the second takes a coarse mesh, whose facets a few dozen
+// pixels cannot show (under the third, the coarsest).
 constexpr float kSmallestPixels = 1.5f;
 constexpr float kFinePixels = 48.0f;
+constexpr float kCoarsePixels = 12.0f;  // and under this, the coarsest
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).
-// The light a surface takes from the sky and the sun, and where it falls in the sun's shadow map,
-// are worked out per vertex: low-poly faces are flat, so that is exact for them and round things
-// only lose a little, while each pixel is left with a multiply and one shadow lookup (the
-// software renderer pays for every instruction of the pixel stage on every pixel).
+// The software renderer pays for every instruction of the pixel stage and for every value handed
+// from corner to pixel, on every pixel; so all that is linear across a face is worked out at its
+// corners. The light a surface takes from the sky and the sun is per vertex (low-poly faces are
+// flat, so that is exact for them and round things only lose a little) and is multiplied into the
+// colour there; the fog goes by depth along the view, which is linear across a face, so its
+// corners' values interpolate exactly, and so do the sun's orthographic shadow-map coordinates.
+// Each pixel is left with a clamp, a blend toward the fog and, in the shadows' reach, one lookup.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -54,18 +58,27 @@ uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform mat4 uLightViewProjection;
 uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
+uniform vec4 uFogPlane;     // fog's share at a point: dot(xyz, point) + w (0 where it starts, 1 where complete)
+uniform vec4 uShadowPlane;  // the same for the shadows' fade toward the end of their distance
 uniform float uTwoSided;
 #if SKINNED
 uniform mat4 uJoints[64];
 #endif
+// rgb: what multiplies the texture (or the whole colour when untextured, emission added); a: alpha.
+out vec4 vLight;
+#if TEXTURED
+out vec2 vUv;
+out vec3 vEmission;
+#endif
+#if SHADOWED
+out vec3 vSunLight;  // what the sun adds where it is not shadowed
+out vec3 vShadowCoord;
+#endif
+out vec2 vFade;  // fog's share, shadows' fade
+#if SURFACE == 2
 out vec3 vToEye;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec2 vUv;
-out vec3 vAmbient;
-out vec3 vSun;
-out vec3 vShadowCoord;
+#endif
 void main() {
   vec3 s = iSize.xyz;
   vec3 shape = s;
@@ -96,20 +109,33 @@ void main() {
   // A sheet seen from behind is lit on the side the eye sees (a flat face is on one side of the
   // eye at every corner).
   if (uTwoSided > 0.5 && dot(n, uEye - world.xyz) < 0.0) n = -n;
-  vNormal = n;
-  vToEye = uEye - world.xyz;
-  vColor = iColor;
-  vEmission = iEmission;
-  vUv = aUv;
-  vAmbient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  vSun = uSunColor * max(dot(n, uTowardSun), 0.0);
+#if SURFACE == 0
+  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  vec3 sun = uSunColor * max(dot(n, uTowardSun), 0.0);
+#else
+  vec3 ambient = vec3(1.0);
+  vec3 sun = vec3(0.0);
+#endif
 #if SHADOWED
-  // Pushed out along the normal by a texel or so, so a surface does not shadow itself. The sun's
-  // projection is orthographic, so these coordinates interpolate exactly across a face.
+  vSunLight = iColor.rgb * sun;
+  // Pushed out along the normal by a texel or so, so a surface does not shadow itself.
   vec4 l = uLightViewProjection * vec4(world.xyz + n * uShadow.x * 1.5, 1.0);
   vShadowCoord = l.xyz / l.w * 0.5 + 0.5;
+  vec3 light = iColor.rgb * ambient;
 #else
-  vShadowCoord = vec3(0.0);
+  vec3 light = iColor.rgb * (ambient + sun);
+#endif
+#if TEXTURED
+  vUv = aUv;
+  vEmission = iEmission;
+  vLight = vec4(light, iColor.a);
+#else
+  vLight = vec4(light + iEmission, iColor.a);
+#endif
+  vFade = vec2(dot(uFogPlane.xyz, world.xyz) + uFogPlane.w, dot(uShadowPlane.xyz, world.xyz) + uShadowPlane.w);
+#if SURFACE == 2
+  vToEye = uEye - world.xyz;
+  vNormal = n;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -118,56 +144,61 @@ void main() {
 // SURFACE 0 lit, 1 unlit, 2 marker; TEXTURED and SHADOWED 0 or 1. Each is its own program:
 // Mesa's software renderer runs both sides of a branch, even on a uniform.
 const char* kMeshFragment = R"(
+in vec4 vLight;
+#if TEXTURED
+in vec2 vUv;
+in vec3 vEmission;
+#endif
+#if SHADOWED
+in vec3 vSunLight;
+in vec3 vShadowCoord;
+#endif
+in vec2 vFade;
+#if SURFACE == 2
 in vec3 vToEye;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec2 vUv;
-in vec3 vAmbient;
-in vec3 vSun;
-in vec3 vShadowCoord;
+#endif
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uShadow;  // texel's world size, distance that receives shadows, light left in shadow
 out vec4 outColor;
 
 void main() {
-  vec4 base = vColor;
-#if TEXTURED
-  base *= texture(uTexture, vUv);
-#endif
-  float d = length(vToEye);
-  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  float f = clamp(vFade.x, 0.0, 1.0);
   f = f * f * (3.0 - 2.0 * f);
-#if SURFACE == 2
-  {
-    // Brightest where the eye grazes the surface, faint where it looks straight through, and
-    // gone within a few metres of the eye.
-    float rim = 1.0 - abs(dot(normalize(vNormal), vToEye / max(d, 1e-4)));
-    float near = clamp((d - 2.0) / 8.0, 0.0, 1.0);
-    outColor = vec4(base.rgb + vEmission, base.a * (0.12 + 0.88 * rim * rim) * near * (1.0 - 0.6 * f));
-    return;
-  }
-#endif
-  vec3 c;
-#if SURFACE == 1
-  c = base.rgb + vEmission;
+#if TEXTURED
+  vec4 t = texture(uTexture, vUv);
+  float alpha = vLight.a * t.a;
 #else
-  float sun = 1.0;
+  float alpha = vLight.a;
+#endif
+  vec3 light = vLight.rgb;
 #if SHADOWED
   {
     // One compared lookup: the linear filter blends the four nearest texels' results. Outside the
     // map the border reads as lit; the shadow fades out toward the edge of its distance.
     float s = texture(uShadowMap, vec3(vShadowCoord.xy, min(vShadowCoord.z, 1.0)));
-    float fade = clamp((d - uShadow.y * 0.8) / (uShadow.y * 0.2), 0.0, 1.0);
-    sun = mix(mix(uShadow.z, 1.0, s), 1.0, fade);
+    light += vSunLight * mix(mix(uShadow.z, 1.0, s), 1.0, clamp(vFade.y, 0.0, 1.0));
   }
 #endif
-  c = base.rgb * (vAmbient + vSun * sun) + vEmission;
+#if TEXTURED
+  vec3 c = t.rgb * light + vEmission;
+#else
+  vec3 c = light;
 #endif
-  outColor = vec4(mix(c, uFogColor, f), base.a);
+#if SURFACE == 2
+  {
+    // Brightest where the eye grazes the surface, faint where it looks straight through, and
+    // gone within a few metres of the eye.
+    float d = length(vToEye);
+    float rim = 1.0 - abs(dot(normalize(vNormal), vToEye / max(d, 1e-4)));
+    float near = clamp((d - 2.0) / 8.0, 0.0, 1.0);
+    outColor = vec4(c, alpha * (0.12 + 0.88 * rim * rim) * near * (1.0 - 0.6 * f));
+    return;
+  }
+#endif
+  outColor = vec4(mix(c, uFogColor, f), alpha);
 }
 )";
 
@@ -251,11 +282,23 @@ struct SceneRenderer::Frame {
   Color horizon, zenith;
   float fogEnd;
   Vec2 fog;  // where fog starts and where it is complete
+  Vec4 depthPlane;  // a point's depth along the view: dot(xyz, point) + w
   bool shadowed;
   float pixelsPerMetre;  // on screen, for a thing 1 m from the eye (or at any distance without perspective)
 };
 
 namespace {
+
+Vec4 depthPlane(const Camera& camera) {
+  const Vec3 forward = camera.transform().forward();
+  return Vec4(forward, -glm::dot(forward, camera.transform().position()));
+}
+
+// The plane whose value at a point goes from 0 at depth `from` to 1 at depth `to`.
+Vec4 rampPlane(const Vec4& depth, float from, float to) {
+  const float span = std::max(to - from, 1e-3f);
+  return Vec4(Vec3(depth) / span, (depth.w - from) / span);
+}
 
 float pixelsPerMetre(const Camera& camera, float viewportHeight) {
   if (camera.orthographic) return viewportHeight / (2 * std::max(camera.orthographicSize, 1e-3f));
@@ -308,8 +351,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &b.instanceBuffer);
     glDeleteVertexArrays(1, &b.vao);
   };
-  for (GpuMesh& b : primitives_) free(b);
-  for (GpuMesh& b : coarsePrimitives_) free(b);
+  for (auto& detail : primitives_)
+    for (GpuMesh& b : detail) free(b);
   for (auto& [key, entry] : meshes_) free(entry.second);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.second);
   shadows_.reset();
@@ -382,9 +425,9 @@ bool SceneRenderer::init() {
   glGenVertexArrays(1, &skyVao_);
 
   for (int kind = 0; kind < 5; ++kind)
-    for (const int slices : {kFineSlices, kCoarseSlices}) {
-      const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind), slices);
-      GpuMesh& b = (slices == kFineSlices ? primitives_ : coarsePrimitives_)[kind];
+    for (size_t detail = 0; detail < kDetailSlices.size(); ++detail) {
+      const PrimitiveMesh mesh = buildPrimitiveMesh(static_cast<Primitive>(kind), kDetailSlices[detail]);
+      GpuMesh& b = primitives_[detail][kind];
       b.closed = static_cast<Primitive>(kind) != Primitive::Plane;
       const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
       createBuffers(b, mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), mesh.indices, [&] {
@@ -484,7 +527,7 @@ void SceneRenderer::collect(const Frame& frame) {
     } else {
       world = glm::translate(world, r->center);
       centreLocal = Vec3(0);
-      look.mesh = &primitives_[static_cast<size_t>(r->primitive)];
+      look.mesh = &primitives_[0][static_cast<size_t>(r->primitive)];
       look.doubleSided = r->primitive == Primitive::Plane;
     }
     const Vec3 centre(world * Vec4(centreLocal, 1));
@@ -494,12 +537,22 @@ void SceneRenderer::collect(const Frame& frame) {
     const bool blended = r->surface == Surface::Marker || r->color.a < 1.0f;
     const float eyeDistance = frame.camera->orthographic ? 1.0f : std::max(distance(centre, frame.eye), 1e-3f);
     const float pixels = 2 * radius * frame.pixelsPerMetre / eyeDistance;
-    const bool seen = distance(centre, frame.eye) - radius < far && pixels >= kSmallestPixels &&
-                      inside(planes, centre, radius);
-    if (!r->mesh && pixels < kFinePixels) look.mesh = &coarsePrimitives_[static_cast<size_t>(r->primitive)];
+    // Fog and shadows go by depth along the view, so what lies past their ends does too.
+    const float depth = glm::dot(Vec3(frame.depthPlane), centre) + frame.depthPlane.w;
+    const bool seen = depth - radius < far && pixels >= kSmallestPixels && inside(planes, centre, radius);
+    if (!r->mesh && r->primitive != Primitive::Box && r->primitive != Primitive::Plane) {
+      // How coarse a round thing may be goes by how wide its round side is on screen (a thin
+      // post is tall but a few pixels across).
+      const float across = r->primitive == Primitive::Sphere
+                               ? 2 * radius
+                               : std::max(glm::length(Vec3(world[0])) * size.x, glm::length(Vec3(world[2])) * size.z);
+      const float acrossPixels = across * frame.pixelsPerMetre / eyeDistance;
+      const size_t detail = acrossPixels >= kFinePixels ? 0 : acrossPixels >= kCoarsePixels ? 1 : 2;
+      look.mesh = &primitives_[detail][static_cast<size_t>(r->primitive)];
+    }
     // Past the shadows' distance the sun is never taken away, so such pixels skip the lookup.
     look.shadowed = frame.shadowed && look.surface == Surface::Lit &&
-                    distance(centre, frame.eye) - radius < quality.shadowDistance;
+                    depth - radius < quality.shadowDistance;
     // A flat slab (ground, road, pavement, water) throws no shadow worth filling the map for.
     const float height = std::fabs(world[0].y) * size.x + std::fabs(world[1].y) * size.y + std::fabs(world[2].y) * size.z;
     const bool casts = frame.shadowed && !blended && r->castShadows && r->surface == Surface::Lit &&
@@ -595,7 +648,8 @@ unsigned SceneRenderer::program(bool shadowPass, const Look& l, bool skinned) {
     gl::setColor(p, "uGroundLight", look.groundLight);
     gl::setVec3(p, "uEye", frame_->eye);
     gl::setColor(p, "uFogColor", frame_->horizon);
-    glUniform2f(glGetUniformLocation(p, "uFog"), frame_->fog.x, frame_->fog.y);
+    gl::setVec4(p, "uFogPlane", rampPlane(frame_->depthPlane, frame_->fog.x, frame_->fog.y));
+    gl::setVec4(p, "uShadowPlane", rampPlane(frame_->depthPlane, quality.shadowDistance * 0.8f, quality.shadowDistance));
     gl::setMat4(p, "uLightViewProjection", lightViewProjection_);
     gl::setVec3(p, "uShadow", Vec3(shadows_->texelWorldSize(), quality.shadowDistance, look.shadowLight));
   }
@@ -755,6 +809,7 @@ void SceneRenderer::draw(const Camera* camera, const Vec2& viewport) {
   frame.fogEnd = std::min(look.fogEnd, camera->farClipPlane);
   frame.fog = Vec2(std::min(look.fogStart, frame.fogEnd * 0.5f), frame.fogEnd);
   frame.pixelsPerMetre = pixelsPerMetre(*camera, viewport.y);
+  frame.depthPlane = depthPlane(*camera);
   if (shadows_->size() != std::max(quality.shadowMapSize, 0)) shadows_->resize(quality.shadowMapSize);
   frame.shadowed = shadows_->size() > 0 && quality.shadowDistance > 0;
   if (frame.shadowed)
@@ -828,6 +883,7 @@ void SceneRenderer::drawInset(const Camera& camera, const Vec2& corner, const Ve
   frame.fog = Vec2(1e6f, 2e6f);  // a map stays clear from any height
   frame.shadowed = false;
   frame.pixelsPerMetre = pixelsPerMetre(camera, size.y);
+  frame.depthPlane = depthPlane(camera);
   collect(frame);
   frame_ = &frame;
   ++framesDrawn_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/graphics/camera.hpp"
+#include "engine/render/primitive_mesh.hpp"
 
 namespace engine {
 
@@ -148,7 +149,8 @@ class SceneRenderer {
   const Frame* frame_ = nullptr;  // while drawing
   uint64_t framesDrawn_ = 0;
   unsigned skyProgram_ = 0, skyVao_ = 0;
-  std::array<GpuMesh, 5> primitives_{}, coarsePrimitives_{};  // the coarse ones for what is small on screen
+  // Each primitive at each level of detail (kDetailSlices): the coarser for what is smaller on screen.
+  std::array<std::array<GpuMesh, 5>, kDetailSlices.size()> primitives_{};
   std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, std::pair<std::shared_ptr<const Texture>, unsigned>> textures_;
   Batches opaque_, casters_;

@@ -3,6 +3,9 @@
 // too far to see is left out, and the HUD's bold type is drawn bold.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "app/client.hpp"
 #include "content/widgets.hpp"
 #include "engine/fx/particle_effect.hpp"
@@ -214,37 +217,45 @@ TEST_F(SceneRenderTest, ModelsAreDrawnInTheirColoursAndASkinWhereItsBonesPutIt) 
 }
 
 TEST_F(SceneRenderTest, WhatIsTooSmallOrTooFarIsNotDrawnAndSmallRoundThingsAreCoarse) {
-  // One sphere seen from the side, at a size and a distance; what a frame draws of it.
+  // One round thing seen from the side, at a size and a distance; what a frame draws of it.
   struct Case {
-    float size, distance;
-    bool drawn, coarse;
+    Primitive shape;
+    Vec3 size;
+    float distance;
+    int detail;  // -1: not drawn; 0 the fine mesh, 1 coarse, 2 the coarsest
   };
   const Case cases[] = {
-      {4, 20, true, false},      // close: the fine mesh
-      {4, 200, true, true},      // a few dozen pixels: the coarse one
-      {0.3f, 400, false, false}, // under a pixel and a half
-      {60, 1000, false, false},  // large but past the end of the fog
+      {Primitive::Sphere, Vec3(4), 20, 0},          // close: the fine mesh
+      {Primitive::Sphere, Vec3(4), 200, 1},         // a few dozen pixels: coarse
+      {Primitive::Sphere, Vec3(4), 600, 2},         // a few pixels: the coarsest
+      {Primitive::Sphere, Vec3(0.3f), 400, -1},     // under a pixel and a half
+      {Primitive::Sphere, Vec3(60), 1000, -1},      // large but past the end of the fog
+      {Primitive::Cylinder, Vec3(4, 4, 4), 20, 0},  // a drum near by
+      {Primitive::Cylinder, Vec3(0.2f, 6, 0.2f), 20, 2},  // a post as tall, a few pixels across
   };
-  int fine = 0, coarse = 0;
+  std::map<Primitive, std::array<int, 3>> triangles;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.distance);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.shape) << " at " << c.distance);
     world.engine().addScene("Far", [&](engine::Scene& s) {
       engine::GameObject* cam = s.createObject("Camera");
       cam->addComponent<engine::Camera>();
-      s.createObject("Ball")->addComponent<engine::MeshRenderer>(Primitive::Sphere, Vec3(c.size), Color(0.8f, 0.3f, 0.2f, 1))
+      s.createObject("Ball")->addComponent<engine::MeshRenderer>(c.shape, c.size, Color(0.8f, 0.3f, 0.2f, 1))
           ->transform().setPosition({0, 0, c.distance});
     });
     ASSERT_TRUE(world.engine().loadScene("Far"));
     frame();
     frame();
     const engine::DrawStats& stats = renderer().stats();
-    EXPECT_EQ(stats.drawn, c.drawn ? 1 : 0);
-    if (!c.drawn) continue;
-    (c.coarse ? coarse : fine) = stats.triangles;
+    EXPECT_EQ(stats.drawn, c.detail >= 0 ? 1 : 0);
+    if (c.detail >= 0) triangles[c.shape][static_cast<size_t>(c.detail)] = stats.triangles;
   }
-  EXPECT_GT(fine, 0);
-  EXPECT_GT(coarse, 0);
-  EXPECT_LE(coarse * 3, fine) << "the coarse sphere has a third of the fine one's triangles or fewer";
+  const std::array<int, 3>& sphere = triangles[Primitive::Sphere];
+  EXPECT_GT(sphere[2], 0);
+  EXPECT_LE(sphere[1] * 3, sphere[0]) << "the coarse sphere has a third of the fine one's triangles or fewer";
+  EXPECT_LT(sphere[2], sphere[1]);
+  const std::array<int, 3>& cylinder = triangles[Primitive::Cylinder];
+  EXPECT_GT(cylinder[2], 0);
+  EXPECT_LT(cylinder[2] * 2, cylinder[0]) << "a thin post takes the coarsest mesh";
 }
 
 TEST_F(SceneRenderTest, SeeThroughThingsBlendFromTheBackToTheFront) {

@@ -362,7 +362,12 @@ void Client::frame(double deltaTime) {
     }
   }
 #endif
-  engine_.frame(deltaTime);
+  engine_.update(deltaTime);
+#ifdef MM_DESKTOP
+  if (desktop_ && presented_) desktop_->window.present();
+  presented_ = false;
+#endif
+  engine_.render();
 #ifdef MM_DESKTOP
   if (desktop_ && desktop_->audio)
     if (engine::Camera* ears = engine::Camera::viewing())
@@ -370,10 +375,13 @@ void Client::frame(double deltaTime) {
 #endif
 }
 
-void Client::present() {
+void Client::present() { presented_ = true; }
+
+void Client::showNow() {
 #ifdef MM_DESKTOP
   if (desktop_) desktop_->window.present();
 #endif
+  presented_ = false;
 }
 
 bool Client::saveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -30,10 +30,14 @@ class Client {
   bool openWindow(const engine::WindowConfig& config, std::string& error);
   bool windowed() const;
 
-  // Window events, then one engine frame (which draws into the back buffer when windowed).
+  // Window events, then one engine frame (which draws into the back buffer when windowed). The
+  // frame presented before is shown between this frame's logic and its drawing, so the renderer
+  // draws the one while the game works out the next.
   void frame(double deltaTime);
-  // Shows the frame just drawn.
+  // Marks the frame just drawn as finished: it goes on screen during the next frame.
   void present();
+  // Shows the frame just drawn at once (a last frame, or one a test looks at on the screen).
+  void showNow();
   // Writes the frame just drawn (before present) as PNG.
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 
@@ -66,6 +70,7 @@ class Client {
   void pressKey(engine::KeyCode key, bool down);
   engine::Engine& engine_;
   std::unique_ptr<Desktop> desktop_;
+  bool presented_ = false;  // a finished frame waits to be shown
   std::function<void(engine::KeyCode, bool)> keyHandler_;
   std::set<engine::KeyCode> swallowedKeys_;  // went to the platform's panels, so their release does too
   bool overlayHasPointer_ = false;

@@ -134,6 +134,11 @@ void Engine::setClock(const Clock& c) {
 }
 
 void Engine::frame(double unscaled) {
+  update(unscaled);
+  render();
+}
+
+void Engine::update(double unscaled) {
   if (unscaled < 0) unscaled = 0;
   frameStart_ = clock();
   frameTime_ = unscaled;
@@ -172,7 +177,9 @@ void Engine::frame(double unscaled) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(deltaTime_);
 
   runPhase<&Component::wantsLateUpdate_, &Component::lateUpdate>(lateUpdaters_);
+}
 
+void Engine::render() {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw();
   scheduler_.runEndOfFrame();
   runRemovals(false);

@@ -89,8 +89,13 @@ class Engine {
   static Engine& current();
   static bool exists();
 
-  // One frame with this much unscaled time since the last (tests pass exact values).
+  // One frame with this much unscaled time since the last (tests pass exact values): update, then
+  // render.
   void frame(double unscaledDeltaTime);
+  // The two halves of a frame. A client may present the previous frame between them, so that
+  // the drawing of one frame (on the renderer's own threads) overlaps the logic of the next.
+  void update(double unscaledDeltaTime);
+  void render();
 
   // --- time ---
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }

@@ -100,6 +100,9 @@ void RenderSystem::draw() {
   PlatformOverlay::paint(*ui_);
   for (const Layer& layer : topLayers_) layer(*ui_);
   ui_->endFrame();
+  // Handed to the driver now: a software renderer draws it on its own threads while the game
+  // works out the next frame, and the swap then only waits for what is left.
+  glFlush();
   ++framesDrawn_;
 }
 

@@ -27,7 +27,7 @@ struct SceneLook {
   Color groundLight{0.3f, 0.28f, 0.25f, 1};
   // Fog starts this far from the camera and is complete at fogEnd (or the far plane if nearer).
   float fogStart = 120.0f;
-  float fogEnd = 900.0f;
+  float fogEnd = 650.0f;
   // How dark the sun's shadow leaves a surface: 0 keeps only the sky light, 1 no shadow at all.
   float shadowLight = 0.0f;
 };

@@ -210,6 +210,7 @@ int run(const Options& given) {
       break;
     }
   }
+  client.showNow();  // the last frame too reaches the screen
   if (options.autoplay && autoplayResult(eng) == AutoplayResult::Playing) {
     engine::logError("Autoplay: the run ended before the level did");
     status = 1;

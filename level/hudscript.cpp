@@ -180,9 +180,12 @@ void hudscript::onBackKey() {
   // vehicle panels go back as their own buttons do; an outcome panel keeps to its own buttons.
   if (isShown(pauseScreen)) ResumeGame();
   else if (isShown(panelcar1) || isShown(panelcar2) || isShown(panelcar3)) CarPanelBack();
-  else if (!levelcompleted && !levelFailOnce && !timeupOnce && !isShown(levelComplete) && !isShown(levelFailed) &&
-           !isShown(timesUp))
-    PauseGame();
+  else PauseGame();
+}
+
+bool hudscript::ended() const {
+  return levelcompleted || levelFailOnce || timeupOnce || failurePending || isShown(levelComplete) ||
+         isShown(levelFailed) || isShown(timesUp);
 }
 
 
@@ -212,6 +215,7 @@ void hudscript::OnDrivingModePressed() {
 }
 
 void hudscript::PauseGame() {
+  if (ended()) return;  // an outcome panel keeps to its own buttons
   click();
   MediataOrvikUtills::showBanner();
   MediataOrvikUtills::showAd(3);
@@ -360,7 +364,12 @@ void hudscript::DisplayLevelComplete() {
   engine::log("MissionOpen", engine::Prefs::getInt(keys::missionOpen, 0));
 }
 
+void hudscript::FailurePending() {
+  failurePending = true;
+}
+
 void hudscript::DisplayLevelFailed() {
+  failurePending = false;  // its panel is here now
   if (levelcompleted || levelFailOnce) return;
   for (auto& c : canvasList) setShown(c, false);
   levelFailOnce = true;

@@ -62,6 +62,7 @@ class hudscript : public ControlHub {
   bool levelcompleted = false;
   bool timeupOnce = false;
   bool levelFailOnce = false;
+  bool failurePending = false;  // stopped for a failure whose panel is still to come
   float remTime = 0;
 
   // The names of the operations other parts of the game refer to (the desktop key map); the
@@ -116,6 +117,9 @@ class hudscript : public ControlHub {
   void GunDrop();
 
   // --- outcome ---
+  // The level has stopped for its failure, and its panel follows later (after the splash): it
+  // takes no pause meanwhile, since resuming would restart a level that has ended.
+  void FailurePending();
   void DisplayLevelComplete();
   void DisplayLevelFailed();
   void TimeUpFailed();
@@ -138,6 +142,7 @@ class hudscript : public ControlHub {
  private:
   int rewardedSubscription_ = 0;
   engine::Routine intro();
+  bool ended() const;
   engine::Routine countDown();
   // Each count-down word comes in large and settles to its size.
   void countdownWord(const char* word);

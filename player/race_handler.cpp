@@ -230,6 +230,7 @@ void RaceHandler::onTriggerEnter(engine::Collider& other) {
     // splash, which plays on real time, so the player sees where the vehicle went in.
     if (splash) engine::instantiate(splash, transform().position(), engine::identity());
     Time::setTimeScale(0);
+    if (hud) hud->FailurePending();
     if (carControlsCanvas) carControlsCanvas->setActive(false);
     startRoutine(waterFailure());
     if (flyingCanvas) flyingCanvas->setActive(false);

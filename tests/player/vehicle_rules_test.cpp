@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fx/particle_effect.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/ad_mediation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -193,9 +194,16 @@ TEST_F(VehicleRulesTest, WaterStopsTheLevelAtOnceAndFailsItWhenTheSplashHasPlaye
   EXPECT_GT(puffs, 20u);
   EXPECT_FALSE(g.showing(g.hud->levelFailed)) << "nothing over the splash yet";
   EXPECT_EQ(failureAds(), 0);
+  // The level has ended: neither Esc nor the pause button (or its key) pauses it meanwhile.
+  g.world.engine().system<engine::InputSystem>().tapKey(engine::KeyCode::Escape);
+  g.world.step();
+  g.hud->PauseGame();
+  EXPECT_FALSE(g.showing(g.hud->pauseScreen));
+  EXPECT_EQ(engine::Time::timeScale(), 0);
   g.world.step(62);  // 1.5 s of real time since the vehicle went in
   EXPECT_TRUE(g.showing(g.hud->levelFailed));
   EXPECT_EQ(failureAds(), 1);
+  EXPECT_FALSE(g.showing(g.hud->pauseScreen));
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_FALSE(wrecked()) << "it sank, it did not burn";
 }

@@ -159,7 +159,7 @@ GameObject* bike(engine::Scene& s, GameObject* root, const Hud& hud) {
   box->size = {0.5f, 0.8f, 2.0f};
   box->center = {0, 0.8f, 0};
   g->addComponent<engine::Rigidbody>()->mass = 250;
-  auto* b = g->addComponent<engine::BikeController>();
+  auto* b = g->addComponent<game::PlayerBikeController>();  // driving it earns miles
   const BikeParts parts = bikeParts(s, g);
   b->leanObject = parts.frame;
   b->frontWheelObject = parts.frontWheel;

@@ -74,8 +74,9 @@ void hudscript::start() {
     wings = race->wings;
     if (!ranceHandler) ranceHandler = race;
   }
-  // Every car the player may drive, the robot's car form waiting hidden for its morph included.
-  for (auto* car : engine::findObjectsOfType<PlayerCarController>(true)) car->begin(gameData::GetMiles());
+  // Every vehicle the player may drive, the robot's forms waiting hidden for their morph included.
+  for (auto* v : engine::findObjectsOfType<engine::WheeledVehicle>(true))
+    if (auto* miles = dynamic_cast<MilesCounter*>(v)) miles->begin(gameData::GetMiles());
   punchBtnPressedCount = 0;
   startRoutine(intro());
   setShown(lookText, true);

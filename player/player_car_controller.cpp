@@ -6,11 +6,20 @@
 
 namespace game {
 
-void PlayerCarController::engineUpdate() {
+void countMiles(MilesCounter& counter, float speedKmh) {
   if (hudscript* hud = engine::findObjectOfType<hudscript>())
     if (hud->milesText) hud->milesText->text = "Miles: " + std::to_string(gameData::GetMiles());
-  step(speed(), engine::Time::fixedDeltaTime());
+  counter.step(speedKmh, engine::Time::fixedDeltaTime());
+}
+
+void PlayerCarController::engineUpdate() {
+  countMiles(*this, speed());
   engine::CarController::engineUpdate();
+}
+
+void PlayerBikeController::engineUpdate() {
+  countMiles(*this, speed());
+  engine::BikeController::engineUpdate();
 }
 
 }  // namespace game

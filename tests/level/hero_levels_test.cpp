@@ -93,18 +93,33 @@ TEST(HeroLevels, TheCarButtonMorphsTheRobotIntoTheChosenCarAndBack) {
             g.spawner->Players[2]->transform().find("ChassisJoint(Clone)")->gameObject().getComponent<engine::MeshRenderer>()->color);
   auto* follow = engine::Camera::main()->gameObject().getComponent<FollowCamera2>();
   EXPECT_EQ(follow->target.get(), car);
-  // Driving the robot's car earns miles, as the vehicles' cars do, and the HUD shows them.
-  engine::Button* gas = button(g.hud->carControls.get(), "GasBtn");
-  ASSERT_TRUE(gas && gas->hold());
-  g.seconds(14);  // a mile is 300 km/h x seconds, about 83 m
-  gas->letGo();
-  EXPECT_GT(gameData::GetMiles(), 0);
-  EXPECT_NE(g.hud->milesText->text, "Miles: 0");
   button(g.hud->carControls.get(), "RobotBtn")->press();
   g.seconds(5.1);
   EXPECT_FALSE(RobotTransformation::isTransformed);
   EXPECT_TRUE(g.showing(g.hud->robotControls));
   EXPECT_EQ(follow->target.get(), forms->basicRobot.get());
+}
+
+// Driving the robot's wheeled forms earns miles, as the vehicles' cars do, and the HUD shows them.
+TEST(HeroLevels, TheRobotsWheeledFormsEarnMiles) {
+  struct Form {
+    const char* button;
+    engine::Ref<engine::GameObject> ControlHub::*controls;
+  };
+  for (const Form f : {Form{"CarBtn", &ControlHub::carControls}, Form{"BikeBtn", &ControlHub::bikeControls}}) {
+    SCOPED_TRACE(f.button);
+    PlayingLevel g(11);
+    button(g.hud->robotControls.get(), f.button)->press();
+    g.seconds(5.1);
+    ASSERT_TRUE(RobotTransformation::isTransformed);
+    ASSERT_EQ(gameData::GetMiles(), 0);
+    engine::Button* gas = button((g.hud->*f.controls).get(), "GasBtn");
+    ASSERT_TRUE(gas && gas->hold());
+    g.seconds(14);  // a mile is 300 km/h x seconds, about 83 m
+    gas->letGo();
+    EXPECT_GT(gameData::GetMiles(), 0);
+    EXPECT_NE(g.hud->milesText->text, "Miles: 0");
+  }
 }
 
 // (The driving and flight sets' layout is checked with every other set's, below.)

@@ -15,6 +15,8 @@
 #include "app/help_overlay.hpp"
 #include "engine/input/input.hpp"
 #include "engine/graphics/camera.hpp"
+#include "engine/platform/ad_mediation.hpp"
+#include "engine/platform/android_bridge.hpp"
 #include "engine/render/platform_overlay.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_audio.hpp"
@@ -50,6 +52,24 @@ void paintFrameRate(engine::UiRenderer& ui, double fps) {
   std::snprintf(text, sizeof text, "%.0f fps", fps);
   ui.fillRect({w.x - 150 * u, 10 * u}, {w.x - 10 * u, 46 * u}, {0, 0, 0, 0.55f}, 6 * u);
   ui.text({w.x - 138 * u, 16 * u}, 24 * u, {0.7f, 1, 0.7f, 1}, text);
+}
+
+// The exit dialog's answers by key, as the game's buttons show theirs: Y quits, N stays (as the
+// back key does). Enter answers neither, so Enter pressed again and again in the menu never quits.
+constexpr engine::KeyCode kExitYes = engine::KeyCode::Y, kExitNo = engine::KeyCode::N;
+
+bool exitDialogOnTop() {
+  return engine::NativeDialogs::exitDialogShowing() && engine::AdMediation::panel().kind == engine::AdPanelKind::None;
+}
+
+// A key's name in the top-right corner of an overlay button, in the look of the game's buttons' badges.
+void paintBadge(engine::UiRenderer& ui, const engine::PlatformOverlay::Box& button, const std::string& label) {
+  const engine::Vec2 w = ui.windowSize();
+  const float size = std::max(12.0f, 18 * std::min(w.x / 1280.0f, w.y / 720.0f));
+  const engine::Vec2 extent = ui.measure(size, label, true), pad{size * 0.3f, size * 0.1f};
+  const engine::Vec2 min{button.max.x - extent.x - pad.x * 2, button.min.y}, max{button.max.x, button.min.y + extent.y + pad.y * 2};
+  ui.fillRect(min, max, {0, 0, 0, 0.7f}, 4);
+  ui.text(min + pad, size, {1, 1, 0.6f, 1}, label, true);
 }
 
 // The scancode of a key of ours (the inverse of keyOf below).
@@ -97,6 +117,12 @@ bool Client::openWindow(const engine::WindowConfig& config, std::string& error) 
   d->render->widgetPainter()->keyLabel = [desktop](engine::Widget& w) { return desktop->keyboard.labelFor(w); };
   d->render->addLayer([desktop](engine::UiRenderer& ui) {
     if (desktop->showFps) paintFrameRate(ui, desktop->fps);
+  });
+  d->render->addTopLayer([desktop](engine::UiRenderer& ui) {
+    if (!exitDialogOnTop()) return;
+    const auto l = engine::PlatformOverlay::layout(ui.windowSize());
+    paintBadge(ui, l.dialogYes, desktop->keyboard.nameOf(kExitYes));
+    paintBadge(ui, l.dialogNo, desktop->keyboard.nameOf(kExitNo));
   });
   d->render->addTopLayer([this, desktop](engine::UiRenderer& ui) {
     const bool hint = engine_.realtimeSinceStartup() < desktop->helpHintUntil;
@@ -262,6 +288,11 @@ void Client::pressKey(engine::KeyCode k, bool down) {
   if (down) {
     // The back key closes the exit dialog or an interstitial instead of reaching the game underneath.
     if (k == engine::kBackKey && engine::PlatformOverlay::backKey()) {
+      swallowedKeys_.insert(k);
+      return;
+    }
+    if ((k == kExitYes || k == kExitNo) && exitDialogOnTop()) {
+      engine::NativeDialogs::answerExitDialog(k == kExitYes);
       swallowedKeys_.insert(k);
       return;
     }

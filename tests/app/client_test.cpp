@@ -205,7 +205,7 @@ TEST_F(ClientTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
   engine::AdMediation::resetStatics();
 }
 
-TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
+TEST_F(ClientTest, TheExitDialogShowsItsKeysAndClosesOnNoAndTheBackKeyButNotOnEnter) {
   engine::NativeDialogs::resetStatics();
   Session game;
   ASSERT_TRUE(game.opened);
@@ -216,6 +216,35 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   game.key(SDL_SCANCODE_RETURN, false);
   game.run(1);
   EXPECT_EQ(game.sceneName(), "MainMenu") << "Enter did not press PLAY under the dialog";
+  EXPECT_TRUE(engine::NativeDialogs::exitDialogShowing()) << "nor did it answer the dialog";
+  EXPECT_FALSE(game.world.engine().quitRequested());
+  // Yes and No show their keys' badges, dark in the buttons' top-right corners.
+  {
+    const auto l = engine::PlatformOverlay::layout(windowPoints(game));
+    std::string error;
+    test::TempDir dir;
+    ASSERT_TRUE(game.client.saveScreenshot(dir.path() / "exit.png", error)) << error;
+    auto shot = readPng(dir.path() / "exit.png");
+    ASSERT_TRUE(shot);
+    const float px = game.window().pixelsPerPoint().x;
+    const int height = game.window().drawableSize().y;
+    for (const auto& b : {l.dialogYes, l.dialogNo}) {
+      int dark = 0;
+      for (float y = b.min.y + 2; y < b.min.y + 18; ++y)
+        for (float x = b.max.x - 18; x < b.max.x - 2; ++x) {
+          // The picture's rows count from the bottom.
+          const engine::Color c = shot->getPixel(static_cast<int>(x * px), height - 1 - static_cast<int>(y * px));
+          dark += c.r + c.g + c.b < 0.6f;
+        }
+      EXPECT_GT(dark, 40) << "a badge at " << b.max.x;
+    }
+  }
+  game.key(SDL_SCANCODE_N, true);
+  game.key(SDL_SCANCODE_N, false);
+  EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing()) << "N is No";
+  EXPECT_FALSE(engine::Input::getKey(engine::KeyCode::N)) << "the game did not see it";
+  EXPECT_FALSE(game.world.engine().quitRequested());
+  engine::NativeDialogs::showExitDialog();
 
   game.key(SDL_SCANCODE_ESCAPE, true);
   EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
@@ -228,9 +257,26 @@ TEST_F(ClientTest, TheExitDialogClosesOnTheBackKeyAndQuitsOnYes) {
   EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
   EXPECT_FALSE(game.world.engine().quitRequested());
 
-  engine::NativeDialogs::showExitDialog();
-  clickAtPoints(game, l.dialogYes.centre());
-  EXPECT_TRUE(game.world.engine().quitRequested());
+  engine::NativeDialogs::resetStatics();
+}
+
+TEST_F(ClientTest, TheExitDialogQuitsOnYesByItsButtonOrItsKey) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Y" : "the Yes button");
+    engine::NativeDialogs::resetStatics();
+    Session game;
+    ASSERT_TRUE(game.opened);
+    game.run(1);
+    engine::NativeDialogs::showExitDialog();
+    if (byKey) {
+      game.key(SDL_SCANCODE_Y, true);
+      game.key(SDL_SCANCODE_Y, false);
+    } else {
+      clickAtPoints(game, engine::PlatformOverlay::layout(windowPoints(game)).dialogYes.centre());
+    }
+    EXPECT_FALSE(engine::NativeDialogs::exitDialogShowing());
+    EXPECT_TRUE(game.world.engine().quitRequested());
+  }
   engine::NativeDialogs::resetStatics();
 }
 

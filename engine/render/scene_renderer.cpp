@@ -309,7 +309,8 @@ float pixelsPerMetre(const Camera& camera, float viewportHeight) {
 
 size_t SceneRenderer::LookHash::operator()(const Look& k) const {
   return std::hash<const void*>()(k.mesh) ^ (static_cast<size_t>(k.texture) << 8) ^
-         (static_cast<size_t>(k.surface) << 4) ^ (k.doubleSided ? 1u : 0u) ^ (k.shadowed ? 2u : 0u);
+         (static_cast<size_t>(k.surface) << 4) ^ (k.doubleSided ? 1u : 0u) ^ (k.shadowed ? 2u : 0u) ^
+         (k.slab ? 64u : 0u);
 }
 
 void SceneRenderer::Batches::clear() {
@@ -326,7 +327,10 @@ void SceneRenderer::Batches::add(const Look& look, const Instance& in, float dep
 
 void SceneRenderer::Batches::sortNearFirst() {
   // What is near is drawn first, so the pixels it covers are refused by the depth test before
-  // anything behind is shaded there; whole batches go by their nearest member.
+  // anything behind is shaded there; whole batches go by their nearest member. The flat level
+  // slabs go last, highest first: a street view is mostly ground, road and pavement lying one
+  // over another and under everything else, so each of their pixels that anything covers is
+  // refused instead of shaded and then drawn over.
   std::vector<Instance> sorted;
   std::vector<uint32_t> order;
   for (Batch& b : list) {
@@ -338,7 +342,10 @@ void SceneRenderer::Batches::sortNearFirst() {
     b.instances.swap(sorted);
     std::sort(b.depths.begin(), b.depths.end());
   }
-  std::sort(list.begin(), list.end(), [](const Batch& x, const Batch& y) { return x.depths.front() < y.depths.front(); });
+  std::sort(list.begin(), list.end(), [](const Batch& x, const Batch& y) {
+    if (x.look.slab != y.look.slab) return y.look.slab;
+    return x.depths.front() < y.depths.front();
+  });
 }
 
 SceneRenderer::SceneRenderer() = default;
@@ -591,7 +598,12 @@ void SceneRenderer::collect(const Frame& frame) {
     ++stats_.drawn;
     if (blended) blended_.push_back({sqrMagnitude(centre - frame.eye), look, in, skin});
     else if (skin) skinnedOpaque_.push_back({skin, look});
-    else opaque_.add(look, in, sqrMagnitude(centre - frame.eye));
+    else if (height <= kFlatSlab && !frame.camera->orthographic) {
+      look.slab = true;
+      opaque_.add(look, in, -(centre.y + 0.5f * height));
+    } else {
+      opaque_.add(look, in, sqrMagnitude(centre - frame.eye));
+    }
   }
   opaque_.sortNearFirst();
 }

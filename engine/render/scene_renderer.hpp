@@ -96,6 +96,7 @@ class SceneRenderer {
     Surface surface = Surface::Lit;
     bool doubleSided = false;
     bool shadowed = false;  // within the shadows' distance: its pixels look the sun's map up
+    bool slab = false;      // flat and level (ground, road, pavement, water): drawn after the rest
     bool operator==(const Look&) const = default;
   };
   struct LookHash {
@@ -104,7 +105,7 @@ class SceneRenderer {
   struct Batch {
     Look look;
     std::vector<Instance> instances;
-    std::vector<float> depths;  // each instance's squared distance from the eye
+    std::vector<float> depths;  // each instance's order: its squared distance from the eye, or for a slab minus its top
   };
   struct Batches {
     std::vector<Batch> list;

@@ -17,12 +17,13 @@ namespace {
 
 constexpr int kMaxJoints = 64;
 constexpr float kFlatSlab = 0.3f;  // metres: thinner level things cast no shadow
-// Pixels across on screen: what would be smaller is not drawn (a wheel half a kilometre off),
+// Pixels across on screen: what would be smaller is not drawn (a passer-by 400 m off, a wheel at
+// 200 m: a dot the fog has half taken, which costs the software renderer as much as it shows),
 // and a round primitive narrower than the second takes a coarse mesh, whose facets a few dozen
 // pixels cannot show (under the third, the coarsest).
-constexpr float kSmallestPixels = 1.5f;
+constexpr float kSmallestPixels = 3.0f;
 constexpr float kFinePixels = 48.0f;
-constexpr float kCoarsePixels = 12.0f;  // and under this, the coarsest
+constexpr float kCoarsePixels = 20.0f;  // and under this, the coarsest
 
 // Locations 0-2 per vertex of a primitive (position, normal, capsule side), 3-12 per instance,
 // 13-15 per vertex of a model mesh (texture coordinates, bones, weights).

@@ -226,9 +226,10 @@ TEST_F(SceneRenderTest, WhatIsTooSmallOrTooFarIsNotDrawnAndSmallRoundThingsAreCo
   };
   const Case cases[] = {
       {Primitive::Sphere, Vec3(4), 20, 0},          // close: the fine mesh
-      {Primitive::Sphere, Vec3(4), 200, 1},         // a few dozen pixels: coarse
+      {Primitive::Sphere, Vec3(4), 120, 1},         // a few dozen pixels: coarse
       {Primitive::Sphere, Vec3(4), 600, 2},         // a few pixels: the coarsest
-      {Primitive::Sphere, Vec3(0.3f), 400, -1},     // under a pixel and a half
+      {Primitive::Sphere, Vec3(0.3f), 400, -1},     // under a pixel
+      {Primitive::Sphere, Vec3(1), 400, -1},        // under three pixels
       {Primitive::Sphere, Vec3(60), 1000, -1},      // large but past the end of the fog
       {Primitive::Cylinder, Vec3(4, 4, 4), 20, 0},  // a drum near by
       {Primitive::Cylinder, Vec3(0.2f, 6, 0.2f), 20, 2},  // a post as tall, a few pixels across

@@ -54,9 +54,6 @@ void paintFrameRate(engine::UiRenderer& ui, double fps) {
   ui.text({w.x - 138 * u, 16 * u}, 24 * u, {0.7f, 1, 0.7f, 1}, text);
 }
 
-// The exit dialog's answers by key, as the game's buttons show theirs: Y quits, N stays (as the
-// back key does). Enter answers neither, so Enter pressed again and again in the menu never quits.
-constexpr engine::KeyCode kExitYes = engine::KeyCode::Y, kExitNo = engine::KeyCode::N;
 
 bool exitDialogOnTop() {
   return engine::NativeDialogs::exitDialogShowing() && engine::AdMediation::panel().kind == engine::AdPanelKind::None;

@@ -147,6 +147,7 @@ std::vector<std::string> helpLines(const std::function<std::string(KeyCode)>& na
           " or the arrows: move (and push the on-screen stick)",
       name(KeyCode::Space) + ": jump    " + name(KeyCode::C) + ": crouch    " + name(KeyCode::Escape) + ": back (in a level: pause)    " +
           name(KeyCode::S) + " (the robot on foot): fire",
+      name(kExitYes) + " / " + name(kExitNo) + ": yes / no on the quit dialog",
   };
   for (const KeyAction& a : keyActions())
     if (!a.operations.empty() || !a.tapButtons.empty() || a.key == KeyCode::E || a.key == KeyCode::Q)

@@ -37,6 +37,10 @@ struct KeyAction {
 
 const std::vector<KeyAction>& keyActions();
 // The key's name in the US layout ("W", "Enter"); the client names keys by the player's layout.
+// The exit dialog's answers by key, as the game's buttons show theirs: Y quits, N stays (as the
+// back key does). Enter answers neither, so Enter pressed again and again in the menu never quits.
+inline constexpr engine::KeyCode kExitYes = engine::KeyCode::Y, kExitNo = engine::KeyCode::N;
+
 std::string keyName(engine::KeyCode key);
 // "A", "LB", "RT", "Start", ...: how a pad's control is shown on a button.
 std::string padName(PadButton button);

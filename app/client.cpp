@@ -20,6 +20,7 @@
 #include "engine/render/platform_overlay.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sdl_audio.hpp"
+#include "engine/render/widget_painter.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/event_system.hpp"
@@ -59,14 +60,11 @@ bool exitDialogOnTop() {
   return engine::NativeDialogs::exitDialogShowing() && engine::AdMediation::panel().kind == engine::AdPanelKind::None;
 }
 
-// A key's name in the top-right corner of an overlay button, in the look of the game's buttons' badges.
+// A key's name in the top-right corner of an overlay button, as the game's buttons show theirs.
 void paintBadge(engine::UiRenderer& ui, const engine::PlatformOverlay::Box& button, const std::string& label) {
   const engine::Vec2 w = ui.windowSize();
-  const float size = std::max(12.0f, 18 * std::min(w.x / 1280.0f, w.y / 720.0f));
-  const engine::Vec2 extent = ui.measure(size, label, true), pad{size * 0.3f, size * 0.1f};
-  const engine::Vec2 min{button.max.x - extent.x - pad.x * 2, button.min.y}, max{button.max.x, button.min.y + extent.y + pad.y * 2};
-  ui.fillRect(min, max, {0, 0, 0, 0.7f}, 4);
-  ui.text(min + pad, size, {1, 1, 0.6f, 1}, label, true);
+  engine::paintKeyBadge(ui, {button.max.x, button.min.y}, std::max(12.0f, 18 * std::min(w.x / 1280.0f, w.y / 720.0f)),
+                        label);
 }
 
 // The scancode of a key of ours (the inverse of keyOf below).

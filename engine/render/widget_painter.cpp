@@ -330,17 +330,19 @@ void WidgetPainter::paintMinimap(UiRenderer& ui, MinimapView& view) {
   d->AddRect(im(topLeft), im(bottomRight), UiRenderer::packColor(view.frame), 6 * scale_, 0, view.frameWidth * scale_);
 }
 
+void paintKeyBadge(UiRenderer& ui, const Vec2& topRight, float size, const std::string& label, bool live) {
+  const Vec2 extent = ui.measure(size, label, true);
+  const Vec2 pad{size * 0.3f, size * 0.1f};
+  const Vec2 min{topRight.x - extent.x - pad.x * 2, topRight.y}, max{topRight.x, topRight.y + extent.y + pad.y * 2};
+  ui.fillRect(min, max, {0, 0, 0, live ? 0.7f : 0.35f}, 4);
+  ui.text(min + pad, size, {1, 1, 0.6f, 1}, label, true);
+}
+
 void WidgetPainter::paintKeyLabel(UiRenderer& ui, Widget& control, const std::string& label) {
   const Rect r = control.screenRect();
   auto* button = dynamic_cast<Button*>(&control);
   const bool live = !button || button->interactable;
-  const float size = std::max(12.0f, 18 * scale_);
-  const Vec2 extent = ui.measure(size, label, true);
-  const Vec2 corner = toPoints({r.x + r.width, r.y + r.height});
-  const Vec2 pad{size * 0.3f, size * 0.1f};
-  const Vec2 min{corner.x - extent.x - pad.x * 2, corner.y}, max{corner.x, corner.y + extent.y + pad.y * 2};
-  ui.fillRect(min, max, {0, 0, 0, live ? 0.7f : 0.35f}, 4);
-  ui.text(min + pad, size, {1, 1, 0.6f, 1}, label, true);
+  paintKeyBadge(ui, toPoints({r.x + r.width, r.y + r.height}), std::max(12.0f, 18 * scale_), label, live);
 }
 
 }  // namespace engine

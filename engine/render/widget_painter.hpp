@@ -18,6 +18,10 @@ class Joystick;
 class MinimapView;
 class RangeWidget;
 
+// A key's name on a dark tag hung from a button's top-right corner (in points), as every button
+// with a key shows it; a tag of a button that takes no press is fainter.
+void paintKeyBadge(UiRenderer& ui, const Vec2& topRight, float size, const std::string& label, bool live = true);
+
 class WidgetPainter {
  public:
   WidgetPainter() = default;
